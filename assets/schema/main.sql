@@ -1,0 +1,115 @@
+-- The empty database of a new user folder. Dates are ISO text ("YYYY-MM-DD",
+-- "YYYY-MM-DD HH:MM:SS"), Yes/No is 0/1, "-" stands for "no value" in text fields.
+
+CREATE TABLE nume (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    nume TEXT NOT NULL DEFAULT '',
+    data TEXT,
+    an TEXT NOT NULL DEFAULT '0',
+    aniversare INTEGER NOT NULL DEFAULT 0,
+    alarma TEXT,
+    adresa TEXT NOT NULL DEFAULT '-',
+    telefon TEXT NOT NULL DEFAULT '-',
+    mobil TEXT NOT NULL DEFAULT '-',
+    tel_servici TEXT NOT NULL DEFAULT '-',
+    mail TEXT NOT NULL DEFAULT '-',
+    im_yahoo TEXT NOT NULL DEFAULT '-',
+    im_msn TEXT NOT NULL DEFAULT '-',
+    im_icq TEXT NOT NULL DEFAULT '-',
+    im_aim TEXT NOT NULL DEFAULT '-',
+    custom1 TEXT NOT NULL DEFAULT '-',
+    detalii TEXT NOT NULL DEFAULT '-',
+    tip_contact INTEGER NOT NULL DEFAULT 0,
+    poza TEXT NOT NULL DEFAULT '-',
+    fisiere TEXT NOT NULL DEFAULT '-'
+);
+-- The upcoming list selects birthdays by reminder window and the month list by day and month.
+CREATE INDEX nume_alarma ON nume (alarma, data);
+CREATE INDEX nume_data ON nume (data);
+
+CREATE TABLE categ (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    tx TEXT NOT NULL DEFAULT '',
+    culoare INTEGER NOT NULL DEFAULT 0
+);
+
+CREATE TABLE sarbatori (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    denumire TEXT NOT NULL DEFAULT '',
+    data TEXT,
+    tip INTEGER NOT NULL DEFAULT 1,
+    t1 INTEGER NOT NULL DEFAULT 0,
+    t2 INTEGER NOT NULL DEFAULT 0,
+    t3 INTEGER NOT NULL DEFAULT 0,
+    t4 INTEGER NOT NULL DEFAULT 0,
+    t5 INTEGER NOT NULL DEFAULT 0,
+    extra_t1 INTEGER NOT NULL DEFAULT 0,
+    extra_t5 INTEGER NOT NULL DEFAULT 0,
+    extra_t4_id INTEGER NOT NULL DEFAULT 0,
+    extra_t4_data TEXT NOT NULL DEFAULT '2000-01-01',
+    random TEXT NOT NULL DEFAULT '-'
+);
+
+CREATE TABLE eveniment_tx (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    denumire TEXT NOT NULL DEFAULT '',
+    data TEXT,
+    tip INTEGER NOT NULL DEFAULT 6,
+    repetare INTEGER NOT NULL DEFAULT 0,
+    descriere TEXT NOT NULL DEFAULT '-',
+    alarma INTEGER NOT NULL DEFAULT 0,
+    data_sf TEXT NOT NULL DEFAULT '1980-01-01',
+    are_sf INTEGER NOT NULL DEFAULT 0
+);
+
+CREATE TABLE todo (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    nume TEXT NOT NULL DEFAULT '',
+    status INTEGER NOT NULL DEFAULT 1,
+    datainreg TEXT,
+    nume_lista TEXT NOT NULL DEFAULT '',
+    repetare INTEGER NOT NULL DEFAULT 0,
+    tip_repetare INTEGER NOT NULL DEFAULT 0,
+    afiseaza INTEGER NOT NULL DEFAULT 1,
+    alert_task INTEGER NOT NULL DEFAULT 0,
+    tot_repetari INTEGER NOT NULL DEFAULT 0,
+    tot_rezolvari INTEGER NOT NULL DEFAULT 0,
+    ultima_data TEXT NOT NULL DEFAULT '2000-01-01',
+    completed INTEGER NOT NULL DEFAULT 0
+);
+
+CREATE TABLE notes (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    titlu TEXT NOT NULL DEFAULT '',
+    textnota TEXT NOT NULL DEFAULT '',
+    datainreg TEXT
+);
+
+CREATE TABLE curent (
+    nume TEXT,
+    data TEXT,
+    id INTEGER,
+    tip INTEGER,
+    extra TEXT NOT NULL DEFAULT ''
+);
+
+CREATE TABLE custom (
+    custom1_enable INTEGER NOT NULL DEFAULT 0,
+    custom1 TEXT NOT NULL DEFAULT '',
+    custom1_replace INTEGER NOT NULL DEFAULT 0,
+    custom1_afis INTEGER NOT NULL DEFAULT 0,
+    custom1_show_nn INTEGER NOT NULL DEFAULT 0
+);
+INSERT INTO custom DEFAULT VALUES;
+
+CREATE TABLE db_ver (
+    db_ver INTEGER NOT NULL,
+    db_pass TEXT NOT NULL DEFAULT ''
+);
+
+CREATE TABLE timeonline (
+    data TEXT NOT NULL,
+    timp INTEGER NOT NULL DEFAULT 0,
+    activ INTEGER NOT NULL DEFAULT 0
+);
+CREATE UNIQUE INDEX timeonline_data ON timeonline (data);

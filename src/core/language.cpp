@@ -1,0 +1,127 @@
+#include "language.h"
+
+#include "app_paths.h"
+#include "log.h"
+#include "registry.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QXmlStreamReader>
+
+namespace pinvara {
+
+namespace {
+LanguageTable theTable;
+
+// The text of every child element of the current element, in order; leaves the reader at its end.
+QStringList childTexts(QXmlStreamReader& xml)
+{
+    QStringList texts;
+    while (xml.readNextStartElement())
+        texts << xml.readElementText(QXmlStreamReader::IncludeChildElements);
+    return texts;
+}
+} // namespace
+
+bool LanguageTable::load(const QString& path, QString* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    QStringList keys;
+    QStringList texts;
+    QString displayName;
+    QXmlStreamReader xml(&file);
+    if (xml.readNextStartElement() && xml.name() == QLatin1String("languagefile")) {
+        while (xml.readNextStartElement()) {
+            if (xml.name() == QLatin1String("language")) {
+                const QStringList names = childTexts(xml);
+                displayName = names.value(0);
+            } else if (xml.name() == QLatin1String("strings")) {
+                while (xml.readNextStartElement()) {
+                    if (xml.name() != QLatin1String("item")) {
+                        xml.skipCurrentElement();
+                        continue;
+                    }
+                    const QStringList pair = childTexts(xml);
+                    if (pair.size() < 2)
+                        continue;
+                    keys << pair[0];
+                    texts << pair[1];
+                }
+            } else {
+                xml.skipCurrentElement();
+            }
+        }
+    } else if (!xml.hasError()) {
+        xml.raiseError("root element is not languagefile");
+    }
+    if (xml.hasError()) {
+        if (error)
+            *error = xml.errorString();
+        return false;
+    }
+    keys_ = keys;
+    texts_ = texts;
+    displayName_ = displayName;
+    index_.clear();
+    for (int i = keys_.size() - 1; i >= 0; --i)
+        index_.insert(keys_[i], i);
+    return true;
+}
+
+QString LanguageTable::text(const QString& key) const
+{
+    const auto it = index_.constFind(key);
+    return it == index_.constEnd() ? QString() : texts_[*it];
+}
+
+LanguageTable& languageTable()
+{
+    return theTable;
+}
+
+bool load_language(const QString& fileName, QString* error)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QString reason;
+    if (!theTable.load(paths::programFile(fileName), &reason)) {
+        if (error)
+            *error = "Cannot load " + fileName + " !";
+        log(log_line("Cannot load " + fileName + ": " + reason));
+        return false;
+    }
+    write_registry("lang_cod", lang("_limba_COD"));
+    log_timed("Citit stringuri din " + fileName, timer.elapsed());
+    return true;
+}
+
+QString lang(const QString& key)
+{
+    return theTable.text(key);
+}
+
+QByteArray language_code_page()
+{
+    bool ok = false;
+    const int charset = lang("_charset").trimmed().toInt(&ok);
+    // Windows font character sets and the code pages they stand for.
+    switch (ok ? charset : 0) {
+    case 238: return "windows-1250";
+    case 204: return "windows-1251";
+    case 161: return "windows-1253";
+    case 162: return "windows-1254";
+    case 177: return "windows-1255";
+    case 178: return "windows-1256";
+    case 186: return "windows-1257";
+    case 163: return "windows-1258";
+    case 222: return "windows-874";
+    default: return "windows-1252";
+    }
+}
+
+} // namespace pinvara

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace pinvara {
+
+// Appends CR LF and the text to "debug.txt". The first write of a run deletes a file larger than
+// 200 KB, so the log starts afresh. Opened and closed per entry: a crash loses no line.
+void log(const QString& text);
+
+// Appends the text with no line break before it and without the size test.
+void log_raw(const QString& text);
+
+// "[" + time of day + "] " + text, the shape of almost every log line.
+QString log_line(const QString& text);
+
+// log_line(text + " in " + ms + " ms") for a step timed from startMs (a QElapsedTimer value).
+void log_timed(const QString& text, qint64 elapsedMs);
+
+namespace session_log {
+// Full path of "debug.txt" (log folder + "debug.txt" unless set).
+QString filePath();
+void setFilePath(const QString& path);
+// Echo every log line into the debug window (set when the "log" folder exists).
+void setEcho(std::function<void(const QString&)> echo);
+// Forget that the size test was done (a new run, for tests).
+void resetSizeTest();
+} // namespace session_log
+
+} // namespace pinvara

@@ -1,0 +1,90 @@
+#include "registry.h"
+
+#include <QFile>
+#include <QSettings>
+
+#include <memory>
+
+namespace pinvara {
+
+namespace {
+QString iniOverride;
+std::unique_ptr<QSettings> store;
+int batchDepth = 0;
+
+QSettings& settingsStore()
+{
+    if (!store) {
+        if (!iniOverride.isEmpty())
+            store = std::make_unique<QSettings>(iniOverride, QSettings::IniFormat);
+        else
+#ifdef Q_OS_WIN
+            store = std::make_unique<QSettings>("HKEY_CURRENT_USER\\SOFTWARE\\Pinvara", QSettings::NativeFormat);
+#else
+            store = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, "Pinvara", "Pinvara");
+#endif
+    }
+    return *store;
+}
+} // namespace
+
+QString read_registry(const QString& name)
+{
+    const QVariant value = settingsStore().value(name);
+    if (!value.isValid())
+        return kNotFound;
+    return value.toString();
+}
+
+void write_registry(const QString& name, const QString& value)
+{
+    settingsStore().setValue(name, value);
+    if (batchDepth == 0)
+        registry::sync();
+}
+
+void remove_registry(const QString& name)
+{
+    settingsStore().remove(name);
+    if (batchDepth == 0)
+        registry::sync();
+}
+
+namespace registry {
+
+void setFile(const QString& iniPath)
+{
+    if (store)
+        store->sync();
+    store.reset();
+    iniOverride = iniPath;
+}
+
+QString file()
+{
+    return settingsStore().fileName();
+}
+
+void sync()
+{
+    QSettings& s = settingsStore();
+    s.sync();
+    // The file holds the database key: readable by the user alone.
+    if (s.format() == QSettings::IniFormat)
+        QFile::setPermissions(s.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+BatchWrite::BatchWrite()
+{
+    ++batchDepth;
+}
+
+BatchWrite::~BatchWrite()
+{
+    if (--batchDepth == 0)
+        sync();
+}
+
+} // namespace registry
+
+} // namespace pinvara

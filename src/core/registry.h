@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+namespace pinvara {
+
+// Our layer over QSettings standing in for the per-user registry key of the program: an INI file
+// in the XDG config folder on Linux, the real registry on Windows. Every value is a string.
+inline const QString kNotFound = QStringLiteral("Not Found");
+
+// The value as text, or "Not Found" when it is missing or unreadable.
+QString read_registry(const QString& name);
+// Writes the text; errors are ignored (the settings store never stops the program).
+void write_registry(const QString& name, const QString& value);
+void remove_registry(const QString& name);
+
+namespace registry {
+// Points the store at an INI file (tests, portable use); empty restores the per-user default.
+void setFile(const QString& iniPath);
+QString file();
+// Writes pending changes to disk now.
+void sync();
+
+// While one lives, writes are kept in memory and written to disk once at its end (saving the
+// whole record rewrites the file once instead of once per value).
+class BatchWrite {
+public:
+    BatchWrite();
+    ~BatchWrite();
+    BatchWrite(const BatchWrite&) = delete;
+    BatchWrite& operator=(const BatchWrite&) = delete;
+};
+} // namespace registry
+
+} // namespace pinvara

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <QDateTime>
+#include <QRect>
+#include <QString>
+
+namespace pinvara {
+
+// The process-wide settings record, read at start and written whole by the options dialog.
+// Field names are the value names in the settings store.
+struct Settings {
+    bool startup = false;
+    bool minimize = false;
+    bool splash = false;
+    QString language;
+    QString user_password; // not in the settings store: kept in db_ver (see store/user_password.h)
+    bool clip_azi = false;
+    int clip_azi_timp = 0;
+    bool clip_soon = false;
+    int clip_soon_timp = 0;
+    bool popup_ora_fixa = false;
+    int popup_ora_fixa_timp = 0;
+    bool popup_evenimente = false;
+    int popup_evenimente_timp = 0;
+    bool popup_evenimente_repetare = false;
+    int popup_evenimente_repetare_ore = 0;
+    bool sterge_evenim_singulare = false;
+    int nr_zile_avertizare_sarbatori = 0;
+    bool afiseaza_detalii_html = false;
+    int format_data = 0;
+    bool verifica_vers_noua = false;
+    bool wallpaper = false;
+    bool det_import_outlook = false;
+    bool highlight_date = false;
+    qint32 cheie_control = 0;
+    QString link_site;
+    QString link_update;
+    QDateTime ultima_verificare_update;
+    bool afiseaza_warning_rezolutie = false;
+    QString ultima_versiune_disp;
+    bool afiseaza_tooltip = false;
+    QString user_dir;
+    bool afiseaza_calendar_form = false;
+    bool trimite_statisitici = false;
+    int backup_interval = 0;
+    bool backup_pastreaza_1_copie = false;
+    QString backup_path;
+    bool warning_tray = false;
+    int week_start = 0;
+    int phone_order = 0;
+    int mail_order = 0;
+    bool feedback = false;
+    QDateTime feedback_date;
+    bool video = false;
+    bool ascunde_ev_vechi = false;
+    // Key of the encrypted database; kept as a setting rather than built into the program.
+    QString db_key;
+};
+
+// The record every part of the program reads.
+Settings& settings();
+
+// Writes the first-run values; `language` only when it does not exist yet.
+void write_default_settings();
+// Fills the record from the settings store; a value that does not convert leaves its field as it
+// was, except for the fields with a default-when-missing, which take that default.
+void read_settings();
+// Writes every field of the record (the user password is saved by the store layer).
+void save_settings_record();
+// Writes cheie_control alone.
+void save_control_key();
+
+// First-run default of the site address; a deployment value.
+QString default_site_url();
+
+// Conversions of the settings store: Booleans "True"/"False", dates as ISO text (a legacy
+// locale-formatted date still reads).
+QString bool_text(bool value);
+bool parse_bool(const QString& text, bool* ok);
+QString date_time_text(const QDateTime& value);
+QDateTime parse_date_time(const QString& text);
+
+// The five 16-bit usage counters. A counter stops at 32767 instead of overflowing.
+enum class Counter { Click, Intern, Start, Autostart, Inchideri };
+int read_counter(Counter counter);
+// Adds one, saves it and returns the new value.
+int increment_counter(Counter counter);
+void read_counters();
+int counter_value(Counter counter);
+
+inline int read_click() { return read_counter(Counter::Click); }
+inline int read_intern() { return read_counter(Counter::Intern); }
+inline int read_start() { return read_counter(Counter::Start); }
+inline int read_autostart() { return read_counter(Counter::Autostart); }
+inline int read_inchideri() { return read_counter(Counter::Inchideri); }
+inline void save_click() { increment_counter(Counter::Click); }
+inline void save_click_intern() { increment_counter(Counter::Intern); }
+inline void save_start() { increment_counter(Counter::Start); }
+inline void save_autostart() { increment_counter(Counter::Autostart); }
+inline void save_inchideri() { increment_counter(Counter::Inchideri); }
+
+// Main window geometry as stored (pixels here; the store keeps twips, 1/1440 inch).
+struct WindowGeometry {
+    QRect rect;
+    QSize screen;
+    bool maximized = false;
+};
+// Reads the seven xy_ values; missing ones take the values of `current`.
+WindowGeometry read_window_geometry(const WindowGeometry& current);
+void salveaza_pozitie_fereastra(const WindowGeometry& geometry);
+// What seteaza_pozitie_fereastra applies: the stored rectangle only when the screen size is the
+// same as when it was saved; otherwise the window keeps its current rectangle.
+WindowGeometry seteaza_pozitie_fereastra(const WindowGeometry& current);
+
+// Column widths of the seven lists ("grid_0" .. "grid_6"), numbers separated by "*".
+QString read_grid_widths(int list);
+void write_grid_widths(int list, const QString& widths);
+
+} // namespace pinvara

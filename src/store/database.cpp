@@ -1,0 +1,326 @@
+#include "database.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <QFileInfo>
+
+namespace pinvara {
+
+namespace {
+
+[[noreturn]] void fail(sqlite3* db, int rc, const QString& context)
+{
+    const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    throw DatabaseError(context + ": " + message, rc);
+}
+
+sqlite3* openHandle(const QString& path, const QString& key, int flags)
+{
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString("out of memory");
+        sqlite3_close(db);
+        throw DatabaseError("Cannot open " + path + ": " + message, rc);
+    }
+    const QByteArray keyBytes = key.toUtf8();
+    sqlite3_key(db, keyBytes.constData(), keyBytes.size());
+    // A wrong key is not reported by the key call; the first read of the schema fails instead.
+    char* error = nullptr;
+    const int check = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &error);
+    if (check != SQLITE_OK) {
+        const QString message = QString::fromUtf8(error ? error : "");
+        sqlite3_free(error);
+        sqlite3_close(db);
+        throw DatabaseError("Not a database of ours (" + message + "): " + path, check);
+    }
+    sqlite3_busy_timeout(db, 2000);
+    sqlite3_exec(db, "PRAGMA foreign_keys=OFF", nullptr, nullptr, nullptr);
+    return db;
+}
+
+} // namespace
+
+QString sql_date(const QDate& date)
+{
+    return date.toString("yyyy-MM-dd");
+}
+
+QString sql_date_time(const QDateTime& value)
+{
+    return value.toString("yyyy-MM-dd HH:mm:ss");
+}
+
+QDate parse_sql_date(const QString& text)
+{
+    if (text.size() < 10)
+        return {};
+    return QDate::fromString(text.left(10), "yyyy-MM-dd");
+}
+
+QDateTime parse_sql_date_time(const QString& text)
+{
+    if (text.size() == 10)
+        return QDateTime(parse_sql_date(text), QTime(0, 0));
+    return QDateTime::fromString(text.left(19), "yyyy-MM-dd HH:mm:ss");
+}
+
+// --- Statement ---
+
+Statement::Statement(Statement&& other) noexcept : db_(other.db_), stmt_(other.stmt_)
+{
+    other.stmt_ = nullptr;
+}
+
+Statement::~Statement()
+{
+    sqlite3_finalize(stmt_);
+}
+
+void Statement::check(int rc) const
+{
+    if (rc != SQLITE_OK)
+        fail(db_, rc, "bind");
+}
+
+Statement& Statement::bind(int position, int value)
+{
+    check(sqlite3_bind_int(stmt_, position, value));
+    return *this;
+}
+
+Statement& Statement::bind(int position, qint64 value)
+{
+    check(sqlite3_bind_int64(stmt_, position, value));
+    return *this;
+}
+
+Statement& Statement::bind(int position, bool value)
+{
+    check(sqlite3_bind_int(stmt_, position, value ? 1 : 0));
+    return *this;
+}
+
+Statement& Statement::bind(int position, double value)
+{
+    check(sqlite3_bind_double(stmt_, position, value));
+    return *this;
+}
+
+Statement& Statement::bind(int position, const QString& value)
+{
+    if (value.isNull())
+        return bindNull(position);
+    const QByteArray bytes = value.toUtf8();
+    check(sqlite3_bind_text(stmt_, position, bytes.constData(), bytes.size(), SQLITE_TRANSIENT));
+    return *this;
+}
+
+Statement& Statement::bind(int position, const QDate& value)
+{
+    return value.isValid() ? bind(position, sql_date(value)) : bindNull(position);
+}
+
+Statement& Statement::bind(int position, const QDateTime& value)
+{
+    return value.isValid() ? bind(position, sql_date_time(value)) : bindNull(position);
+}
+
+Statement& Statement::bindNull(int position)
+{
+    check(sqlite3_bind_null(stmt_, position));
+    return *this;
+}
+
+bool Statement::next()
+{
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    fail(db_, rc, QString("step: ") + sqlite3_sql(stmt_));
+}
+
+int Statement::exec()
+{
+    while (next()) {
+    }
+    return sqlite3_changes(db_);
+}
+
+void Statement::reset()
+{
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+}
+
+int Statement::columnCount() const
+{
+    return sqlite3_column_count(stmt_);
+}
+
+QString Statement::columnName(int column) const
+{
+    return QString::fromUtf8(sqlite3_column_name(stmt_, column));
+}
+
+int Statement::columnIndex(const char* name) const
+{
+    const int count = sqlite3_column_count(stmt_);
+    for (int i = 0; i < count; ++i) {
+        if (sqlite3_stricmp(sqlite3_column_name(stmt_, i), name) == 0)
+            return i;
+    }
+    return -1;
+}
+
+int Statement::require(const char* name) const
+{
+    const int index = columnIndex(name);
+    if (index < 0)
+        throw DatabaseError(QString("no column ") + name + " in " + sqlite3_sql(stmt_), SQLITE_ERROR);
+    return index;
+}
+
+bool Statement::isNull(int column) const
+{
+    return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
+}
+
+int Statement::toInt(int column) const
+{
+    return sqlite3_column_int(stmt_, column);
+}
+
+qint64 Statement::toInt64(int column) const
+{
+    return sqlite3_column_int64(stmt_, column);
+}
+
+bool Statement::toBool(int column) const
+{
+    return sqlite3_column_int(stmt_, column) != 0;
+}
+
+double Statement::toDouble(int column) const
+{
+    return sqlite3_column_double(stmt_, column);
+}
+
+QString Statement::toText(int column) const
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+    return text ? QString::fromUtf8(text, sqlite3_column_bytes(stmt_, column)) : QString();
+}
+
+QDate Statement::toDate(int column) const
+{
+    return parse_sql_date(toText(column));
+}
+
+QDateTime Statement::toDateTime(int column) const
+{
+    return parse_sql_date_time(toText(column));
+}
+
+// --- Database ---
+
+std::unique_ptr<Database> Database::open(const QString& path, const QString& key)
+{
+    if (!QFileInfo::exists(path))
+        throw DatabaseError("No such file: " + path, SQLITE_CANTOPEN);
+    return std::unique_ptr<Database>(new Database(openHandle(path, key, SQLITE_OPEN_READWRITE), path));
+}
+
+std::unique_ptr<Database> Database::create(const QString& path, const QString& key)
+{
+    return std::unique_ptr<Database>(
+        new Database(openHandle(path, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE), path));
+}
+
+Database::~Database()
+{
+    sqlite3_close_v2(db_);
+}
+
+Statement Database::prepare(const QString& sql)
+{
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray bytes = sql.toUtf8();
+    const int rc = sqlite3_prepare_v2(db_, bytes.constData(), bytes.size(), &stmt, nullptr);
+    if (rc != SQLITE_OK)
+        fail(db_, rc, "prepare: " + sql);
+    return Statement(db_, stmt);
+}
+
+void Database::execute(const QString& sql)
+{
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &error);
+    if (rc != SQLITE_OK) {
+        const QString message = QString::fromUtf8(error ? error : "");
+        sqlite3_free(error);
+        throw DatabaseError(message + " in: " + sql, rc);
+    }
+}
+
+bool Database::hasColumn(const QString& table, const QString& column)
+{
+    // PRAGMA takes no bound values: accept plain identifiers only.
+    for (const QChar c : table) {
+        if (!(c.isLetterOrNumber() || c == '_'))
+            throw DatabaseError("Bad table name: " + table, SQLITE_MISUSE);
+    }
+    Statement info = prepare("PRAGMA table_info(" + table + ")");
+    const int nameColumn = info.columnIndex("name");
+    while (info.next()) {
+        if (info.toText(nameColumn).compare(column, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+qint64 Database::lastInsertId() const
+{
+    return sqlite3_last_insert_rowid(db_);
+}
+
+void Database::rekey(const QString& key)
+{
+    const QByteArray bytes = key.toUtf8();
+    const int rc = sqlite3_rekey(db_, bytes.constData(), bytes.size());
+    if (rc != SQLITE_OK)
+        fail(db_, rc, "rekey");
+}
+
+// --- Transaction ---
+
+Transaction::Transaction(Database& db) : db_(db)
+{
+    db_.execute("BEGIN");
+}
+
+Transaction::~Transaction()
+{
+    if (open_) {
+        try {
+            db_.execute("ROLLBACK");
+        } catch (const DatabaseError&) {
+        }
+    }
+}
+
+void Transaction::commit()
+{
+    db_.execute("COMMIT");
+    open_ = false;
+}
+
+void Transaction::rollback()
+{
+    db_.execute("ROLLBACK");
+    open_ = false;
+}
+
+} // namespace pinvara

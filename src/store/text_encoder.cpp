@@ -1,0 +1,82 @@
+#include "text_encoder.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace pinvara {
+
+namespace {
+
+QString checkNumber(QStringView digits)
+{
+    int sum = 0;
+    for (int j = 1; j <= digits.size(); ++j) {
+        sum += j * digits[j - 1].unicode();
+        if (sum > 9999)
+            sum %= 10000;
+    }
+    return QString::number(sum).rightJustified(4, '0');
+}
+
+QByteArray toCodePage(const QString& text, const QByteArray& codePage)
+{
+    QStringEncoder encoder(codePage.constData());
+    if (!encoder.isValid())
+        return text.toLatin1();
+    return encoder.encode(text);
+}
+
+QString fromCodePage(const QByteArray& bytes, const QByteArray& codePage)
+{
+    QStringDecoder decoder(codePage.constData());
+    if (!decoder.isValid())
+        return QString::fromLatin1(bytes);
+    return decoder.decode(bytes);
+}
+
+} // namespace
+
+QString codeaza_text(const QString& text, const QByteArray& codePage)
+{
+    const QByteArray codes = toCodePage(text, codePage);
+    if (codes.isEmpty())
+        return {};
+    QString digits;
+    digits.reserve(codes.size() * 3 + 4);
+    int previous = 0;
+    for (int k = 1; k <= codes.size(); ++k) {
+        const int code = static_cast<unsigned char>(codes[k - 1]);
+        const int x = (k % 100) + previous + 2 * code;
+        digits += QString::number(x).rightJustified(3, '0');
+        previous = code;
+    }
+    return digits + checkNumber(digits);
+}
+
+QString decodeaza_text(const QString& digits, const QByteArray& codePage)
+{
+    const QStringView body = QStringView(digits).left(qMax(0, digits.size() - 4));
+    const QString stored = digits.size() >= 4 ? digits.right(4) : QString("0000");
+    if (checkNumber(body) != stored)
+        return kDecodeFailed;
+    // A well-formed body is whole groups of three digits.
+    if (body.size() % 3 != 0)
+        return kDecodeFailed;
+    for (const QChar c : digits) {
+        if (c < '0' || c > '9')
+            return kDecodeFailed;
+    }
+    QByteArray codes;
+    int previous = 0;
+    for (int k = 1; k * 3 <= body.size(); ++k) {
+        const int x = body.mid((k - 1) * 3, 3).toInt();
+        const int twice = x - (k % 100) - previous;
+        if (twice < 0 || twice % 2 != 0 || twice / 2 > 255)
+            return kDecodeFailed;
+        previous = twice / 2;
+        codes += static_cast<char>(previous);
+    }
+    return fromCodePage(codes, codePage);
+}
+
+} // namespace pinvara
