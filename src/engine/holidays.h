@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+namespace pinvara {
+
+class Database;
+
+// One row of table sarbatori.
+struct Holiday {
+    qint64 id = 0;
+    QString denumire;
+    QDate data;
+    int tip = 1;
+    int t1 = 0, t2 = 0, t3 = 0, t4 = 0, t5 = 0;
+    int extra_t1 = 0;
+    int extra_t5 = 0;
+    qint64 extra_t4_id = 0;
+    QDate extra_t4_data;
+    QString random;
+};
+
+// Anchors beyond the two of the rule editor: Easter Sunday, usable with relations 2 and 3.
+inline constexpr int kAnchorHoliday = 13;
+inline constexpr int kAnchorFixedDate = 14;
+inline constexpr int kAnchorWesternEaster = 15;
+inline constexpr int kAnchorOrthodoxEaster = 16;
+
+QDate western_easter(int year);  // Gregorian computus
+QDate orthodox_easter(int year); // Julian computus, given as a Gregorian date
+
+// Every holiday row, read once; computes dates without touching the database again. Lists and
+// builders that ask for many holidays use one of these.
+class HolidayRules {
+public:
+    explicit HolidayRules(Database& db);
+    explicit HolidayRules(QList<Holiday> rows);
+    // The holiday's occurrence in the year of `reference`, kNoDate when it has none, kPlaceholderDate
+    // for an in-month rule outside its month.
+    QDate date(qint64 id, const QDate& reference) const;
+    const QList<Holiday>& rows() const { return rows_; }
+
+private:
+    QDate compute(const Holiday& holiday, const QDate& reference, int depth) const;
+    QList<Holiday> rows_;
+    QHash<qint64, int> index_;
+};
+
+Holiday read_holiday(Database& db, qint64 id, bool* found = nullptr);
+QList<Holiday> read_holidays(Database& db);
+
+// The holiday's date in the year of reference (reads the rows from db).
+QDate calc_urmatoarea_sarb(Database& db, qint64 id, const QDate& reference);
+
+// Names of the holidays anchored on this one (a holiday they depend on cannot be deleted).
+QStringList dependent_holidays(Database& db, qint64 id);
+
+} // namespace pinvara

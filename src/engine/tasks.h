@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+namespace pinvara {
+
+class Database;
+
+// Task status codes.
+enum TaskStatus { kWaiting = 1, kInProgress = 2, kCompleted = 3, kDelayed = 4, kCancelled = 5 };
+
+// Changes a task's status with its counters. Returns true when the row changed, and sets
+// *hasAlert when the task asks for a reminder (the caller then runs the general refresh).
+bool schimba_status(Database& db, qint64 id, int status, int completed, const QDate& today,
+                    bool* hasAlert = nullptr);
+
+// Resets the recurring tasks whose period has passed; returns how many were reset and logs it.
+int prelucreaza_taskuri(Database& db, const QDateTime& now);
+
+// The new start of a recurring task's period when it has passed at `now`; invalid otherwise.
+QDateTime task_period_restart(int tip_repetare, const QDateTime& start, const QDateTime& now);
+
+// The deletions; the caller asks the question first ("esti_sigur_stergi").
+void sterge_todo(Database& db, qint64 id);
+void sterge_lista_todo(Database& db, const QString& list);
+void seteaza_afisare_lista(Database& db, const QString& list, bool shown);
+
+} // namespace pinvara

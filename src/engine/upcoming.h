@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+namespace pinvara {
+
+class Database;
+
+// Row types of table curent.
+enum CurentType { kCurentContact = 1, kCurentHoliday = 2, kCurentEvent = 3, kCurentTask = 4 };
+
+struct CurentRow {
+    QString nume;
+    QDate data;
+    qint64 id = 0;
+    int tip = 0;
+    QString extra;
+};
+
+// Empties curent and fills it with what is due around today (one transaction). Logs the time taken.
+void lista_curenta(Database& db, const QDate& today);
+// Empties curent and fills it with the items of one month (one transaction).
+void lista_luna(Database& db, int month, int year, const QDate& today);
+// "SELECT * from curent ORDER BY data"
+QList<CurentRow> read_curent(Database& db);
+
+// Record counts of every tab.
+struct Totals {
+    int aniversari = 0; // contacts with aniversare
+    int notes = 0;
+    int tasks = 0;
+    int taskLists = 0; // distinct nume_lista
+    int contacts = 0;
+    int holidays = 0;
+    int events = 0;
+};
+Totals totaluri(Database& db);
+// The captions of the side panel's summary items, keyed "TANIV", "TNOT", "TTSK", "TCONT", "TSARB", "TEV".
+QList<QPair<QString, QString>> totaluri_captions(const Totals& totals);
+
+// Age text of a contact (empty when the birth year is unknown).
+QString varsta_contact(Database& db, qint64 id, const QDate& today);
+
+} // namespace pinvara
