@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+#include <QString>
+
+namespace pinvara {
+
+// The picture of an icon file name used by the program ("s1.ico", "48_trash.ico",
+// "ico_negru_final.ico", ...), from the program's icon folder. Names keep their historical
+// ".ico" ending; the files on disk are SVG or PNG drawings of the same base name.
+QIcon program_icon(const QString& fileName);
+QPixmap program_pixmap(const QString& fileName, int size);
+// True when a drawing exists for the name.
+bool has_program_icon(const QString& fileName);
+
+} // namespace pinvara
