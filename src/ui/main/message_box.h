@@ -22,7 +22,8 @@ public:
     static void critical(QWidget* parent, const QString& text);
     static bool question(QWidget* parent, const QString& text, const QString& picture = QString());
 
-    // Test seam: the next call returns this answer without showing anything.
+    // Test seam: the next call returns this answer without showing anything. Answers given in
+    // advance are used in the order they were given.
     static void setNextAnswer(QMessageBox::StandardButton answer);
     // The text of the last message shown or answered (tests).
     static QString lastText();

@@ -1,0 +1,73 @@
+#include "message_box.h"
+
+#include "ui/main/icons.h"
+
+#include <QApplication>
+#include <QQueue>
+
+namespace pinvara {
+
+namespace {
+QQueue<QMessageBox::StandardButton> preparedAnswers;
+QString lastShownText;
+
+constexpr int kPictureSize = 48;
+
+QString captionOr(const QString& caption)
+{
+    if (!caption.isEmpty())
+        return caption;
+    const QString name = QApplication::applicationDisplayName();
+    return name.isEmpty() ? QStringLiteral("Pinvara") : name;
+}
+} // namespace
+
+QMessageBox::StandardButton MessageBox::show(QWidget* parent, const QString& text,
+                                             QMessageBox::StandardButtons buttons, QMessageBox::Icon icon,
+                                             const QString& caption, const QString& picture)
+{
+    lastShownText = text;
+    if (!preparedAnswers.isEmpty())
+        return preparedAnswers.dequeue();
+
+    QMessageBox box(parent);
+    box.setWindowTitle(captionOr(caption));
+    // One leading and two trailing line breaks keep the text clear of the box's edges.
+    box.setText("\n" + text + "\n\n");
+    box.setStandardButtons(buttons);
+    box.setIcon(icon);
+    if (!picture.isEmpty() && has_program_icon(picture)) {
+        // A picture of our own takes the place of the style's icon; the box is then an information.
+        box.setIcon(QMessageBox::Information);
+        box.setIconPixmap(program_pixmap(picture, kPictureSize));
+    }
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+void MessageBox::information(QWidget* parent, const QString& text)
+{
+    show(parent, text, QMessageBox::Ok, QMessageBox::Information);
+}
+
+void MessageBox::critical(QWidget* parent, const QString& text)
+{
+    show(parent, text, QMessageBox::Ok, QMessageBox::Critical);
+}
+
+bool MessageBox::question(QWidget* parent, const QString& text, const QString& picture)
+{
+    return show(parent, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Question, QString(), picture) ==
+           QMessageBox::Yes;
+}
+
+void MessageBox::setNextAnswer(QMessageBox::StandardButton answer)
+{
+    preparedAnswers.enqueue(answer);
+}
+
+QString MessageBox::lastText()
+{
+    return lastShownText;
+}
+
+} // namespace pinvara
