@@ -1,0 +1,74 @@
+#include "ui/main/icons.h"
+
+#include "core/app_paths.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QIcon>
+#include <QPainter>
+#include <QSvgRenderer>
+
+namespace pinvara {
+
+namespace {
+
+// The drawings keep the base name of the historical icon file; the ending on disk is ours.
+QString icon_path(const QString& fileName)
+{
+    QString base = QFileInfo(fileName).fileName();
+    const int dot = base.lastIndexOf(QLatin1Char('.'));
+    if (dot > 0)
+        base.truncate(dot);
+    if (base.isEmpty())
+        return QString();
+    const QDir folder(paths::programFile(QStringLiteral("ico")));
+    for (const char* ending : {".svg", ".png"}) {
+        const QString candidate = folder.filePath(base + QLatin1String(ending));
+        if (QFileInfo::exists(candidate))
+            return candidate;
+    }
+    return QString();
+}
+
+QHash<QString, QIcon>& icon_cache()
+{
+    static QHash<QString, QIcon> cache;
+    return cache;
+}
+
+} // namespace
+
+QIcon program_icon(const QString& fileName)
+{
+    const QString key = fileName.toLower();
+    auto& cache = icon_cache();
+    auto found = cache.constFind(key);
+    if (found != cache.constEnd())
+        return *found;
+    const QString path = icon_path(key);
+    QIcon icon = path.isEmpty() ? QIcon() : QIcon(path);
+    cache.insert(key, icon);
+    return icon;
+}
+
+QPixmap program_pixmap(const QString& fileName, int size)
+{
+    const QString path = icon_path(fileName.toLower());
+    if (path.isEmpty() || size <= 0)
+        return QPixmap();
+    if (path.endsWith(QLatin1String(".svg"))) {
+        // Rendered directly so that small sizes stay sharp and no icon engine is needed.
+        QSvgRenderer renderer(path);
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        renderer.render(&painter);
+        return pixmap;
+    }
+    return QPixmap(path).scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+bool has_program_icon(const QString& fileName) { return !icon_path(fileName.toLower()).isEmpty(); }
+
+} // namespace pinvara
