@@ -1,0 +1,129 @@
+#pragma once
+
+#include "list_content.h"
+
+#include <QDate>
+#include <QString>
+#include <QWidget>
+
+#include <array>
+
+class QMenu;
+class QModelIndex;
+class QSplitter;
+class QStackedWidget;
+class QTableView;
+
+namespace pinvara {
+
+class ContactDetailsPanel;
+class EventDetailsPanel;
+class ListModel;
+
+// Outcome of a search on the shown list: how many rows match and which one is selected (1-based).
+struct SearchResult {
+    int matches = 0;
+    int position = 0;
+    // "mn_search_no_match", "mn_search_1_match" or "mn_search_x_match", then "mn_mergi_la_rez" i/n.
+    QString text() const;
+};
+
+// The list host (Form1): one table that shows the seven lists of the main window's tabs, the
+// details panels of contacts and events, the context menus, deletions, clipboard and search.
+class ListHost : public QWidget {
+    Q_OBJECT
+public:
+    explicit ListHost(QWidget* parent = nullptr);
+    ~ListHost() override;
+
+    int currentTab() const { return tab_; }
+    // Fills the list of `tab` and shows it; selects the row of selectId, else the first row.
+    void showList(int tab, qint64 selectId = 0);
+    // Refills `tab` when it is the list on show (after an editor save, an import, a new day).
+    void refreshList(int tab, qint64 selectId = 0);
+    void refreshCurrent();
+
+    // Record id of the selected row; 0 when none or when the list shows its empty message.
+    qint64 selectedId() const;
+    // Text of the first cell of the selected row.
+    QString selectedName() const;
+    // Selects the row of a record id in the shown list; false when it is not there.
+    bool selectId(qint64 id);
+
+    // "C", "S" or "E" + id: shows contacts, holidays or events and selects the item by its name.
+    bool focus_obiect(const QString& reference);
+
+    // Finds the text in the rows of the shown list (case-insensitive). direction +1 moves to the next
+    // match (command 69), -1 to the previous one (70), 0 only counts.
+    SearchResult search(const QString& text, int direction);
+
+    // The commands of the list's menus that the host carries out itself (deletions, clipboard, task
+    // status, search): true when `id` is one of them and it was handled.
+    bool executeCommand(int id, const QString& parameter = QString());
+    static bool handlesCommand(int id);
+
+    // Deletions, each after its question; the list is refilled afterwards.
+    void sterge_contact();
+    void sterge_eveniment();
+    void sterge_sarbatoare();
+    void sterge_toate_sarb();
+    void sterge_nota();
+    void sterge_todo();
+    void sterge_lista_todo();
+
+    // All details of the selected contact as text (commands 27 and 30).
+    QString toate_datele_user() const;
+
+    // Column widths: kept per list while the program runs; saved into grid_0..grid_6 by the
+    // scheduler when they changed (and at exit).
+    bool columnWidthsChanged() const { return widthsChanged_; }
+    void saveColumnWidths();
+
+    // For tests and the main window: the shown content and the table.
+    const ListContent& content() const;
+    QTableView* table() const { return table_; }
+    ContactDetailsPanel* contactDetails() const { return contactPanel_; }
+    EventDetailsPanel* eventDetails() const { return eventPanel_; }
+    // The context menu of the shown list for the selected row (built fresh; the caller owns it).
+    QMenu* buildContextMenu(QWidget* parent);
+
+signals:
+    // The host switched lists by itself (focus_obiect): the main window selects the tab silently.
+    void listShown(int tab);
+    // A command the main window carries out (editors, exports, printing, mail).
+    void commandRequested(int id, const QString& parameter);
+    // After a deletion or a task status change with a reminder: the general refresh, before the
+    // host refills its own list.
+    void refreshAfterChangeRequested();
+    // A search result to show beside the search box.
+    void searchReported(const QString& text);
+
+private:
+    void fill(int tab, qint64 selectId);
+    void applyColumnWidths();
+    void onSectionResized(int logicalIndex, int oldSize, int newSize);
+    void onHeaderClicked(int section);
+    void onCurrentRowChanged();
+    void onDoubleClicked(const QModelIndex& index);
+    void showContextMenu(const QPoint& pos);
+    void updateDetails();
+    void refillAfterDelete(bool generalRefresh);
+    bool confirmDelete(const QString& question);
+    void copyContactField(int id);
+    void copyTaskList();
+    void changeTaskStatus(int status, int completed);
+
+    int tab_ = kTabSoon;
+    QTableView* table_ = nullptr;
+    ListModel* model_ = nullptr;
+    QSplitter* splitter_ = nullptr;
+    QStackedWidget* details_ = nullptr;
+    ContactDetailsPanel* contactPanel_ = nullptr;
+    EventDetailsPanel* eventPanel_ = nullptr;
+    std::array<QString, kTabCount> widths_;
+    bool widthsChanged_ = false;
+    bool filling_ = false;
+    QString lastSearch_;
+};
+
+} // namespace pinvara
