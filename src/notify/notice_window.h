@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QPixmap>
+#include <QRect>
+#include <QString>
+#include <QVector>
+#include <QWidget>
+
+class QPropertyAnimation;
+class QTimer;
+
+namespace pinvara {
+
+// One item of a notice: a text or an icon at a rectangle of the window (pixels).
+struct NoticeItem {
+    QRect rect;
+    QString text;
+    QPixmap icon; // drawn at the rectangle's left, vertically centred; the text follows it
+    bool bold = false;
+    bool hyperlink = false;
+    int id = 0; // reported by itemClicked; 0 is not clickable
+};
+
+// Ids of the items every notice shares.
+enum NoticeItemId { kNoticeCloseItem = 9, kNoticeStopResolutionWarning = 10, kNoticeShowProgram = 20 };
+
+// The program's own notice window: frameless, above other windows, never taking the focus. It
+// fades in over the animation time to an opacity of 200/255, stays for the display time (longer
+// while the mouse rests on it) and goes away by itself. It sits at the bottom right corner of the
+// screen's available area, which is right on every desktop, including trays that report no
+// geometry of their own.
+class NoticeWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr double kOpacity = 200.0 / 255.0;
+
+    explicit NoticeWindow(QWidget* parent = nullptr);
+
+    // The operations a notice is built with, in this order.
+    void clearItems();
+    void setTiming(int animationMs, int displayMs);
+    void addItem(const NoticeItem& item);
+    void setBackground(const QPixmap& background);
+    void setNoticeSize(const QSize& size);
+    // Shows the notice (replacing one already showing) and starts its timing.
+    void showNotice();
+    // Closes the notice now.
+    void dismiss();
+
+    const QVector<NoticeItem>& items() const { return items_; }
+    int animationMs() const { return animationMs_; }
+    int displayMs() const { return displayMs_; }
+    // The item under a point of the window, or nullptr.
+    const NoticeItem* itemAt(const QPoint& pos) const;
+
+signals:
+    // An item with a non-zero id was clicked; the close item (9) also closes the notice.
+    void itemClicked(int id);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    void placeAtCorner();
+
+    QVector<NoticeItem> items_;
+    QPixmap background_;
+    int animationMs_ = 0;
+    int displayMs_ = 0;
+    int hoveredId_ = 0;
+    QTimer* displayTimer_;
+    QPropertyAnimation* fade_;
+};
+
+} // namespace pinvara

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "notify/scheduler_host.h"
+
+#include <QList>
+#include <QObject>
+
+class QWidget;
+
+namespace pinvara {
+
+class Clock;
+class IconSource;
+class NoticeWindow;
+struct CurentRow;
+
+// The six notices on the one notice window: current events, welcome, idle, screen too small,
+// import done and full hour. Showing one replaces the notice showing before.
+// Clicks: the close item closes; the link of the screen-too-small notice switches that notice off
+// for good; the full-hour text asks for the main window (showProgramRequested).
+class Notices : public QObject, public NoticeRequests {
+    Q_OBJECT
+
+public:
+    Notices(Clock& clock, const IconSource& icons, QObject* parent = nullptr);
+    ~Notices() override;
+
+    // NoticeRequests. showCurrentEvents reads the upcoming list of the user's database.
+    void showCurrentEvents() override;
+    void showFixedHour() override;
+    void showIdle() override;
+    void showLowResolution() override;
+    void showWelcome();
+    void showImportDone();
+
+    // The current-events notice for rows already read (tests, callers holding the list).
+    void showCurrentEvents(const QList<CurentRow>& rows);
+    // A plain notice with one text (the no-tray message and the like).
+    void showMessage(const QString& text, int width, int displayMs);
+
+    NoticeWindow* window() const { return window_; }
+
+signals:
+    // The full-hour notice's text was clicked: show the main window (command 20).
+    void showProgramRequested();
+
+private:
+    void handleClick(int id);
+    void showTextNotice(const QString& text, int animationMs, int displayMs, int width,
+                        const QString& linkText = QString());
+    void addCloseItem(int width);
+
+    Clock& clock_;
+    const IconSource& icons_;
+    NoticeWindow* window_;
+};
+
+} // namespace pinvara

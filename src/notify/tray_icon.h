@@ -1,0 +1,100 @@
+#pragma once
+
+#include "notify/blink_state.h"
+
+#include <QIcon>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QMenu;
+class QSystemTrayIcon;
+
+namespace pinvara {
+
+class Clock;
+class IconSource;
+class TrayHost;
+
+// Commands of the tray menu, in menu order (the main window's dispatcher runs them).
+enum TrayCommand {
+    kTrayShowProgram = 20,  // "afis_program", bold default entry
+    kTrayNewNote = 51,      // "mn_adauga_nota"
+    kTrayQuiet = 33,        // "taci_din_gura", checked while quiet
+    kTrayCurrentEvents = 34, // "arata_evenimente_curente"
+    kTrayExit = 41          // "inchide_prg", in a group of its own
+};
+
+// The program's icon in the notification area: blinks between the black and the red picture while
+// items are due, names the program in its tooltip, opens the main window on a double click and a
+// short menu on a right click. Where the desktop has no tray the program says so once (trayMissing)
+// and the main window stays reachable: callers ask isAvailable() before hiding into the tray.
+class TrayIcon : public QObject {
+    Q_OBJECT
+
+public:
+    static inline const QString kNormalPicture = QStringLiteral("ico_negru_final.ico");
+    static inline const QString kAlternatePicture = QStringLiteral("ico_rosu_final.ico");
+
+    // trayAvailable tells whether the desktop has a tray; by default QSystemTrayIcon's answer.
+    TrayIcon(const IconSource& icons, TrayHost& host, QObject* parent = nullptr,
+             std::function<bool()> trayAvailable = {});
+    ~TrayIcon() override;
+
+    // Registers the icon (the host form's load step). Emits trayMissing once when there is no tray.
+    void load(const QString& applicationTitle);
+    bool isAvailable() const { return available_; }
+
+    // Scans the upcoming list and sets the blink (called whenever the list has been rebuilt).
+    // The first form reads the user's database.
+    void ref_lst(const QDate& today);
+    void ref_lst(const QList<CurentRow>& rows, const QDate& today);
+    const BlinkDecision& blink() const { return decision_; }
+    int itemCount() const { return decision_.itemCount; }
+
+    // One blink: tooltip to the application title and the other picture.
+    void toggle();
+    int blinkPhase() const { return phase_; }
+
+    // Removes and re-creates the icon with the normal picture (an icon lost by a restarted shell
+    // comes back); a tray that appeared since start is taken up now.
+    void renew();
+
+    // The double click's work (the tray's activation calls it).
+    void doubleClick();
+    // The right-click menu (shown by the tray itself; exposed for tests).
+    QMenu* menu() const { return menu_; }
+    QSystemTrayIcon* systemTrayIcon() const { return tray_; }
+
+signals:
+    // A menu command was chosen: 20, 51, 33, 34 or 41.
+    void commandTriggered(int id);
+    // The blink interval changed (milliseconds, 0 stops the blink).
+    void blinkIntervalChanged(int milliseconds);
+    // The desktop has no tray; emitted once per run.
+    void trayMissing();
+    // A tray appeared after start (the main window may hide into it again).
+    void trayAppeared();
+
+private:
+    void buildMenu();
+    void createTrayIcon();
+    void updateMenuState();
+
+    const IconSource& icons_;
+    TrayHost& host_;
+    std::function<bool()> trayAvailable_;
+    QString title_;
+    QSystemTrayIcon* tray_ = nullptr;
+    QMenu* menu_ = nullptr;
+    QIcon normal_;
+    QIcon alternate_;
+    BlinkDecision decision_;
+    int phase_ = 0;
+    bool available_ = false;
+    bool missingReported_ = false;
+    bool tipShown_ = false;
+};
+
+} // namespace pinvara
