@@ -45,8 +45,12 @@ public:
 
 private:
     QDate compute(const Holiday& holiday, const QDate& reference, int depth) const;
+    QDate computeRule(const Holiday& holiday, int year, int depth) const;
     QList<Holiday> rows_;
     QHash<qint64, int> index_;
+    // Dates already worked out, by (id, year): a holiday's date depends only on the year, and
+    // anchored holidays ask for their anchor again and again. Not for use from several threads.
+    mutable QHash<QPair<qint64, int>, QDate> memo_;
 };
 
 Holiday read_holiday(Database& db, qint64 id, bool* found = nullptr);

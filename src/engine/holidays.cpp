@@ -1,0 +1,269 @@
+#include "holidays.h"
+
+#include "dates.h"
+#include "store/database.h"
+
+namespace pinvara {
+
+namespace {
+
+constexpr int kFixed = 1;
+constexpr int kRule = 2;
+constexpr int kDateList = 3;
+
+constexpr int kLast = 5;
+constexpr int kDays = 8;
+constexpr int kWeeks = 9;
+constexpr int kMonths = 10;
+
+constexpr int kOfMonth = 1;
+constexpr int kBefore = 2;
+constexpr int kAfter = 3;
+
+bool isWeekday(int t2)
+{
+    return t2 >= 1 && t2 <= 7;
+}
+
+// A fixed day and month in `year`; no date when the day does not exist that year (29 February).
+QDate fixedInYear(const QDate& stored, int year)
+{
+    if (!stored.isValid())
+        return kNoDate;
+    const QDate placed(year, stored.month(), stored.day());
+    return placed.isValid() ? placed : kNoDate;
+}
+
+// The n-th day of weekday `weekday` strictly before (direction -1) or after (+1) `anchor`.
+QDate nthWeekdayFrom(const QDate& anchor, int weekday, int n, int direction)
+{
+    const int current = weekday_number(anchor);
+    int distance = direction > 0 ? (weekday - current + 7) % 7 : (current - weekday + 7) % 7;
+    if (distance == 0)
+        distance = 7;
+    return anchor.addDays(direction * (distance + 7LL * (n - 1)));
+}
+
+QDate inMonth(const Holiday& h, int year)
+{
+    if (h.t4 < 1 || h.t4 > 12)
+        return kNoDate;
+    const QDate first(year, h.t4, 1);
+    if (h.t1 == kLast) {
+        const QDate last(year, h.t4, first.daysInMonth());
+        if (h.t2 == kDays)
+            return last;
+        if (!isWeekday(h.t2))
+            return kNoDate;
+        return last.addDays(-((weekday_number(last) - h.t2 + 7) % 7));
+    }
+    if (h.t1 < 0 || h.t1 > kLast)
+        return kNoDate;
+    const int n = h.t1 == 0 ? h.extra_t1 : h.t1;
+    // A 0th or negative occurrence never comes: such a rule has no date rather than a search
+    // without end.
+    if (n <= 0)
+        return kNoDate;
+    QDate result;
+    if (isWeekday(h.t2)) {
+        const int offset = (h.t2 - weekday_number(first) + 7) % 7;
+        result = first.addDays(offset + 7LL * (n - 1));
+    } else if (h.t2 == kDays) {
+        result = first.addDays(n - 1LL);
+    } else {
+        return kNoDate;
+    }
+    return result.month() == h.t4 && result.year() == year ? result : kPlaceholderDate;
+}
+
+// Kind 2, every N years from extra_t5, judged by the year of the result.
+QDate yearlyFilter(const Holiday& h, const QDate& result, int year)
+{
+    if (h.t5 == 0 || result == kNoDate)
+        return result;
+    if (h.t5 < 0)
+        return kNoDate;
+    // The in-month placeholder carries no year of its own; the year asked for decides.
+    const int judged = result == kPlaceholderDate ? year : result.year();
+    if (h.extra_t5 > judged)
+        return kNoDate;
+    return (judged - h.extra_t5) % h.t5 == 0 ? result : kNoDate;
+}
+
+} // namespace
+
+HolidayRules::HolidayRules(Database& db) : HolidayRules(read_holidays(db)) {}
+
+HolidayRules::HolidayRules(QList<Holiday> rows) : rows_(std::move(rows))
+{
+    index_.reserve(rows_.size());
+    for (int i = 0; i < rows_.size(); ++i)
+        index_.insert(rows_[i].id, i);
+}
+
+QDate HolidayRules::date(qint64 id, const QDate& reference) const
+{
+    const auto it = index_.constFind(id);
+    if (it == index_.constEnd() || !reference.isValid())
+        return kNoDate;
+    return compute(rows_[*it], reference, 0);
+}
+
+QDate HolidayRules::compute(const Holiday& h, const QDate& reference, int depth) const
+{
+    const int year = reference.year();
+    const QPair<qint64, int> key(h.id, year);
+    if (const auto cached = memo_.constFind(key); cached != memo_.constEnd())
+        return *cached;
+    // Marked as dateless while it is being worked out: a chain of anchors that comes back to this
+    // holiday (a cycle) then ends here with no date.
+    memo_.insert(key, kNoDate);
+
+    QDate result;
+    switch (h.tip) {
+    case kFixed:
+        result = fixedInYear(h.data, year);
+        break;
+    case kDateList: {
+        result = kNoDate;
+        const QStringList lines = h.random.split(QLatin1Char('\n'));
+        for (QString line : lines) {
+            line.remove(QLatin1Char('\r'));
+            const QDate listed = Text2Date(line);
+            if (listed.isValid() && listed.year() == year)
+                result = listed; // the last line of the year wins
+        }
+        break;
+    }
+    case kRule:
+        result = yearlyFilter(h, computeRule(h, year, depth), year);
+        break;
+    default:
+        result = kDayZero;
+        break;
+    }
+    memo_.insert(key, result);
+    return result;
+}
+
+QDate HolidayRules::computeRule(const Holiday& h, int year, int depth) const
+{
+    if (h.t3 == kOfMonth)
+        return inMonth(h, year);
+    if (h.t3 != kBefore && h.t3 != kAfter)
+        return kNoDate;
+
+    QDate anchor;
+    switch (h.t4) {
+    case kAnchorHoliday: {
+        const auto it = index_.constFind(h.extra_t4_id);
+        // A chain longer than the number of holidays must pass some holiday twice: a cycle, which
+        // has no date.
+        if (it == index_.constEnd() || depth >= rows_.size())
+            return kNoDate;
+        anchor = compute(rows_[*it], QDate(year, 1, 1), depth + 1);
+        // The placeholder of an in-month rule and the day-zero of an unknown kind are no dates either.
+        if (anchor == kNoDate || anchor == kPlaceholderDate || anchor == kDayZero || !anchor.isValid())
+            return kNoDate;
+        break;
+    }
+    case kAnchorFixedDate:
+        anchor = fixedInYear(h.extra_t4_data, year);
+        if (anchor == kNoDate)
+            return kNoDate;
+        break;
+    case kAnchorWesternEaster:
+        anchor = western_easter(year);
+        break;
+    case kAnchorOrthodoxEaster:
+        anchor = orthodox_easter(year);
+        break;
+    default:
+        return kNoDate;
+    }
+
+    if (h.t1 < 0)
+        return kNoDate;
+    const int n = h.t1 == 0 ? h.extra_t1 : h.t1;
+    const int direction = h.t3 == kBefore ? -1 : 1;
+    if (isWeekday(h.t2)) {
+        // A 0th or negative weekday would never be reached.
+        if (n <= 0)
+            return kNoDate;
+        return nthWeekdayFrom(anchor, h.t2, n, direction);
+    }
+    // Counted days, weeks and months: 0 means the anchor itself (Easter Sunday is "0 days after").
+    if (n < 0)
+        return kNoDate;
+    switch (h.t2) {
+    case kDays:
+        return anchor.addDays(qint64(direction) * n);
+    case kWeeks:
+        return anchor.addDays(qint64(direction) * 7 * n);
+    case kMonths:
+        return anchor.addMonths(direction * n);
+    default:
+        return kNoDate;
+    }
+}
+
+namespace {
+
+Holiday holidayFromRow(const Statement& row)
+{
+    Holiday h;
+    h.id = row.toInt64("id");
+    h.denumire = row.toText("denumire");
+    h.data = row.toDate("data");
+    h.tip = row.toInt("tip");
+    h.t1 = row.toInt("t1");
+    h.t2 = row.toInt("t2");
+    h.t3 = row.toInt("t3");
+    h.t4 = row.toInt("t4");
+    h.t5 = row.toInt("t5");
+    h.extra_t1 = row.toInt("extra_t1");
+    h.extra_t5 = row.toInt("extra_t5");
+    h.extra_t4_id = row.toInt64("extra_t4_id");
+    h.extra_t4_data = row.toDate("extra_t4_data");
+    h.random = row.toText("random");
+    return h;
+}
+
+} // namespace
+
+Holiday read_holiday(Database& db, qint64 id, bool* found)
+{
+    Statement row = db.prepare(QStringLiteral("SELECT * FROM sarbatori WHERE id = ?"));
+    row.bind(1, id);
+    const bool exists = row.next();
+    if (found)
+        *found = exists;
+    return exists ? holidayFromRow(row) : Holiday{};
+}
+
+QList<Holiday> read_holidays(Database& db)
+{
+    QList<Holiday> holidays;
+    Statement row = db.prepare(QStringLiteral("SELECT * FROM sarbatori ORDER BY id"));
+    while (row.next())
+        holidays << holidayFromRow(row);
+    return holidays;
+}
+
+QDate calc_urmatoarea_sarb(Database& db, qint64 id, const QDate& reference)
+{
+    return HolidayRules(db).date(id, reference);
+}
+
+QStringList dependent_holidays(Database& db, qint64 id)
+{
+    QStringList names;
+    Statement row = db.prepare(
+        QStringLiteral("SELECT denumire FROM sarbatori WHERE tip = 2 AND t4 = 13 AND extra_t4_id = ? ORDER BY id"));
+    row.bind(1, id);
+    while (row.next())
+        names << row.toText(0);
+    return names;
+}
+
+} // namespace pinvara
