@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace pinvara {
 
 class Database;
@@ -40,7 +42,23 @@ Totals totaluri(Database& db);
 // The captions of the side panel's summary items, keyed "TANIV", "TNOT", "TTSK", "TCONT", "TSARB", "TEV".
 QList<QPair<QString, QString>> totaluri_captions(const Totals& totals);
 
-// Age text of a contact (empty when the birth year is unknown).
-QString varsta_contact(Database& db, qint64 id, const QDate& today);
+// Age text of a contact (empty when the birth year is unknown): whole years, or with `lung` years,
+// months and days.
+QString varsta_contact(Database& db, qint64 id, const QDate& today, bool lung = false);
+
+// Deletes one event (the caller asks the question first).
+void sterge_eveniment(Database& db, qint64 id);
+
+// The contact groups with their colours, for the lists.
+struct ContactGroup {
+    qint64 id = 0;
+    QString tx;
+    qint64 culoare = 0;
+};
+QList<ContactGroup> read_contact_groups(Database& db);
+
+// Called with the language key of each build step ("splash_evenimente_curente",
+// "splash_evenimente_luna_curenta", "splash_totaluri") so that an open splash window can show it.
+void set_builder_progress(std::function<void(const QString& languageKey)> show);
 
 } // namespace pinvara

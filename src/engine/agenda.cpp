@@ -1,0 +1,335 @@
+#include "agenda.h"
+
+#include "core/app_paths.h"
+#include "core/clock.h"
+#include "core/language.h"
+#include "core/log.h"
+#include "core/settings.h"
+#include "engine/dates.h"
+#include "engine/holidays.h"
+#include "engine/upcoming.h"
+#include "store/database.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+namespace pinvara {
+
+namespace {
+
+enum class Command { None, Agenda, Month, Holidays, Help };
+
+constexpr int kExitOk = 0;
+constexpr int kExitDatabase = 1;
+constexpr int kExitUsage = 2;
+
+struct Request {
+    Command command = Command::None;
+    QString value; // YYYY-MM of --month, YYYY of --holidays
+    QString date;  // --date of --agenda
+    QString userDir;
+    bool hasDate = false;
+};
+
+struct UsageError {
+    QString key;
+    QString value;
+};
+
+// Messages come from the language file of the user's language, read into a table of our own: the
+// program's loader records the language in the settings, which these tools never change.
+QString message(const QString& key, const QString& value = QString())
+{
+    static std::unique_ptr<LanguageTable> table;
+    if (!table) {
+        table = std::make_unique<LanguageTable>();
+        const QString language = settings().language.isEmpty() ? QString("english") : settings().language;
+        if (!table->load(paths::programFile(language + ".xml")))
+            table->load(paths::programFile("english.xml"));
+    }
+    QString text = table->text(key);
+    // Without any language file the key itself still names the problem.
+    if (text.isEmpty())
+        text = key + (value.isEmpty() ? QString() : ": *");
+    const qsizetype star = text.indexOf('*');
+    if (star >= 0)
+        text.replace(star, 1, value);
+    return text;
+}
+
+void print(FILE* stream, const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+int fail(int code, const QString& key, const QString& value = QString())
+{
+    print(stderr, "pinvara: " + message(key, value) + "\n");
+    return code;
+}
+
+std::optional<Command> command_of(const QString& word)
+{
+    if (word == "--agenda")
+        return Command::Agenda;
+    if (word == "--month")
+        return Command::Month;
+    if (word == "--holidays")
+        return Command::Holidays;
+    if (word == "--help" || word == "-h")
+        return Command::Help;
+    return std::nullopt;
+}
+
+// Splits "--name=value" and "--name value"; throws UsageError for what it does not know.
+Request parse(const QStringList& args)
+{
+    Request request;
+    bool help = false;
+    for (int i = 0; i < args.size(); ++i) {
+        QString name = args[i];
+        std::optional<QString> inlineValue;
+        const qsizetype equals = name.indexOf('=');
+        if (name.startsWith("--") && equals > 0) {
+            inlineValue = name.mid(equals + 1);
+            name = name.left(equals);
+        }
+        const auto takeValue = [&]() -> QString {
+            if (inlineValue)
+                return *inlineValue;
+            if (i + 1 >= args.size())
+                throw UsageError{"cli_err_missing_value", name};
+            return args[++i];
+        };
+        const std::optional<Command> command = command_of(name);
+        if (command == Command::Help) {
+            help = true;
+        } else if (command) {
+            if (request.command != Command::None && request.command != *command)
+                throw UsageError{"cli_err_one_command", QString()};
+            request.command = *command;
+            if (*command != Command::Agenda)
+                request.value = takeValue();
+        } else if (name == "--date") {
+            request.date = takeValue();
+            request.hasDate = true;
+        } else if (name == "--user-dir") {
+            request.userDir = takeValue();
+        } else {
+            throw UsageError{"cli_err_unknown_option", name};
+        }
+    }
+    if (help)
+        request.command = Command::Help;
+    else if (request.hasDate && request.command != Command::Agenda)
+        throw UsageError{"cli_err_date_needs_agenda", QString()};
+    return request;
+}
+
+QDate parse_day(const QString& text)
+{
+    static const QRegularExpression shape("^\\d{4}-\\d{2}-\\d{2}$");
+    return shape.match(text).hasMatch() ? QDate::fromString(text, "yyyy-MM-dd") : QDate();
+}
+
+QDate parse_month(const QString& text)
+{
+    static const QRegularExpression shape("^\\d{4}-\\d{2}$");
+    return shape.match(text).hasMatch() ? QDate::fromString(text + "-01", "yyyy-MM-dd") : QDate();
+}
+
+int parse_year(const QString& text)
+{
+    static const QRegularExpression shape("^\\d{4}$");
+    return shape.match(text).hasMatch() ? text.toInt() : 0;
+}
+
+const char* kind_word(int tip)
+{
+    switch (tip) {
+    case kCurentContact:
+        return "birthday";
+    case kCurentHoliday:
+        return "holiday";
+    case kCurentEvent:
+        return "event";
+    case kCurentTask:
+        return "task";
+    default:
+        return "other";
+    }
+}
+
+// One line per row; tabs and line breaks inside a name would break the columns.
+QString field(QString text)
+{
+    for (QChar& c : text) {
+        if (c == '\t' || c == '\n' || c == '\r')
+            c = ' ';
+    }
+    return text;
+}
+
+QString line(const QDate& date, int tip, qint64 id, const QString& name, const QString& extra)
+{
+    return date.toString("yyyy-MM-dd") + '\t' + kind_word(tip) + '\t' + QString::number(id) + '\t' + field(name) +
+           '\t' + field(extra) + '\n';
+}
+
+QString curent_lines(Database& db)
+{
+    QString out;
+    for (const CurentRow& row : read_curent(db))
+        out += line(row.data, row.tip, row.id, row.nume, row.extra);
+    return out;
+}
+
+QString holiday_lines(Database& db, int year)
+{
+    struct Dated {
+        QDate date;
+        Holiday holiday;
+    };
+    const HolidayRules rules(db);
+    QList<Dated> dated;
+    for (const Holiday& holiday : rules.rows()) {
+        const QDate date = rules.date(holiday.id, QDate(year, 1, 1));
+        if (!date.isValid() || date == kNoDate || date < QDate(1900, 1, 1))
+            continue;
+        // An in-month rule that falls outside its month has no date this year.
+        if (date == kPlaceholderDate && holiday.tip == 2 && holiday.t3 == 1 && year != 2000)
+            continue;
+        dated.append({date, holiday});
+    }
+    std::stable_sort(dated.begin(), dated.end(), [](const Dated& a, const Dated& b) {
+        if (a.date != b.date)
+            return a.date < b.date;
+        if (a.holiday.denumire != b.holiday.denumire)
+            return a.holiday.denumire < b.holiday.denumire;
+        return a.holiday.id < b.holiday.id;
+    });
+    QString out;
+    for (const Dated& d : dated)
+        out += line(d.date, kCurentHoliday, d.holiday.id, d.holiday.denumire, QString());
+    return out;
+}
+
+// Runs the request against the database; the builders work inside a transaction that is always
+// rolled back, so the user's data (curent included) is left exactly as it was.
+QString run_request(Database& db, const Request& request, const QDate& today, const QDate& month, int year)
+{
+    Transaction untouched(db);
+    switch (request.command) {
+    case Command::Agenda:
+        lista_curenta(db, today);
+        return curent_lines(db);
+    case Command::Month:
+        lista_luna(db, month.month(), month.year(), today);
+        return curent_lines(db);
+    case Command::Holidays:
+        return holiday_lines(db, year);
+    default:
+        return {};
+    }
+}
+
+int execute(const Request& request)
+{
+    QDate today = appClock().today();
+    QDate month;
+    int year = 0;
+    if (request.hasDate) {
+        today = parse_day(request.date);
+        if (!today.isValid())
+            return fail(kExitUsage, "cli_err_bad_date", request.date);
+    }
+    if (request.command == Command::Month) {
+        month = parse_month(request.value);
+        if (!month.isValid())
+            return fail(kExitUsage, "cli_err_bad_month", request.value);
+    }
+    if (request.command == Command::Holidays) {
+        year = parse_year(request.value);
+        if (year < 1)
+            return fail(kExitUsage, "cli_err_bad_year", request.value);
+    }
+
+    const QString userDir = request.userDir.isEmpty() ? settings().user_dir : request.userDir;
+    const QString path = QDir(userDir).filePath("main.pva");
+    if (!QFileInfo(path).isFile())
+        return fail(kExitDatabase, "cli_err_no_database", QDir::toNativeSeparators(path));
+
+    QString out;
+    try {
+        std::unique_ptr<Database> db = Database::open(path, settings().db_key);
+        out = run_request(*db, request, today, month, year);
+    } catch (const DatabaseError& error) {
+        return fail(kExitDatabase, "cli_err_database",
+                    QDir::toNativeSeparators(path) + " (" + QString::fromStdString(error.what()) + ")");
+    }
+    print(stdout, out);
+    return kExitOk;
+}
+
+// The log records sessions of the program; a script asking for its agenda is not one.
+class LogSilenced {
+public:
+    LogSilenced() : previous_(session_log::filePath()) { session_log::setFilePath(QProcess::nullDevice()); }
+    ~LogSilenced() { session_log::setFilePath(previous_); }
+
+private:
+    QString previous_;
+};
+
+} // namespace
+
+bool run_agenda_command(const QStringList& arguments, int* exitCode)
+{
+    QStringList args = arguments;
+    // Accept the full command line as well as the arguments after the program name.
+    if (!args.isEmpty() && !args.first().startsWith('-'))
+        args.removeFirst();
+    const bool ours = std::any_of(args.begin(), args.end(), [](const QString& arg) {
+        return command_of(arg.section('=', 0, 0)).has_value();
+    });
+    if (!ours)
+        return false;
+
+    std::unique_ptr<QCoreApplication> app;
+    static int argc = 1;
+    static char name[] = "pinvara";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance())
+        app = std::make_unique<QCoreApplication>(argc, argv);
+
+    LogSilenced quiet;
+    read_settings();
+    int code = kExitOk;
+    try {
+        const Request request = parse(args);
+        if (request.command == Command::Help) {
+            print(stdout, message("cli_usage") + "\n");
+            code = kExitOk;
+        } else {
+            code = execute(request);
+        }
+    } catch (const UsageError& error) {
+        code = fail(kExitUsage, error.key, error.value);
+        print(stderr, message("cli_usage") + "\n");
+    }
+    if (exitCode)
+        *exitCode = code;
+    return true;
+}
+
+} // namespace pinvara

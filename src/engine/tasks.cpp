@@ -1,0 +1,171 @@
+#include "tasks.h"
+
+#include "core/log.h"
+#include "engine/savepoint.h"
+#include "store/database.h"
+
+namespace pinvara {
+
+namespace {
+
+// Task dates are local wall-clock values without a zone, so differences are counted on the
+// calendar and the clock face, never through UTC (a daylight-saving change must not move a reset).
+qint64 wall_seconds_between(const QDateTime& from, const QDateTime& to)
+{
+    return from.date().daysTo(to.date()) * 86400 + from.time().secsTo(to.time());
+}
+
+// How many changes of the hour lie between the two moments (08:59 -> 09:00 is one).
+qint64 hour_boundaries_between(const QDateTime& from, const QDateTime& to)
+{
+    return from.date().daysTo(to.date()) * 24 + (to.time().hour() - from.time().hour());
+}
+
+int calendar_months_between(const QDate& from, const QDate& to)
+{
+    return (to.year() - from.year()) * 12 + (to.month() - from.month());
+}
+
+// `day` in the given month, or the month's last day when the month is shorter.
+QDate clamped_day(int year, int month, int day)
+{
+    const QDate first(year, month, 1);
+    return QDate(year, month, std::min(day, first.daysInMonth()));
+}
+
+QDate latest_weekday_on_or_before(const QDate& today, int dayOfWeek)
+{
+    return today.addDays(-((today.dayOfWeek() - dayOfWeek + 7) % 7));
+}
+
+// A monthly period starts on the start's day of month, or on the last day of a shorter month, so
+// that a task on the 31st starts a new period on 28 February instead of waiting for March.
+QDate latest_month_day_on_or_before(const QDate& today, int day)
+{
+    const QDate thisMonth = clamped_day(today.year(), today.month(), day);
+    if (thisMonth <= today)
+        return thisMonth;
+    const QDate previous = today.addMonths(-1);
+    return clamped_day(previous.year(), previous.month(), day);
+}
+
+// A yearly period starts on the start's day and month; 29 February takes 28 February in common years.
+QDate latest_year_day_on_or_before(const QDate& today, int month, int day)
+{
+    const QDate thisYear = clamped_day(today.year(), month, day);
+    if (thisYear <= today)
+        return thisYear;
+    return clamped_day(today.year() - 1, month, day);
+}
+
+} // namespace
+
+bool schimba_status(Database& db, qint64 id, int status, int completed, const QDate& today, bool* hasAlert)
+{
+    if (hasAlert)
+        *hasAlert = false;
+    Statement read = db.prepare("SELECT status, alert_task FROM todo WHERE id = ?1");
+    read.bind(1, id);
+    if (!read.next())
+        return false;
+    const int stored = read.toInt(0);
+    const int alert = read.toInt(1);
+    // An in-progress task may be set in progress again to change its percentage.
+    if (stored == status && status != kInProgress)
+        return false;
+
+    QString sql = "UPDATE todo SET status = ?1, completed = ?2";
+    if (status == kCompleted && stored != kCompleted)
+        sql += ", ultima_data = ?4";
+    if (stored != kCompleted)
+        sql += ", tot_rezolvari = tot_rezolvari + 1";
+    sql += " WHERE id = ?3";
+    Statement update = db.prepare(sql);
+    update.bind(1, status).bind(2, completed).bind(3, id);
+    if (status == kCompleted && stored != kCompleted)
+        update.bind(4, today);
+    update.exec();
+    if (hasAlert)
+        *hasAlert = alert != 0;
+    return true;
+}
+
+QDateTime task_period_restart(int tip_repetare, const QDateTime& start, const QDateTime& now)
+{
+    if (!start.isValid() || !now.isValid())
+        return {};
+    const QDate today = now.date();
+    const QDate startDay = start.date();
+    switch (tip_repetare) {
+    case 1: // daily: more than 24 hours
+        if (wall_seconds_between(start, now) > 24 * 3600)
+            return QDateTime(today, QTime(start.time().hour(), 0));
+        return {};
+    case 2: // weekly: more than 168 changes of the hour
+        if (hour_boundaries_between(start, now) > 168)
+            return QDateTime(latest_weekday_on_or_before(today, startDay.dayOfWeek()), QTime(0, 0));
+        return {};
+    case 3: { // monthly
+        const int months = calendar_months_between(startDay, today);
+        const int dueDay = clamped_day(today.year(), today.month(), startDay.day()).day();
+        if (months > 1 || (months == 1 && today.day() >= dueDay))
+            return QDateTime(latest_month_day_on_or_before(today, startDay.day()), QTime(0, 0));
+        return {};
+    }
+    case 4: { // yearly
+        const int years = today.year() - startDay.year();
+        if (years > 1 || (years == 1 && startDay.daysTo(today) > 365))
+            return QDateTime(latest_year_day_on_or_before(today, startDay.month(), startDay.day()), QTime(0, 0));
+        return {};
+    }
+    default:
+        return {};
+    }
+}
+
+int prelucreaza_taskuri(Database& db, const QDateTime& now)
+{
+    struct Reset {
+        qint64 id;
+        QDateTime start;
+    };
+    QList<Reset> resets;
+    {
+        Statement read = db.prepare("SELECT id, tip_repetare, datainreg FROM todo WHERE repetare <> 0");
+        while (read.next()) {
+            const QDateTime restart = task_period_restart(read.toInt(1), read.toDateTime(2), now);
+            if (restart.isValid())
+                resets.append({read.toInt64(0), restart});
+        }
+    }
+    if (!resets.isEmpty()) {
+        Savepoint transaction(db);
+        Statement update = db.prepare(
+            "UPDATE todo SET status = 1, datainreg = ?1, tot_repetari = tot_repetari + 1 WHERE id = ?2");
+        for (const Reset& reset : resets) {
+            update.reset();
+            update.bind(1, reset.start).bind(2, reset.id);
+            update.exec();
+        }
+        transaction.release();
+    }
+    log(log_line("Citit status-uri taskuri. Au fost resetate " + QString::number(resets.size()) + " taskuri"));
+    return resets.size();
+}
+
+void sterge_todo(Database& db, qint64 id)
+{
+    db.run("DELETE FROM todo WHERE id = ?1", id);
+}
+
+void sterge_lista_todo(Database& db, const QString& list)
+{
+    db.run("DELETE FROM todo WHERE nume_lista = ?1", list);
+}
+
+void seteaza_afisare_lista(Database& db, const QString& list, bool shown)
+{
+    db.run("UPDATE todo SET afiseaza = ?1 WHERE nume_lista = ?2", shown, list);
+}
+
+} // namespace pinvara
