@@ -13,7 +13,9 @@ struct Settings {
     bool minimize = false;
     bool splash = false;
     QString language;
-    QString user_password; // not in the settings store: kept in db_ver (see store/user_password.h)
+    // Not in the settings store: kept in db_ver. Holds the stored form, never the clear text: empty
+    // when there is no password, else its hash (see store/user_password.h).
+    QString user_password;
     bool clip_azi = false;
     int clip_azi_timp = 0;
     bool clip_soon = false;

@@ -55,8 +55,12 @@ QString codeaza_text(const QString& text, const QByteArray& codePage)
 
 QString decodeaza_text(const QString& digits, const QByteArray& codePage)
 {
-    const QStringView body = QStringView(digits).left(qMax(0, digits.size() - 4));
-    const QString stored = digits.size() >= 4 ? digits.right(4) : QString("0000");
+    if (digits.isEmpty())
+        return {}; // the empty text's check number counts as "0000", which fits
+    if (digits.size() < 4)
+        return kDecodeFailed;
+    const QStringView body = QStringView(digits).left(digits.size() - 4);
+    const QString stored = digits.right(4);
     if (checkNumber(body) != stored)
         return kDecodeFailed;
     // A well-formed body is whole groups of three digits.

@@ -1,0 +1,50 @@
+#include "schema_check.h"
+
+#include "connection.h"
+#include "database.h"
+#include "user_password.h"
+
+#include "core/log.h"
+
+namespace pinvara {
+
+DatabaseCheck check_database()
+{
+    try {
+        Database& db = open_database();
+        Statement row = db.prepare("SELECT db_ver FROM db_ver");
+        if (!row.next()) {
+            close_database();
+            return DatabaseCheck::Unknown;
+        }
+        const int version = row.toInt(0);
+        if (version != 4 && version != 5) {
+            close_database();
+            return DatabaseCheck::OldVersion;
+        }
+        load_user_password(db);
+        if (version == 4)
+            upgrade_to_v5(db);
+        return DatabaseCheck::Usable;
+    } catch (const DatabaseError& e) {
+        // The reason goes to the log, never the key.
+        log(log_line(QString("Baza de date nu poate fi deschisa: ") + e.what()));
+        close_database();
+        return DatabaseCheck::Unknown;
+    }
+}
+
+void upgrade_to_v5(Database& db)
+{
+    Transaction transaction(db);
+    if (!db.hasColumn("eveniment_tx", "data_sf"))
+        db.execute("ALTER TABLE eveniment_tx ADD COLUMN data_sf TEXT NOT NULL DEFAULT '1980-01-01'");
+    db.execute("UPDATE eveniment_tx SET data_sf = '1980-01-01'");
+    if (!db.hasColumn("eveniment_tx", "are_sf"))
+        db.execute("ALTER TABLE eveniment_tx ADD COLUMN are_sf INTEGER NOT NULL DEFAULT 0");
+    db.execute("UPDATE eveniment_tx SET are_sf = 0");
+    db.execute("UPDATE db_ver SET db_ver = 5");
+    transaction.commit();
+}
+
+} // namespace pinvara

@@ -1,0 +1,22 @@
+#pragma once
+
+namespace pinvara {
+
+class Database;
+
+enum class DatabaseCheck {
+    Usable,     // version 5, or version 4 upgraded now
+    Unknown,    // not a database of ours: a file of another engine, a wrong key, damaged, no db_ver row
+    OldVersion, // a version other than 4 or 5
+};
+
+// Opens the user's database, checks its version, loads the user password and upgrades a version 4
+// file. A file found Unknown is left exactly as it was.
+DatabaseCheck check_database();
+
+// Adds the end date of recurring events (data_sf, are_sf) and sets version 5, in one transaction
+// so that an interrupted upgrade leaves version 4 to be upgraded again. A column that already
+// exists is kept.
+void upgrade_to_v5(Database& db);
+
+} // namespace pinvara

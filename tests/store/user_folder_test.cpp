@@ -1,0 +1,112 @@
+#include "core/settings.h"
+#include "store/connection.h"
+#include "store/database.h"
+#include "store/user_folder.h"
+#include "support/test_environment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using namespace pinvara;
+
+namespace {
+bool ownerOnly(const QString& path)
+{
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    return (QFileInfo(path).permissions() & others) == 0;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+} // namespace
+
+TEST(UserFolder, CreatesEncryptedDatabaseAndSubfoldersForTheUserAlone)
+{
+    test::TestEnvironment env(false);
+    const QString dir = env.path("documents/My Pinvara Files");
+    QString error;
+    ASSERT_TRUE(create_user_folder(dir, kTemplateKey, &error)) << error.toStdString();
+    for (const char* name : {"", "sm", "temp", "main.pva"}) {
+        const QString path = QDir(dir).filePath(name);
+        EXPECT_TRUE(QFileInfo::exists(path)) << name;
+        EXPECT_TRUE(ownerOnly(path)) << name;
+    }
+    EXPECT_TRUE(readFile(QDir(dir).filePath(".directory")).startsWith("[Desktop Entry]\nIcon="));
+    const QByteArray head = readFile(QDir(dir).filePath("main.pva")).left(16);
+    EXPECT_FALSE(head.startsWith("SQLite format 3"));
+    EXPECT_EQ(Database::open(QDir(dir).filePath("main.pva"), "jzk")->scalar("SELECT db_ver FROM db_ver"), 5);
+}
+
+TEST(UserFolder, DatabaseIsRekeyedWhenTheKeySettingDiffers)
+{
+    test::TestEnvironment env(false);
+    const QString dir = env.path("elsewhere/data");
+    QString error;
+    ASSERT_TRUE(create_user_folder(dir, "a key of my own", &error)) << error.toStdString();
+    const QString db = QDir(dir).filePath("main.pva");
+    EXPECT_THROW(Database::open(db, "jzk"), DatabaseError);
+    EXPECT_EQ(Database::open(db, "a key of my own")->scalar("SELECT db_ver FROM db_ver"), 5);
+    EXPECT_FALSE(QFileInfo::exists(db + ".new"));
+}
+
+TEST(UserFolder, ExistingDatabaseIsNeverOverwritten)
+{
+    test::TestEnvironment env;
+    env.db().run("INSERT INTO notes (titlu, textnota) VALUES (?1, ?2)", "keep", "me");
+    close_database();
+    QString error;
+    ASSERT_TRUE(create_user_folder(env.userDir(), kTemplateKey, &error));
+    EXPECT_EQ(env.db().scalar("SELECT count(*) FROM notes"), 1);
+}
+
+TEST(UserFolder, FolderThatCannotBeMadeIsReported)
+{
+    test::TestEnvironment env(false);
+    writeFile(env.path("blocker"), "a file where a folder should be");
+    QString error;
+    EXPECT_FALSE(create_user_folder(env.path("blocker/My Pinvara Files"), kTemplateKey, &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(ReplacementDatabase, MovedIntoPlaceByRename)
+{
+    test::TestEnvironment env;
+    writeFile(QDir(env.userDir()).filePath("temp/ndb"), "restored");
+    EXPECT_TRUE(swap_replacement_database(env.userDir()));
+    EXPECT_EQ(readFile(database_path()), "restored");
+    EXPECT_FALSE(QFileInfo::exists(QDir(env.userDir()).filePath("temp/ndb")));
+    EXPECT_FALSE(QFileInfo::exists(QDir(env.userDir()).filePath("temp/main.pva.old")));
+}
+
+TEST(ReplacementDatabase, NothingWaitingChangesNothing)
+{
+    test::TestEnvironment env;
+    const QByteArray before = readFile(database_path());
+    EXPECT_FALSE(swap_replacement_database(env.userDir()));
+    EXPECT_EQ(readFile(database_path()), before);
+}
+
+TEST(ReplacementDatabase, FailedSwapLeavesTheOldDatabase)
+{
+    test::TestEnvironment env;
+    const QByteArray before = readFile(database_path());
+    writeFile(QDir(env.userDir()).filePath("temp/ndb"), "restored");
+    // A folder in the way of the set-aside copy makes the swap fail half-way.
+    QDir(env.userDir()).mkpath("temp/main.pva.old/in the way");
+    EXPECT_FALSE(swap_replacement_database(env.userDir()));
+    EXPECT_EQ(readFile(database_path()), before);
+    EXPECT_TRUE(env.logText().contains("Nu am putut inlocui baza de date"));
+}
