@@ -13,7 +13,7 @@ class IconSource {
 public:
     virtual ~IconSource() = default;
     virtual QIcon icon(const QString& fileName) const = 0;
-    // A null pixmap when there is no picture of that name.
+    // A null pixmap when there is no picture of that name; size 0 asks for the picture's own size.
     virtual QPixmap pixmap(const QString& fileName, int size) const = 0;
 };
 

@@ -13,9 +13,11 @@ namespace pinvara {
 
 // One item of a notice: a text or an icon at a rectangle of the window (pixels).
 struct NoticeItem {
-    QRect rect;
+    QRect rect; // the text's rectangle
     QString text;
-    QPixmap icon; // drawn at the rectangle's left, vertically centred; the text follows it
+    QPixmap icon;   // drawn at iconRect
+    QRect iconRect;
+    bool closeGlyph = false; // the close item's cross, drawn in rect
     bool bold = false;
     bool hyperlink = false;
     int id = 0; // reported by itemClicked; 0 is not clickable

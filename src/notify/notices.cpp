@@ -1,0 +1,225 @@
+#include "notices.h"
+
+#include "core/clock.h"
+#include "core/language.h"
+#include "core/log.h"
+#include "core/settings.h"
+#include "engine/dates.h"
+#include "engine/upcoming.h"
+#include "notify/current_events.h"
+#include "notify/icon_source.h"
+#include "notify/notice_window.h"
+#include "store/connection.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QScreen>
+
+namespace pinvara {
+
+namespace {
+
+constexpr int kCurrentEventsWidth = 300;
+constexpr int kHeaderTop = 25;
+constexpr int kHeaderBottom = 45;
+constexpr int kFirstLineTop = 47;
+constexpr int kLineHeight = 15;
+constexpr int kLineIconX = 30;
+constexpr int kLineTextX = 50;
+constexpr int kFixedHourWidth = 200;
+constexpr int kFixedHourHeight = 70;
+// Text notices: the program icon at the left, the text beside it.
+constexpr int kTextLeft = 50;
+constexpr int kTextTop = 27;
+constexpr int kMinimumTextNoticeHeight = 90;
+
+const QString kBackground = QStringLiteral("x.pvb");
+
+// Lines the screen can hold under the header, so a long list never runs off the screen.
+int linesThatFit()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return kMaxNoticeLines;
+    // One line is kept for the "and N more" line.
+    const int fit = (screen->availableGeometry().height() - 60) / kLineHeight - 1;
+    return qBound(1, fit, kMaxNoticeLines);
+}
+
+} // namespace
+
+Notices::Notices(Clock& clock, const IconSource& icons, QObject* parent)
+    : QObject(parent), clock_(clock), icons_(icons), window_(new NoticeWindow)
+{
+    connect(window_, &NoticeWindow::itemClicked, this, &Notices::handleClick);
+}
+
+Notices::~Notices()
+{
+    delete window_;
+}
+
+void Notices::addCloseItem(int width)
+{
+    NoticeItem close;
+    close.rect = QRect(QPoint(width - 18, 10), QPoint(width - 5, 23));
+    close.closeGlyph = true;
+    close.id = kNoticeCloseItem;
+    window_->addItem(close);
+}
+
+void Notices::showCurrentEvents()
+{
+    QList<CurentRow> rows;
+    try {
+        rows = read_curent(open_database());
+    } catch (const std::exception& error) {
+        log(log_line(QStringLiteral("Eroare la citirea listei curente: ") + QString::fromUtf8(error.what())));
+        return;
+    }
+    showCurrentEvents(rows);
+}
+
+void Notices::showCurrentEvents(const QList<CurentRow>& rows)
+{
+    const CurrentEventsContent content = current_events_content(rows, clock_.today(), linesThatFit());
+    window_->clearItems();
+    window_->setTiming(1000, settings().popup_evenimente_timp * 1000);
+
+    NoticeItem header;
+    header.rect = QRect(QPoint(15, kHeaderTop), QPoint(kCurrentEventsWidth - 10, kHeaderBottom));
+    header.text = content.header;
+    header.bold = true;
+    window_->addItem(header);
+
+    for (int i = 0; i < content.lines.size(); ++i) {
+        const int top = kFirstLineTop + i * kLineHeight;
+        NoticeItem line;
+        line.rect = QRect(QPoint(kLineTextX, top), QPoint(kCurrentEventsWidth - 6, top + kLineHeight - 1));
+        line.text = content.lines[i].text;
+        if (!content.lines[i].icon.isEmpty()) {
+            line.icon = icons_.pixmap(content.lines[i].icon, 16);
+            line.iconRect = QRect(kLineIconX, top, 16, 16);
+        }
+        window_->addItem(line);
+    }
+    addCloseItem(kCurrentEventsWidth);
+    window_->setBackground(icons_.pixmap(kBackground, 0));
+    window_->setNoticeSize(QSize(kCurrentEventsWidth, 60 + kLineHeight * int(content.lines.size())));
+    window_->showNotice();
+    log(log_line("Creat popup evenimente curente"));
+}
+
+void Notices::showTextNotice(const QString& text, int animationMs, int displayMs, int width,
+                             const QString& linkText)
+{
+    window_->clearItems();
+    window_->setTiming(animationMs, displayMs);
+
+    const int textWidth = width - kTextLeft - 12;
+    const QFontMetrics metrics(window_->font());
+    const int textHeight =
+        metrics.boundingRect(QRect(0, 0, textWidth, 10000), Qt::TextWordWrap, text).height() + metrics.descent();
+    int bottom = kTextTop + textHeight;
+
+    NoticeItem icon;
+    icon.iconRect = QRect(10, 24, 32, 32);
+    icon.icon = icons_.pixmap(QStringLiteral("ico_negru_final.ico"), 32);
+    window_->addItem(icon);
+
+    NoticeItem body;
+    body.rect = QRect(kTextLeft, kTextTop, textWidth, qMax(textHeight, 2 * metrics.lineSpacing()));
+    body.text = text;
+    window_->addItem(body);
+
+    if (!linkText.isEmpty()) {
+        NoticeItem link;
+        link.rect = QRect(kTextLeft, bottom + 8, textWidth, metrics.lineSpacing() + 2);
+        link.text = linkText;
+        link.hyperlink = true;
+        link.id = kNoticeStopResolutionWarning;
+        window_->addItem(link);
+        bottom = link.rect.bottom();
+    }
+    addCloseItem(width);
+    window_->setBackground(icons_.pixmap(kBackground, 0));
+    window_->setNoticeSize(QSize(width, qMax(kMinimumTextNoticeHeight, bottom + 16)));
+    window_->showNotice();
+}
+
+void Notices::showWelcome()
+{
+    showTextNotice(lang("pop_bine_ati_venit"), 700, 14000, 315);
+    log(log_line("Creat popup bun venit"));
+}
+
+void Notices::showIdle()
+{
+    showTextNotice(lang("msg_idle"), 300, 14000, 310);
+    log(log_line("Creat popup bun venit"));
+}
+
+void Notices::showLowResolution()
+{
+    showTextNotice(lang("pop_rez_800"), 700, 8000, 400, lang("lb_inchide_si_nu_mai_afisa"));
+    log(log_line("Creat popup rezolutie prea mica"));
+}
+
+void Notices::showImportDone()
+{
+    showTextNotice(lang("pop_succes_import"), 700, 10000, 310);
+    log(log_line("Creat popup import realizat cu succes"));
+}
+
+void Notices::showMessage(const QString& text, int width, int displayMs)
+{
+    showTextNotice(text, 700, displayMs, width);
+}
+
+void Notices::showFixedHour()
+{
+    const QString hour = QLocale::c().toString(clock_.now().time(), QStringLiteral("h AP"));
+    window_->clearItems();
+    window_->setTiming(1000, settings().popup_ora_fixa_timp * 1000);
+
+    NoticeItem clock;
+    clock.iconRect = QRect(10, 20, 32, 32);
+    clock.icon = icons_.pixmap(QStringLiteral("32_ceas.ico"), 32);
+    window_->addItem(clock);
+
+    NoticeItem text;
+    text.rect = QRect(QPoint(50, 27), QPoint(190, 45));
+    text.text = text_cu_numar("este_x_fix", hour) + "! ";
+    text.id = kNoticeShowProgram;
+    window_->addItem(text);
+
+    addCloseItem(kFixedHourWidth);
+    window_->setBackground(icons_.pixmap(kBackground, 0));
+    window_->setNoticeSize(QSize(kFixedHourWidth, kFixedHourHeight));
+    window_->showNotice();
+    log(log_line("Creat popup ora fixa"));
+}
+
+void Notices::handleClick(int id)
+{
+    switch (id) {
+    case kNoticeCloseItem:
+        window_->dismiss();
+        break;
+    case kNoticeStopResolutionWarning:
+        window_->dismiss();
+        settings().afiseaza_warning_rezolutie = false;
+        save_settings_record();
+        log(log_line("Dezactivat warning rezolutie"));
+        break;
+    case kNoticeShowProgram:
+        window_->dismiss();
+        emit showProgramRequested();
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace pinvara
