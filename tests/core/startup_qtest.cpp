@@ -1,0 +1,362 @@
+#include "core/app_paths.h"
+#include "core/language.h"
+#include "core/log.h"
+#include "core/main_window_seam.h"
+#include "core/registry.h"
+#include "core/settings.h"
+#include "core/startup.h"
+#include "platform/single_instance.h"
+#include "store/connection.h"
+#include "store/database.h"
+#include "store/user_password.h"
+#include "support/test_environment.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <atomic>
+#include <thread>
+
+using namespace pinvara;
+
+namespace {
+
+struct FakeUi : StartupUi {
+    QStringList calls;
+    QString fatalText;
+    bool fatalCritical = false;
+    std::function<void()> passwordAccepted;
+    void showLogWindow() override { calls << "log window"; }
+    QSize screenSize() const override { return {1280, 1024}; }
+    void showSplash() override { calls << "splash"; }
+    void setSplashText(const QString& text) override { calls << "splash: " + text; }
+    void closeSplash() override { calls << "close splash"; }
+    void showFatal(const QString& text, bool critical) override
+    {
+        fatalText = text;
+        fatalCritical = critical;
+    }
+    void askPassword(std::function<void()> onAccepted) override
+    {
+        calls << "password";
+        passwordAccepted = std::move(onAccepted);
+    }
+};
+
+struct FakeMainWindow : MainWindowSeam {
+    int loads = 0;
+    SessionStart start;
+    QStringList handedOver;
+    void load(const SessionStart& s) override
+    {
+        ++loads;
+        start = s;
+    }
+    void handleHandOver(const QString& command) override { handedOver << command; }
+};
+
+QByteArray digest(const QString& path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.write(bytes);
+}
+
+// One start of the program in a test environment.
+struct Run {
+    test::TestEnvironment& env;
+    FakeUi ui;
+    FakeMainWindow window;
+    SingleInstance instance;
+    Startup startup;
+    StartupResult result;
+    explicit Run(test::TestEnvironment& e)
+        : env(e), instance(e.path("runtime")), startup(ui, instance, [this] { return &window; })
+    {
+    }
+    StartupResult main(const QStringList& args = {})
+    {
+        session_log::resetSizeTest();
+        result = startup.Main(args);
+        return result;
+    }
+};
+
+QString userFolder(test::TestEnvironment& env)
+{
+    return env.path("documents/My Pinvara Files");
+}
+
+} // namespace
+
+class StartupTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        env_ = std::make_unique<test::TestEnvironment>(false);
+        paths::setLogDir(env_->path("program"));
+        QDir().mkpath(env_->path("program"));
+    }
+    void cleanup()
+    {
+        paths::setLogDir(QString());
+        env_.reset();
+    }
+
+    void firstStartWithEmptyHomeWritesDefaultsFolderAndHeader()
+    {
+        Run run(*env_);
+        QVERIFY(run.main().running);
+        QCOMPARE(read_registry("startup"), QString("True"));
+        QCOMPARE(settings().user_dir, userFolder(*env_));
+        for (const char* name : {"main.pva", "sm", "temp"})
+            QVERIFY2(QFileInfo::exists(QDir(userFolder(*env_)).filePath(name)), name);
+        QFile db(QDir(userFolder(*env_)).filePath("main.pva"));
+        QVERIFY(db.open(QIODevice::ReadOnly));
+        QVERIFY(!db.read(16).startsWith("SQLite format 3"));
+        QCOMPARE(open_database().scalar("SELECT db_ver FROM db_ver"), 5);
+
+        const QStringList lines = env_->logText().split("\r\n");
+        const QString sep(55, '=');
+        QCOMPARE(lines.value(0), QString());
+        QCOMPARE(lines.value(1), QString());
+        QCOMPARE(lines.value(2), sep);
+        QVERIFY(lines.value(3).startsWith("Sesiune pornita "));
+        QCOMPARE(lines.value(4), sep);
+        QCOMPARE(lines.value(5), QString("Pinvara"));
+        QVERIFY(QRegularExpression("^Versiunea \\d+\\.\\d+ \\(build \\d+\\)$").match(lines.value(6)).hasMatch());
+        QCOMPARE(lines.value(7), sep);
+        QVERIFY(QRegularExpression("^\\[\\d\\d:\\d\\d:\\d\\d\\] Rezolutia curenta este 1280x1024$")
+                    .match(lines.value(8))
+                    .hasMatch());
+        QVERIFY(QRegularExpression("^\\[.{8}\\] Detectat \\d+ Mb RAM \\(\\d+% folositi\\)$").match(lines.value(9)).hasMatch());
+        const QStringList expectedOrder = {"Initializat setari", "Se creeaza o baza de date goala",
+                                           "Copiat fisierele userului in directorul nou creat '" + userFolder(*env_) + "'",
+                                           "Citit setari", "Citit stringuri din english.xml",
+                                           "Verificat daca este prima rulare dupa install (este)"};
+        int at = 9;
+        for (const QString& text : expectedOrder) {
+            const int found = lines.indexOf(QRegularExpression("^\\[.{8}\\] " + QRegularExpression::escape(text) + ".*"), at);
+            QVERIFY2(found > at, qPrintable(text));
+            at = found;
+        }
+        QCOMPARE(run.window.loads, 1);
+        QVERIFY(run.window.start.newUserFolder);
+        QVERIFY(!run.window.start.replacedDatabase);
+        QCOMPARE(run.ui.calls.first(), QString("splash"));
+        QVERIFY(run.ui.calls.contains("splash: Preparing to run Pinvara for the first time"));
+        QCOMPARE(run.ui.calls.last(), QString("close splash"));
+        QCOMPARE(read_registry("lang_cod"), QString("en"));
+    }
+
+    void laterStartsAndReinstallAreTold_data()
+    {
+        QTest::addColumn<bool>("firstRunDone");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("ordinary start") << true << "(nu este)";
+        QTest::newRow("folder survived a reinstall") << false << "(este insa a fost reinstall)";
+    }
+    void laterStartsAndReinstallAreTold()
+    {
+        QFETCH(bool, firstRunDone);
+        QFETCH(QString, expected);
+        {
+            Run first(*env_);
+            QVERIFY(first.main().running);
+        }
+        if (!firstRunDone)
+            remove_registry("run_since_last_install");
+        Run again(*env_);
+        QVERIFY(again.main({"startup"}).running);
+        QVERIFY(!again.window.start.newUserFolder);
+        QVERIFY(again.window.start.startupWord);
+        QVERIFY(env_->logText().contains("Verificat daca este prima rulare dupa install " + expected));
+        QVERIFY(env_->logText().contains("] Pornire silentioasa"));
+        QVERIFY(!again.ui.calls.contains("splash"));
+        QCOMPARE(read_registry("run_since_last_install"), QString("True"));
+    }
+
+    void languageChosenByTheInstallerSurvivesTheDefaults()
+    {
+        write_registry("language", "romana");
+        Run run(*env_);
+        QVERIFY(run.main().running);
+        QCOMPARE(settings().language, QString("romana"));
+        QCOMPARE(read_registry("lang_cod"), QString("ro"));
+    }
+
+    void replacementDatabaseIsSwappedInBeforeTheCheck()
+    {
+        {
+            Run first(*env_);
+            QVERIFY(first.main().running);
+        }
+        close_database();
+        const QString folder = userFolder(*env_);
+        QVERIFY(QFile::copy(QDir(folder).filePath("main.pva"), QDir(folder).filePath("temp/ndb")));
+        {
+            auto db = Database::open(QDir(folder).filePath("temp/ndb"), "jzk");
+            db->execute("INSERT INTO notes (titlu, textnota) VALUES ('restored', 'x')");
+        }
+        Run again(*env_);
+        QVERIFY(again.main().running);
+        QVERIFY(again.window.start.replacedDatabase);
+        QCOMPARE(open_database().scalar("SELECT count(*) FROM notes WHERE titlu = 'restored'"), 1);
+        QVERIFY(!QFileInfo::exists(QDir(folder).filePath("temp/ndb")));
+    }
+
+    void version4DatabaseIsUpgradedAtStart()
+    {
+        {
+            Run first(*env_);
+            QVERIFY(first.main().running);
+        }
+        close_database();
+        {
+            auto db = Database::open(QDir(userFolder(*env_)).filePath("main.pva"), "jzk");
+            db->execute("UPDATE db_ver SET db_ver = 4");
+        }
+        Run again(*env_);
+        QVERIFY(again.main().running);
+        QCOMPARE(open_database().scalar("SELECT db_ver FROM db_ver"), 5);
+    }
+
+    void unusableDatabaseStopsTheStartAndIsLeftUntouched_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("version");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("legacy file of another engine")
+            << QByteArray("\x00\x01\x00\x00Standard Jet DB", 19) + QByteArray(2048, 'j') << 0 << "Unknown database";
+        QTest::newRow("version 3") << QByteArray() << 3 << "Old version database";
+    }
+    void unusableDatabaseStopsTheStartAndIsLeftUntouched()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, version);
+        QFETCH(QString, message);
+        {
+            Run first(*env_);
+            QVERIFY(first.main().running);
+        }
+        close_database();
+        const QString path = QDir(userFolder(*env_)).filePath("main.pva");
+        if (version)
+            Database::open(path, "jzk")->run("UPDATE db_ver SET db_ver = ?1", version);
+        else
+            writeFile(path, content);
+        const QByteArray before = digest(path);
+        Run again(*env_);
+        const StartupResult result = again.main();
+        QVERIFY(!result.running);
+        QCOMPARE(result.exitCode, 1);
+        QCOMPARE(again.ui.fatalText, message);
+        QVERIFY(again.ui.fatalCritical);
+        QCOMPARE(again.window.loads, 0);
+        close_database();
+        QCOMPARE(digest(path), before);
+    }
+
+    void missingLanguageFileStopsWithoutIcon()
+    {
+        write_registry("language", "klingon");
+        Run run(*env_);
+        QVERIFY(!run.main().running);
+        QCOMPARE(run.ui.fatalText, QString("Cannot load klingon.xml !"));
+        QVERIFY(!run.ui.fatalCritical);
+    }
+
+    void userFolderThatCannotBeMadeIsError101()
+    {
+        writeFile(env_->path("blocked"), "a file, not a folder");
+        write_registry("startup", "True");
+        write_registry("user_dir", env_->path("blocked/My Pinvara Files"));
+        Run run(*env_);
+        QVERIFY(!run.main().running);
+        QCOMPARE(run.ui.fatalText, QString("Error 101"));
+        QVERIFY(run.ui.fatalCritical);
+    }
+
+    void logFolderShowsTheDebugWindow()
+    {
+        QDir().mkpath(env_->path("program/log"));
+        Run run(*env_);
+        QVERIFY(run.main().running);
+        QCOMPARE(run.ui.calls.first(), QString("log window"));
+        QVERIFY(run.window.start.debugWindow);
+    }
+
+    void secondStartWithoutAnswerSaysSoAndWritesNoHeader()
+    {
+        QDir().mkpath(env_->path("runtime"));
+        QLockFile hung(env_->path("runtime/pinvara.lock"));
+        QVERIFY(hung.tryLock(0));
+        Run second(*env_);
+        const StartupResult result = second.main({"show"});
+        QVERIFY(!result.running);
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY(!second.ui.fatalText.isEmpty());
+        QCOMPARE(second.ui.fatalText, lang("msg_instance_no_answer"));
+        QVERIFY(!env_->logText().contains("Sesiune pornita"));
+        QVERIFY(env_->logText().contains("\r\ninitializat trimitere dde\r\nam iesit"));
+    }
+
+    void handOversAreCheckedThenPassedToTheMainWindow()
+    {
+        Run run(*env_);
+        QVERIFY(run.main().running);
+        const QString package = env_->path("Winter holidays.pvh");
+        writeFile(package, "PVH1!");
+        SingleInstance sender(env_->path("runtime"));
+        QCOMPARE(sender.claim(), SingleInstance::Role::Second);
+        for (const QString& message : {QString("show"), QString("bogus"), package, env_->path("missing.pvh"),
+                                       QString("Winter holidays.pvh"), QString("note")}) {
+            std::atomic<int> sent{-1};
+            std::thread thread([&] { sent = sender.send(message, 3000) ? 1 : 0; });
+            QTRY_COMPARE(sent.load(), 1);
+            thread.join();
+        }
+        QTRY_COMPARE(run.window.handedOver, QStringList({"show", package, "note"}));
+        const QString log = env_->logText();
+        QVERIFY(log.contains("\r\nlink dde >> am primit: bogus"));
+        QVERIFY(log.contains("] Comanda ignorata: 'bogus'"));
+        QVERIFY(log.contains("\r\nlink > " + package));
+        QVERIFY(!log.contains("link > bogus"));
+    }
+
+    void noteAndImportsWaitForThePasswordWhenOneIsSet()
+    {
+        Run run(*env_);
+        QVERIFY(run.main().running);
+        settings().user_password = hash_password("pw");
+        SingleInstance sender(env_->path("runtime"));
+        QCOMPARE(sender.claim(), SingleInstance::Role::Second);
+        std::atomic<int> sent{-1};
+        std::thread thread([&] { sent = sender.send("note", 3000) ? 1 : 0; });
+        QTRY_COMPARE(sent.load(), 1);
+        thread.join();
+        QTRY_VERIFY(run.ui.calls.contains("password"));
+        QVERIFY(run.window.handedOver.isEmpty());
+        run.ui.passwordAccepted();
+        QCOMPARE(run.window.handedOver, QStringList({"note"}));
+    }
+
+private:
+    std::unique_ptr<test::TestEnvironment> env_;
+};
+
+QTEST_GUILESS_MAIN(StartupTest)
+#include "startup_qtest.moc"
