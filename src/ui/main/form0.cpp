@@ -1,27 +1,81 @@
 #include "ui/main/form0.h"
 
 #include "core/clock.h"
+#include "core/language.h"
+#include "core/log.h"
+#include "core/settings.h"
+#include "engine/dates.h"
+#include "notify/notices.h"
+#include "notify/scheduler.h"
+#include "notify/tray_icon.h"
+#include "ui/main/command_table.h"
+#include "ui/main/form0_private.h"
+#include "ui/main/icons.h"
+#include "ui/main/list_host.h"
+#include "ui/main/message_box.h"
+#include "ui/main/month_calendar.h"
+#include "ui/main/side_panel.h"
+#include "ui/main/size_band.h"
+#include "ui/main/status_texts.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cstdlib>
 
 namespace pinvara {
 
 namespace {
-Form0* g_instance = nullptr;
-}
 
-class Form0::Private {
-public:
-    QHash<int, QAction*> actions;
+Form0* g_instance = nullptr;
+QSize g_screenOverride;
+std::function<void(int)> g_endHandler;
+
+// The tab captions are fixed texts, the same in every language.
+const char* const kTabCaptions[] = {"In curand", "Agenda", "Aniversari", "Sarbatori", "Evenimente", "To do list",
+                                    "Notes"};
+
+// Status bar panes after the message pane: id, width in pixels at the original font, initial text.
+struct PaneInfo {
+    int id;
+    int width;
+    const char* text;
+    bool framed;
 };
+const PaneInfo kPanes[] = {{5005, 58, "", false}, {5004, 43, "00:00:00", true}, {5000, 3, "", false},
+                           {5001, 18, "POP", true}, {5002, 19, "ICO", true},     {5003, 26, "WALL", true},
+                           {45454, 10, " ", false}};
+
+} // namespace
 
 Form0::Form0(QWidget* parent) : QMainWindow(parent), d(std::make_unique<Private>())
 {
     g_instance = this;
-    const QDate today = appClock().today();
-    displayedMonth_ = today.month();
-    displayedYear_ = today.year();
+    setObjectName(QStringLiteral("Form0"));
+    setWindowIcon(program_icon(QStringLiteral("ico_negru_final.ico")));
+    setWindowTitle(window_caption(QCoreApplication::applicationVersion()));
+    initializeaza_bara();
+    buildCentralArea();
+    buildSidePanel();
+    buildHostParts();
+    updateCommandStates();
 }
 
 Form0::~Form0()
@@ -32,54 +86,446 @@ Form0::~Form0()
 
 Form0* Form0::instance() { return g_instance; }
 
-void Form0::load(const SessionStart&) { show(); }
+void Form0::setScreenSizeOverride(const QSize& size) { g_screenOverride = size; }
+
+void Form0::setProgramEndHandler(std::function<void(int)> handler) { g_endHandler = std::move(handler); }
+
+void Form0::endProgram(int code)
+{
+    if (g_endHandler) {
+        g_endHandler(code);
+        return;
+    }
+    // The normal end leaves the event loop; a start that cannot go on ends the process at once.
+    if (code == 0)
+        QCoreApplication::quit();
+    else
+        std::exit(code);
+}
+
+QSize Form0::screenSize() const
+{
+    if (g_screenOverride.isValid())
+        return g_screenOverride;
+    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    return shown ? shown->size() : QSize(1024, 768);
+}
+
+// --- building -------------------------------------------------------------------------------
+
+void Form0::initializeaza_bara()
+{
+    QElapsedTimer timer;
+    timer.start();
+
+    // One action per command id: menus, context menus and shortcuts share it, so the icon, the
+    // enabled state and the check mark are the same wherever the command appears.
+    for (const CommandInfo& info : command_table()) {
+        auto* action = new QAction(this);
+        action->setObjectName(QStringLiteral("cmd_%1").arg(info.id));
+        action->setData(info.id);
+        QString caption = info.fixedCaption.isEmpty() ? lang(info.captionKey) : info.fixedCaption;
+        action->setText(caption);
+        if (!info.icon.isEmpty())
+            action->setIcon(program_icon(info.icon));
+        if (info.state == CommandState::NotYetBuilt) {
+            action->setEnabled(false);
+            action->setToolTip(lang(QStringLiteral("msg_comanda_indisponibila")));
+        }
+        connect(action, &QAction::triggered, this, [this, id = info.id] { execute(id); });
+        d->actions.insert(info.id, action);
+    }
+    d->actions[cmd::Mute]->setCheckable(true);
+    d->actions[cmd::OnTop]->setCheckable(true);
+
+    for (const MenuInfo& menuInfo : menu_bar_layout()) {
+        QMenu* menu = menuBar()->addMenu(lang(menuInfo.captionKey));
+        menu->setObjectName(menuInfo.captionKey);
+        menu->setToolTipsVisible(true);
+        for (int id : menuInfo.entries) {
+            if (id == 0)
+                menu->addSeparator();
+            else
+                menu->addAction(d->actions.value(id));
+        }
+    }
+    for (const ShortcutInfo& shortcut : command_shortcuts()) {
+        QAction* action = d->actions.value(shortcut.id);
+        action->setShortcut(shortcut.keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        // Commands outside the menus need the window to know them for their keys to work.
+        addAction(action);
+    }
+
+    // The search area at the right end of the menu bar.
+    auto* search = new QWidget(menuBar());
+    auto* searchLayout = new QHBoxLayout(search);
+    searchLayout->setContentsMargins(8, 0, 4, 0);
+    searchLayout->setSpacing(2);
+    auto* searchLabel = new QLabel(lang(QStringLiteral("mn_search")) + QStringLiteral("  "), search);
+    d->searchBox = new QLineEdit(search);
+    d->searchBox->setObjectName(QStringLiteral("tx_search"));
+    d->searchBox->setFixedWidth(125);
+    d->searchBox->setClearButtonEnabled(true);
+    d->searchBox->addAction(program_icon(QStringLiteral("search.ico")), QLineEdit::LeadingPosition);
+    auto searchButton = [&](int id) {
+        auto* button = new QToolButton(search);
+        button->setObjectName(QStringLiteral("bt_search_%1").arg(id));
+        button->setDefaultAction(d->actions.value(id));
+        button->setAutoRaise(true);
+        searchLayout->addWidget(button);
+        return button;
+    };
+    searchLayout->addWidget(searchLabel);
+    searchLayout->addWidget(d->searchBox);
+    searchButton(cmd::SearchPrevious);
+    searchButton(cmd::SearchNext);
+    d->searchResult = new QLabel(search);
+    d->searchResult->setObjectName(QStringLiteral("lb_search_result"));
+    searchLayout->addWidget(d->searchResult);
+    menuBar()->setCornerWidget(search, Qt::TopRightCorner);
+    connect(d->searchBox, &QLineEdit::textChanged, this, &Form0::onSearchTextChanged);
+    connect(d->searchBox, &QLineEdit::returnPressed, this, [this] { execute(cmd::SearchNext); });
+
+    buildStatusBar();
+    log_timed(QStringLiteral("Initializat meniuri"), timer.elapsed());
+}
+
+void Form0::buildStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    d->panes.insert(0, new QLabel(bar));
+    d->panes[0]->setObjectName(QStringLiteral("pane_0"));
+    bar->addWidget(d->panes[0], 1);
+    const QFontMetrics metrics(bar->font());
+    for (const PaneInfo& info : kPanes) {
+        auto* pane = new QLabel(QString::fromLatin1(info.text), bar);
+        pane->setObjectName(QStringLiteral("pane_%1").arg(info.id));
+        pane->setAlignment(Qt::AlignCenter);
+        // The widths were chosen for a smaller font: keep them as a minimum and fit the text.
+        const int textWidth = metrics.horizontalAdvance(QString::fromLatin1(info.text)) + 8;
+        pane->setMinimumWidth(std::max(info.width, textWidth));
+        if (info.framed)
+            pane->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+        bar->addPermanentWidget(pane);
+        d->panes.insert(info.id, pane);
+    }
+}
+
+void Form0::buildCentralArea()
+{
+    auto* central = new QWidget(this);
+    auto* layout = new QHBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    d->panelScroll = new QScrollArea(central);
+    d->panelScroll->setObjectName(QStringLiteral("vbx_scroll"));
+    d->panelScroll->setWidgetResizable(true);
+    d->panelScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    d->panelScroll->setFrameShape(QFrame::NoFrame);
+    d->panel = new SidePanel;
+    d->panelScroll->setWidget(d->panel);
+    layout->addWidget(d->panelScroll);
+
+    auto* right = new QWidget(central);
+    auto* rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(4, 4, 4, 0);
+    rightLayout->setSpacing(0);
+    d->tabs = new QTabBar(right);
+    d->tabs->setObjectName(QStringLiteral("tc"));
+    d->tabs->setDocumentMode(true);
+    d->tabs->setExpanding(false);
+    d->tabs->setDrawBase(true);
+    // The list icons of the tabs' own items make the strip easier to scan.
+    const char* const tabIcons[] = {"balon.ico", "user2.ico", "zodie_leu1.ico", "clopotei.ico",
+                                    "event.ico", "task.ico",  "note.ico"};
+    for (int i = 0; i < kTabCount; ++i)
+        d->tabs->addTab(program_icon(QString::fromLatin1(tabIcons[i])), QString::fromLatin1(kTabCaptions[i]));
+    rightLayout->addWidget(d->tabs);
+    d->list = new ListHost(right);
+    d->list->setObjectName(QStringLiteral("Form1"));
+    rightLayout->addWidget(d->list, 1);
+    layout->addWidget(right, 1);
+    setCentralWidget(central);
+
+    connect(d->tabs, &QTabBar::currentChanged, this, &Form0::onTabBarChanged);
+    connect(d->list, &ListHost::listShown, this, [this](int tab) {
+        // The host switched lists itself (go to an item): follow it without refilling again.
+        const QSignalBlocker block(d->tabs);
+        d->tabs->setCurrentIndex(tab);
+        selectedTab_ = tab;
+    });
+    connect(d->list, &ListHost::commandRequested, this, [this](int id, const QString& parameter) {
+        execute(id, parameter);
+    });
+    connect(d->list, &ListHost::refreshAfterChangeRequested, this, &Form0::refresh_after_change);
+    connect(d->list, &ListHost::searchReported, this, [this](const QString& text) {
+        d->searchResult->setText(text);
+    });
+    if (d->list->table()) {
+        connect(d->list->table()->horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
+            if (d->scheduler)
+                d->scheduler->markColumnWidthsChanged();
+        });
+    }
+}
+
+void Form0::buildSidePanel()
+{
+    SidePanel* panel = d->panel;
+    const QDate today = appClock().today();
+    panel->addGroup(QStringLiteral("SUM"), formateaza_data(today, QStringLiteral("dd mmmm yyyy")),
+                    program_icon(QStringLiteral("w_graph.ico")));
+    // Provisional captions until the totals are counted.
+    for (const char* key : {"TCONT", "TANIV", "TSARB", "TEV", "TNOT", "TTSK"})
+        panel->addItem(QStringLiteral("SUM"), QString::fromLatin1(key), QStringLiteral("..."));
+
+    panel->addGroup(QStringLiteral("BUT"), lang(QStringLiteral("men_comenzi_rapide")),
+                    program_icon(QStringLiteral("shortcut.ico")));
+    const struct {
+        const char* key;
+        int id;
+    } quick[] = {{"ACON", cmd::NewContact},
+                 {"AEVE", cmd::NewEvent},
+                 {"AHOL", cmd::NewHoliday},
+                 {"ATSK", cmd::NewTask},
+                 {"ANOT", cmd::NewNote}};
+    for (const auto& item : quick) {
+        QAction* action = d->actions.value(item.id);
+        panel->addItem(QStringLiteral("BUT"), QString::fromLatin1(item.key), action->text(), action->icon());
+        // The editors come later: the quick commands show as the menu entries do.
+        QWidget* widget = panel->itemWidget(QString::fromLatin1(item.key));
+        widget->setEnabled(action->isEnabled());
+        widget->setToolTip(action->toolTip());
+    }
+
+    panel->addGroup(QStringLiteral("CAL"), lang(QStringLiteral("men_calendar")),
+                    program_icon(QStringLiteral("calendar.ico")));
+    d->calendar = new MonthCalendar;
+    d->calendar->setObjectName(QStringLiteral("grid_calendar"));
+    panel->addWidgetItem(QStringLiteral("CAL"), QStringLiteral("MODIFIEDPANEL"), d->calendar);
+    connect(d->calendar, &MonthCalendar::goToRequested, this, &Form0::focus_obiect);
+    connect(d->calendar, &MonthCalendar::commandRequested, this,
+            [this](int id, const QString& parameter) { execute(id, parameter); });
+
+    panel->addGroup(QStringLiteral("UPDATE"), lang(QStringLiteral("titlu_updateuri")),
+                    program_icon(QStringLiteral("update.ico")));
+    panel->addTextItem(QStringLiteral("UPDATE"), QStringLiteral("TXUP"),
+                       update_status_text(settings().verifica_vers_noua, settings().ultima_versiune_disp));
+    panel->addItem(QStringLiteral("UPDATE"), QStringLiteral("HOME"), lang(QStringLiteral("viziteaza_acasa")),
+                   program_icon(QStringLiteral("home.ico")));
+
+    connect(panel, &SidePanel::itemClicked, this, &Form0::executePanelItem);
+    const QSize screen = screenSize();
+    panel->setGroupShown(QStringLiteral("SUM"), shows_summary_group(screen.width()));
+    panel->setItemShown(QStringLiteral("HOME"), shows_home_item(screen.height()));
+
+    d->panelScroll->setMinimumWidth(panel->sizeHint().width() + 4);
+    d->panelScroll->setMaximumWidth(panel->sizeHint().width() + 24);
+}
+
+void Form0::buildHostParts()
+{
+    d->notices = new Notices(appClock(), d->icons, this);
+    d->tray = new TrayIcon(d->icons, *this, this);
+    d->scheduler = new Scheduler(appClock(), *this, *d->notices, this);
+    d->scheduler->setTrayIcon(d->tray);
+    connect(d->tray, &TrayIcon::commandTriggered, this, [this](int id) { execute(id); });
+    connect(d->tray, &TrayIcon::trayMissing, this, [this] {
+        // Without a tray the window is the only way back into the program: keep it reachable.
+        if (isHidden() && !exiting_)
+            showMainWindow();
+    });
+    connect(d->notices, &Notices::showProgramRequested, this, [this] { execute(cmd::ShowProgram); });
+    connect(d->calendar, &MonthCalendar::refreshed, this, [this] {
+        d->scheduler->setCalendarDay(appClock().today());
+    });
+}
+
+void Form0::updateCommandStates()
+{
+    d->actions[cmd::Mute]->setChecked(muted_);
+    d->actions[cmd::OnTop]->setChecked(onTop_);
+    // The wallpaper command follows its setting once the renderer exists.
+    if (command_available(cmd::DrawWallpaper))
+        d->actions[cmd::DrawWallpaper]->setEnabled(settings().wallpaper);
+    onSearchTextChanged(d->searchBox->text());
+}
+
+void Form0::onSearchTextChanged(const QString& text)
+{
+    const bool hasText = !text.trimmed().isEmpty();
+    d->actions[cmd::SearchNext]->setEnabled(hasText);
+    d->actions[cmd::SearchPrevious]->setEnabled(hasText);
+    if (!hasText)
+        d->searchResult->clear();
+}
+
+// --- load -------------------------------------------------------------------------------------
+
+void Form0::load(const SessionStart& start)
+{
+    initializeaza_calendar();
+    if (!seteaza_controale_rezolutie())
+        return;
+    setWindowTitle(window_caption(QCoreApplication::applicationVersion()));
+
+    d->tray->load(application_title());
+    recount_totals();
+    d->tray->ref_lst(appClock().today());
+    selectTab(0);
+    d->scheduler->setReplacedDatabase(start.replacedDatabase);
+    d->scheduler->start(session().start.isValid() ? session().start : appClock().now(), screenSize());
+
+    prelucreaza_command_line(start.arguments);
+
+    save_start();
+    if (start.startupWord)
+        save_autostart();
+    decideVisibility(start);
+
+    if (start.newUserFolder)
+        d->notices->showWelcome();
+    if (start.replacedDatabase)
+        d->notices->showImportDone();
+}
+
+void Form0::decideVisibility(const SessionStart& start)
+{
+    // Hidden at a start with the desktop only when the tray can bring the program back.
+    if (start.startupWord && settings().minimize && d->tray->isAvailable()) {
+        log(log_line(QStringLiteral("Fereastra programului nu e afisata (din cauza setarilor)")));
+        return;
+    }
+    if (userPasswordSet()) {
+        showPasswordWindow();
+        return;
+    }
+    show();
+    log(log_line(QStringLiteral("Afisat fereastra program")));
+    seteaza_bara_status();
+}
+
+void Form0::prelucreaza_command_line(const QStringList& arguments)
+{
+    QString line = arguments.join(QLatin1Char(' ')).trimmed();
+    if (line.isEmpty())
+        return;
+    const QString tail = line.right(5).toLower();
+    if (tail == QLatin1String(".pvd\"") || tail == QLatin1String(".pvh\""))
+        line = line.mid(1, line.size() - 2);
+    if (QFileInfo(line).isFile()) {
+        const QString lower = line.toLower();
+        // Importing archives and holiday packages comes with the exchange formats; the file named
+        // at start is noted in the log and left alone until then.
+        if (lower.endsWith(QLatin1String("pvd")))
+            log(log_line(QStringLiteral("Gasit parametru import PVD: '") + line + QLatin1Char('\'')));
+        else if (lower.endsWith(QLatin1String("pvh")))
+            log(log_line(QStringLiteral("Gasit parametru import PVH: '") + line + QLatin1Char('\'')));
+    }
+    if (line.contains(QLatin1String("note")))
+        execute(cmd::NewNote);
+}
 
 void Form0::handleHandOver(const QString& command)
 {
-    if (command == QLatin1String("show"))
-        showFromTray();
+    log(QStringLiteral("link > ") + command);
+    if (command == QLatin1String("show")) {
+        if (userPasswordSet()) {
+            showPasswordWindow();
+        } else {
+            showMainWindow();
+            save_click_intern();
+        }
+    } else if (command == QLatin1String("note")) {
+        execute(cmd::NewNote);
+    } else if (command.contains(QLatin1String(".pvh"), Qt::CaseInsensitive)) {
+        execute(cmd::ImportPvh, command);
+    } else if (command.contains(QLatin1String(".pvd"), Qt::CaseInsensitive)) {
+        execute(cmd::ImportArchive, command);
+    }
 }
 
-void Form0::execute(int, const QString&) {}
+bool Form0::seteaza_controale_rezolutie()
+{
+    QElapsedTimer timer;
+    timer.start();
+    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QSize screen = screenSize();
+    bool taskbarReserved = false;
+    if (shown && !g_screenOverride.isValid())
+        taskbarReserved = shown->availableGeometry().height() < shown->geometry().height();
+    const SizeBand band = choose_size_band(screen.height(), taskbarReserved);
+    d->sizeBand = band.kind;
+    if (band.kind == SizeBand::TooSmall) {
+        MessageBox::critical(nullptr, lang(QStringLiteral("err_rez_prea_mica")));
+        endProgram(1);
+        return false;
+    }
+    resize(band.windowSize);
+    d->listsRaise = band.listsRaise;
+    log_timed(band.logText, timer.elapsed());
+    if (band.centre && shown) {
+        const QRect area = g_screenOverride.isValid() ? QRect(QPoint(0, 0), screen) : shown->geometry();
+        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    }
+    // A position the user chose on this screen size wins over the band's default.
+    WindowGeometry current{geometry(), screen, false};
+    const WindowGeometry stored = seteaza_pozitie_fereastra(current);
+    if (stored.rect.isValid() && stored.rect != current.rect)
+        setGeometry(stored.rect);
+    if (stored.maximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
+    return true;
+}
+
+// --- parts ------------------------------------------------------------------------------------
 
 QAction* Form0::commandAction(int id) const { return d->actions.value(id); }
 
 bool Form0::isCommandEnabled(int id) const
 {
     QAction* action = commandAction(id);
-    return action && action->isEnabled();
+    return action ? action->isEnabled() : command_available(id);
 }
 
-void Form0::executePanelItem(const QString&) {}
+ListHost* Form0::listHost() const { return d->list; }
+MonthCalendar* Form0::calendar() const { return d->calendar; }
+SidePanel* Form0::sidePanel() const { return d->panel; }
+TrayIcon* Form0::trayIcon() const { return d->tray; }
+Scheduler* Form0::scheduler() const { return d->scheduler; }
+Notices* Form0::notices() const { return d->notices; }
+
+QString Form0::paneText(int paneId) const
+{
+    QLabel* pane = d->panes.value(paneId);
+    return pane ? pane->text() : QString();
+}
+
+int Form0::displayedMonth() const { return d->calendar->displayedMonth(); }
+int Form0::displayedYear() const { return d->calendar->displayedYear(); }
 
 void Form0::selectTab(int index)
 {
+    if (index < 0 || index >= kTabCount)
+        return;
+    if (d->tabs->currentIndex() != index)
+        d->tabs->setCurrentIndex(index); // fills through onTabBarChanged
+    else
+        onTabBarChanged(index);
+}
+
+void Form0::onTabBarChanged(int index)
+{
+    QElapsedTimer timer;
+    timer.start();
     selectedTab_ = index;
+    d->list->showList(index);
+    if (!d->searchBox->text().trimmed().isEmpty())
+        d->searchResult->setText(d->list->search(d->searchBox->text().trimmed(), 0).text());
+    log_timed(QStringLiteral("Grid Mode ") + QString::number(index), timer.elapsed());
     emit tabChanged(index);
 }
-
-void Form0::refresh_after_change() {}
-void Form0::seteaza_bara_status() {}
-void Form0::setSessionClockText(const QString&) {}
-void Form0::initializeaza_calendar() {}
-void Form0::focus_obiect(const QString&) {}
-void Form0::recount_totals() {}
-
-void Form0::showFromTray()
-{
-    showNormal();
-    raise();
-    activateWindow();
-}
-
-void Form0::exitProgram() { close(); }
-
-void Form0::closeEvent(QCloseEvent* event)
-{
-    event->ignore();
-    hide();
-}
-
-void Form0::resizeEvent(QResizeEvent* event) { QMainWindow::resizeEvent(event); }
 
 } // namespace pinvara

@@ -1,0 +1,136 @@
+#pragma once
+
+#include <QKeySequence>
+#include <QList>
+#include <QString>
+
+namespace pinvara {
+
+// Numeric ids of the program's commands. Menus, context menus, the calendar's popup, the tray menu
+// and the shortcuts all carry one of these to the main window's dispatcher.
+namespace cmd {
+enum : int {
+    HideWindow = 5,
+    ContactGroups = 6,
+    DeleteContact = 7,
+    NewContact = 8,
+    EditContact = 9,
+    NewEvent = 10,
+    DeleteEvent = 11,
+    NewHoliday = 12,
+    EditHoliday = 13,
+    DeleteHoliday = 14,
+    DrawWallpaper = 15,
+    ExportArchive = 16,
+    ImportArchive = 18,
+    ContactProfileHtml = 19,
+    ShowProgram = 20,
+    CopyPhone = 22,
+    CopyMobile = 23,
+    CopyWorkPhone = 24,
+    CopyMail = 25,
+    CopyAddress = 26,
+    CopyAllDetails = 27,
+    MailToContact = 29,
+    MailProfile = 30,
+    Options = 31,
+    Mute = 33,
+    ShowCurrentPopup = 34,
+    ExportYahooCsv = 35,
+    DeleteAllHolidays = 36,
+    ImportPvh = 37,
+    ExportPvh = 38,
+    ExportOutlookCsv = 39,
+    AddressBookImport = 40,
+    Exit = 41,
+    DeleteContactGroup = 42,
+    ContactGroupColour = 43,
+    CopyContactName = 44,
+    DownloadPvh = 45,
+    CheckUpdates = 46,
+    NewHolidayOnDate = 47,
+    NewContactOnDate = 48,
+    NewEventOnDate = 49,
+    GoToItem = 50,
+    NewNote = 51,
+    DeleteNote = 52,
+    OpenNote = 53,
+    OpenNoteTray = 54,
+    NoteCut = 55,
+    NoteCopy = 56,
+    NotePaste = 57,
+    NoteDelete = 58,
+    NoteSelectAll = 59,
+    NoteInsertDate = 60,
+    MailNote = 61,
+    NewTask = 62,
+    DeleteTask = 63,
+    TaskStatus = 64,
+    TaskCompleted = 65,
+    DeleteTaskList = 66,
+    CopyTaskList = 67,
+    SearchBox = 68,
+    SearchNext = 69,
+    SearchPrevious = 70,
+    CurrentMonth = 71,
+    SearchIcon = 72,
+    SearchSpare = 73,
+    PrintProfile = 74,
+    PrintNote = 75,
+    OpenAttachments = 76,
+    PrintTaskList = 77,
+    HelpFile = 78,
+    Tips = 79,
+    About = 80,
+    WebPage = 81,
+    SetMonth = 82,
+    SetYear = 83,
+    EditEvent = 84,
+    EditTask = 85,
+    Feedback = 86,
+    ExportVcard = 87,
+    ExportAllVcards = 88,
+    OnTop = 90,
+    VideoTutorial = 91,
+    HelpCentre = 92,
+    PrintAnniversaries = 93,
+    PrintContacts = 94,
+    BugReport = 321123,
+};
+} // namespace cmd
+
+// Whether this build carries a command out. A command whose feature comes with a later part of
+// the program stays visible and disabled rather than pretending to work.
+enum class CommandState { Available, NotYetBuilt, Inert };
+
+struct CommandInfo {
+    int id = 0;
+    QString captionKey;   // language key of the menu caption (empty: no caption of its own)
+    QString fixedCaption; // a caption that is not translated ("Bug report")
+    QString icon;         // icon file of the command (16 x 16), empty for none
+    CommandState state = CommandState::Available;
+};
+
+// Every command id the program knows, with caption key, icon and state.
+const QList<CommandInfo>& command_table();
+// The entry of an id; nullptr for ids the program does not know.
+const CommandInfo* find_command(int id);
+// The icon file attached to a command id ("pin.ico" for 90), empty when it has none.
+QString command_icon_file(int id);
+bool command_available(int id);
+
+// The menu bar: menus in order, each with its caption key and its entries; 0 marks a separator.
+struct MenuInfo {
+    QString captionKey;
+    QList<int> entries;
+};
+const QList<MenuInfo>& menu_bar_layout();
+
+// Keyboard shortcuts (key sequence, command id).
+struct ShortcutInfo {
+    QKeySequence keys;
+    int id = 0;
+};
+const QList<ShortcutInfo>& command_shortcuts();
+
+} // namespace pinvara

@@ -1,0 +1,242 @@
+// The main window's refreshes, its status bar, the work it does for the scheduler and the tray,
+// hiding and the exit path.
+#include "ui/main/form0.h"
+
+#include "core/clock.h"
+#include "core/language.h"
+#include "core/log.h"
+#include "core/settings.h"
+#include "engine/dates.h"
+#include "engine/tasks.h"
+#include "engine/upcoming.h"
+#include "notify/notices.h"
+#include "notify/scheduler.h"
+#include "notify/tray_icon.h"
+#include "notify/tray_warning_window.h"
+#include "store/connection.h"
+#include "ui/main/command_table.h"
+#include "ui/main/form0_private.h"
+#include "ui/main/list_host.h"
+#include "ui/main/month_calendar.h"
+#include "ui/main/side_panel.h"
+#include "ui/main/status_texts.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QLabel>
+
+namespace pinvara {
+
+namespace {
+
+// hh:mm:ss, hours not limited to two digits.
+QString duration_text(qint64 seconds)
+{
+    if (seconds < 0)
+        seconds = 0;
+    return QStringLiteral("%1:%2:%3")
+        .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
+        .arg((seconds / 60) % 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+void Form0::initializeaza_calendar()
+{
+    try {
+        d->calendar->refresh();
+    } catch (const std::exception& error) {
+        log(log_line(QStringLiteral("Eroare la desenarea calendarului: ") + QString::fromUtf8(error.what())));
+    }
+}
+
+void Form0::refresh_after_change()
+{
+    initializeaza_calendar();
+    // The wallpaper calendar is redrawn here once the wallpaper renderer is part of the program.
+    if (settings().wallpaper)
+        redrawWallpaper();
+    recount_totals();
+    seteaza_bara_status();
+    if (d->tray)
+        d->tray->ref_lst(appClock().today());
+}
+
+void Form0::recount_totals()
+{
+    try {
+        const Totals totals = totaluri(open_database());
+        for (const auto& [key, caption] : totaluri_captions(totals))
+            d->panel->setItemText(key, caption);
+        const bool empty = totals.contacts == 0 && totals.holidays == 0 && totals.events == 0 &&
+                           totals.tasks == 0 && totals.notes == 0;
+        d->scheduler->setEmptyData(empty);
+    } catch (const std::exception& error) {
+        log(log_line(QStringLiteral("Eroare la numararea inregistrarilor: ") + QString::fromUtf8(error.what())));
+    }
+    d->panel->setGroupTitle(QStringLiteral("SUM"), formateaza_data(appClock().today(), QStringLiteral("dd mmmm yyyy")));
+}
+
+void Form0::seteaza_bara_status()
+{
+    QElapsedTimer timer;
+    timer.start();
+    int count = 0;
+    try {
+        count = static_cast<int>(open_database().scalar(QStringLiteral("SELECT count(*) FROM curent")));
+    } catch (const std::exception& error) {
+        log(log_line(QStringLiteral("Eroare la citirea listei curente: ") + QString::fromUtf8(error.what())));
+    }
+    statusText_ = upcoming_count_text(count);
+    d->panes[0]->setText(statusText_);
+    const Settings& s = settings();
+    d->panes[5001]->setText(s.popup_evenimente ? QStringLiteral("POP") : QString());
+    d->panes[5002]->setText(s.clip_azi ? QStringLiteral("ICO") : QString());
+    d->panes[5003]->setText(s.wallpaper ? QStringLiteral("WALL") : QString());
+    log_timed(QStringLiteral("Setat bara status"), timer.elapsed());
+}
+
+// --- SchedulerHost ------------------------------------------------------------------------------
+
+bool Form0::mainWindowVisible() const { return isVisible(); }
+
+bool Form0::mainWindowMinimized() const { return isMinimized(); }
+
+WindowGeometry Form0::mainWindowGeometry() const
+{
+    WindowGeometry geometry;
+    geometry.rect = isMaximized() ? normalGeometry() : this->geometry();
+    geometry.screen = screenSize();
+    geometry.maximized = isMaximized();
+    return geometry;
+}
+
+bool Form0::editorWindowOpen() const
+{
+    // No editor window exists in this build; the editors will report themselves here.
+    return false;
+}
+
+void Form0::showRunningTime(qint64 secondsSinceStart)
+{
+    d->panes[5004]->setText(duration_text(secondsSinceStart));
+    d->panes[0]->setText(statusText_);
+}
+
+void Form0::dayChanged(const QDate&)
+{
+    initializeaza_calendar();
+    d->list->refreshList(kTabSoon);
+    recount_totals();
+    seteaza_bara_status();
+    if (d->tray)
+        d->tray->ref_lst(appClock().today());
+}
+
+void Form0::saveColumnWidths()
+{
+    if (d->list->columnWidthsChanged())
+        d->list->saveColumnWidths();
+}
+
+void Form0::resetRecurringTasks(const QDateTime& now)
+{
+    try {
+        if (prelucreaza_taskuri(open_database(), now) > 0)
+            d->list->refreshList(kTabTasks);
+    } catch (const std::exception& error) {
+        log(log_line(QStringLiteral("Eroare la reluarea taskurilor: ") + QString::fromUtf8(error.what())));
+    }
+}
+
+void Form0::logUsageMinute() {}
+
+// --- TrayHost -------------------------------------------------------------------------------------
+
+bool Form0::userPasswordSet() const { return !settings().user_password.isEmpty(); }
+
+void Form0::showPasswordWindow() {}
+
+void Form0::showMainWindow()
+{
+    if (isMinimized())
+        showNormal();
+    else
+        show();
+    raise();
+    activateWindow();
+    seteaza_bara_status();
+}
+
+void Form0::showFromTray()
+{
+    if (userPasswordSet() && !isVisible()) {
+        showPasswordWindow();
+        return;
+    }
+    const bool wasHidden = !isVisible();
+    showMainWindow();
+    if (wasHidden)
+        save_click();
+}
+
+// --- hiding and the end -----------------------------------------------------------------------------
+
+void Form0::hideMainWindow()
+{
+    // Without a tray a hidden window could not be reached again: it goes to the task bar instead.
+    if (d->tray && !d->tray->isAvailable())
+        showMinimized();
+    else
+        hide();
+}
+
+void Form0::closeEvent(QCloseEvent* event)
+{
+    if (exiting_) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    hideMainWindow();
+    log(log_line(QStringLiteral("Fereastrea principala ascunsa")));
+    if (d->tray && d->tray->isAvailable())
+        TrayWarningWindow::showIfWanted(nullptr);
+}
+
+void Form0::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+}
+
+void Form0::exitProgram()
+{
+    if (exiting_)
+        return;
+    exiting_ = true;
+    d->scheduler->stop();
+    d->scheduler->setTrayIcon(nullptr);
+    delete d->tray;
+    d->tray = nullptr;
+    if (d->list->columnWidthsChanged())
+        d->list->saveColumnWidths();
+    save_inchideri();
+    log(log_line(QStringLiteral("Shutdown normal - sesiune inchisa")));
+    const QDateTime now = appClock().now();
+    const qint64 lifetime = session().start.isValid() ? session().start.secsTo(now) : 0;
+    log(log_line(QStringLiteral("Durata de viata a programului ") + duration_text(lifetime) +
+                 QStringLiteral(" (din care activ a fost ") + duration_text(session().sessionActiveSeconds) +
+                 QLatin1Char(')')));
+    log(QString(55, QLatin1Char('=')));
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != this)
+            window->close();
+    }
+    close();
+    endProgram(0);
+}
+
+} // namespace pinvara
