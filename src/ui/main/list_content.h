@@ -23,6 +23,7 @@ struct ListColumn {
     QString key;        // "Nume", "Data", "NXV", ...
     QString header;     // language text of the header key
     int headerIcon = -1; // list icon index, -1 for none
+    bool descending = false; // the column's sort direction ("DESC" tag)
 };
 
 struct ListCell {
@@ -36,7 +37,8 @@ struct ListRow {
     qint64 id = 0;      // record id; 0 for the message row of an empty list
     QList<ListCell> cells;
     bool grey = false;  // a past event
-    QString group;      // task list name (tasks), contact name for the details, ...
+    QString name;       // the record's name (questions, searches by name)
+    QString group;      // the task's list name
 };
 
 // What a filler produces: the columns, the rows and how they are sorted.

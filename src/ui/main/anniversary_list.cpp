@@ -1,0 +1,50 @@
+#include "ui/main/list_fillers.h"
+
+#include "core/language.h"
+#include "engine/dates.h"
+#include "store/database.h"
+
+namespace pinvara {
+
+ListContent ref_aniv(Database& db, const QDate& today)
+{
+    ListContent content;
+    content.tab = kTabAnniversaries;
+    content.emptyMessage = QStringLiteral("msg_nu_exista_aniv_in_db");
+    content.columns = {ListColumn{QStringLiteral("Data"), lang(QStringLiteral("aniversare_titlu")), -1},
+                       ListColumn{QStringLiteral("Nume"), lang(QStringLiteral("nume_titlu")), -1},
+                       ListColumn{QStringLiteral("Varsta"), lang(QStringLiteral("varsta_titlu")), -1}};
+    const QString unknownAge = lang(QStringLiteral("varst_necun"));
+    const QString oneYear = lang(QStringLiteral("un_an"));
+    const QString years = lang(QStringLiteral("ani"));
+    Statement statement = db.prepare(
+        QStringLiteral("SELECT id, nume, data, an FROM nume WHERE aniversare<>0 ORDER BY nume COLLATE NOCASE"));
+    while (statement.next()) {
+        ListRow row;
+        row.id = statement.toInt64(0);
+        row.name = statement.toText(1);
+        const QDate stored = statement.toDate(2);
+        const int year = statement.toText(3).trimmed().toInt();
+        ListCell dateCell;
+        if (stored.isValid()) {
+            dateCell.text = QLatin1Char(' ') + formateaza_data(stored, QStringLiteral("dd mmmm"));
+            dateCell.icon = index_zodie(stored.day(), stored.month()) - 1;
+            dateCell.sortKey = stored.toString(QStringLiteral("MMdd"));
+        }
+        ListCell ageCell;
+        if (year <= 0 || !stored.isValid()) {
+            ageCell.text = unknownAge;
+            ageCell.sortKey = 0;
+        } else {
+            const int age = calcDate(day_month_in_year(stored, year), false, today).toInt();
+            ageCell.text = age == 1 ? oneYear : QString::number(age) + QLatin1Char(' ') + years;
+            ageCell.sortKey = age;
+        }
+        row.cells = {dateCell, ListCell{row.name, -1, {}, {}}, ageCell};
+        content.rows.append(row);
+    }
+    apply_empty_message(content);
+    return content;
+}
+
+} // namespace pinvara

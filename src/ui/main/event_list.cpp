@@ -1,0 +1,87 @@
+#include "ui/main/list_fillers.h"
+
+#include "core/language.h"
+#include "engine/dates.h"
+#include "engine/events.h"
+
+#include <algorithm>
+
+namespace pinvara {
+
+namespace {
+
+QString rhythm_text(const Event& event)
+{
+    switch (event.tip) {
+    case 0:
+        return text_cu_numar(QStringLiteral("saptamanal_x"), formateaza_data(event.data, QStringLiteral("dddd")));
+    case 1:
+        return text_cu_numar(QStringLiteral("lunar_pe_x"), event.data.day());
+    case 2:
+        return text_cu_numar(QStringLiteral("anual_pe_x"), formateaza_data(event.data, QStringLiteral("dd mmmm")));
+    case 3:
+        return text_cu_numar(QStringLiteral("la_x_zile"), event.repetare);
+    case 4:
+        return text_cu_numar(QStringLiteral("la_x_sapt"), event.repetare);
+    case 5:
+        return text_cu_numar(QStringLiteral("la_x_luni"), event.repetare);
+    default:
+        return formateaza_data(event.data, QStringLiteral("dddd, dd mmmm yyyy"));
+    }
+}
+
+// The last occurrence of a recurring event that ended: its rhythm steps at most a few years, so
+// looking back over the years before the end date finds it.
+QDate last_occurrence(const Event& event)
+{
+    const QDate from = std::max(event.data, event.data_sf.addYears(-5));
+    const QList<QDate> dates = occurrences_between(event, from, event.data_sf);
+    return dates.isEmpty() ? event.data : dates.last();
+}
+
+} // namespace
+
+ListContent ref_ev(Database& db, const QDate& today, bool hidePastOneOff)
+{
+    ListContent content;
+    content.tab = kTabEvents;
+    content.emptyMessage = QStringLiteral("msg_nu_exista_ev_in_db");
+    content.columns = {ListColumn{QStringLiteral("Eveniment"), lang(QStringLiteral("eveniment_titlu")), -1},
+                       ListColumn{QStringLiteral("Data"), lang(QStringLiteral("data_titlu")), -1},
+                       ListColumn{QStringLiteral("NXV"), lang(QStringLiteral("urmatoarea_data")), 30}};
+    QList<Event> events = read_events(db);
+    std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
+        return a.denumire.compare(b.denumire, Qt::CaseInsensitive) < 0;
+    });
+    for (const Event& event : events) {
+        const bool oneOff = event.tip == 6;
+        if (hidePastOneOff && oneOff && event.data < today)
+            continue;
+        QDate next = urmatoarea_data_eveniment(event, today).date;
+        bool passed = !next.isValid() || next == kEventNoDate || next < today;
+        QDate shown = next;
+        if (passed) {
+            shown = event.data;
+        } else if (!oneOff && event.are_sf && next > event.data_sf) {
+            // A rhythm that has ended has no next occurrence: show its last one, as passed.
+            passed = true;
+            shown = last_occurrence(event);
+        }
+        const int days = int(today.daysTo(shown));
+        const QString when = passed ? formateaza_data(shown, QStringLiteral("dd mmmm yyyy")) + QStringLiteral(" (") +
+                                          text_cu_numar(QStringLiteral("acum_x_zile"), -days) + QLatin1Char(')')
+                                    : date_with_distance(shown, today);
+        ListRow row;
+        row.id = event.id;
+        row.name = event.denumire;
+        row.grey = passed;
+        row.cells = {ListCell{event.denumire, oneOff ? 16 : 20, {}, {}}, ListCell{rhythm_text(event), -1, {}, {}},
+                     ListCell{when, -1, days, {}}};
+        content.rows.append(row);
+    }
+    content.sortColumn = 2;
+    apply_empty_message(content);
+    return content;
+}
+
+} // namespace pinvara

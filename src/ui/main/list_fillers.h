@@ -1,0 +1,49 @@
+#pragma once
+
+#include "list_content.h"
+
+#include <QDate>
+#include <QString>
+
+namespace pinvara {
+
+class Database;
+
+// The seven list fillers: each reads its table and returns the columns and rows of its tab.
+ListContent ref_soon(Database& db, const QDate& today);
+ListContent ref_agenda(Database& db, const QDate& today);
+ListContent ref_aniv(Database& db, const QDate& today);
+ListContent ref_hol(Database& db, const QDate& today);
+// hidePastOneOff: leave out one-off events whose date has passed (setting ascunde_ev_vechi).
+ListContent ref_ev(Database& db, const QDate& today, bool hidePastOneOff);
+ListContent ref_todo(Database& db, const QDate& today);
+ListContent ref_notes(Database& db, const QDate& today);
+
+// The filler of a tab, with the settings the lists read.
+ListContent fill_list(int tab, Database& db, const QDate& today);
+
+// Which phone a contact row shows: the first of the three numbers that is not "-", in the order
+// of the setting phone_order (0..5). Empty kind when all three are "-".
+struct PhoneChoice {
+    QString number;
+    QString kind; // "fix", "mobil" or "work"
+};
+PhoneChoice choose_phone(const QString& telefon, const QString& mobil, const QString& work, int phoneOrder);
+// The icon of a phone kind: "fix" 17, "mobil" 15, "work" 42.
+int phone_icon(const QString& kind);
+
+// Which address a contact row shows (setting mail_order); isMail tells the icon (19 mail, 18 postal).
+struct AddressChoice {
+    QString text;
+    bool isMail = false;
+    bool none = true;
+};
+AddressChoice choose_address(const QString& mail, const QString& adresa, int mailOrder);
+
+// "dd mmmm yyyy (azi)", "(maine)", "(peste 3 zile)", "(acum 2 zile)": the date with its distance.
+QString date_with_distance(const QDate& date, const QDate& today);
+
+// Replaces a list without rows by its message row.
+void apply_empty_message(ListContent& content);
+
+} // namespace pinvara

@@ -1,0 +1,123 @@
+#include "ui/main/list_model.h"
+
+#include "ui/main/list_icons.h"
+
+#include <QBrush>
+
+#include <algorithm>
+
+namespace pinvara {
+
+namespace {
+const QColor kPastColour(160, 160, 160);
+
+bool less_cell(const ListCell& a, const ListCell& b)
+{
+    if (!a.sortKey.isNull() && !b.sortKey.isNull()) {
+        if (a.sortKey.typeId() == QMetaType::QString || b.sortKey.typeId() == QMetaType::QString)
+            return a.sortKey.toString() < b.sortKey.toString();
+        return a.sortKey.toLongLong() < b.sortKey.toLongLong();
+    }
+    return a.text.compare(b.text, Qt::CaseInsensitive) < 0;
+}
+void sort_rows(ListContent& content, int column, bool descending)
+{
+    std::stable_sort(content.rows.begin(), content.rows.end(), [column, descending](const ListRow& a, const ListRow& b) {
+        if (column >= a.cells.size() || column >= b.cells.size())
+            return false;
+        return descending ? less_cell(b.cells.at(column), a.cells.at(column))
+                          : less_cell(a.cells.at(column), b.cells.at(column));
+    });
+    for (ListColumn& each : content.columns)
+        each.headerIcon = -1;
+    content.columns[column].headerIcon = descending ? 29 : 30;
+    content.columns[column].descending = descending;
+    content.sortColumn = column;
+}
+} // namespace
+
+ListModel::ListModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void ListModel::setContent(ListContent content)
+{
+    beginResetModel();
+    content_ = std::move(content);
+    const int column = content_.sortColumn;
+    if (column >= 0 && column < content_.columns.size() && !content_.isEmptyMessage())
+        sort_rows(content_, column, content_.columns[column].descending);
+    endResetModel();
+}
+
+const ListRow* ListModel::rowAt(int row) const
+{
+    return row >= 0 && row < content_.rows.size() ? &content_.rows.at(row) : nullptr;
+}
+
+int ListModel::rowOfId(qint64 id) const
+{
+    if (id == 0)
+        return -1;
+    for (int i = 0; i < content_.rows.size(); ++i)
+        if (content_.rows.at(i).id == id)
+            return i;
+    return -1;
+}
+
+void ListModel::sortBy(int column, bool descending)
+{
+    if (column < 0 || column >= content_.columns.size() || content_.isEmptyMessage())
+        return;
+    emit layoutAboutToBeChanged();
+    sort_rows(content_, column, descending);
+    emit layoutChanged();
+    emit headerDataChanged(Qt::Horizontal, 0, int(content_.columns.size()) - 1);
+}
+
+int ListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(content_.rows.size());
+}
+
+int ListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(content_.columns.size());
+}
+
+QVariant ListModel::data(const QModelIndex& index, int role) const
+{
+    const ListRow* row = rowAt(index.row());
+    if (!row || index.column() >= row->cells.size())
+        return QVariant();
+    const ListCell& cell = row->cells.at(index.column());
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole:
+        return cell.text;
+    case Qt::DecorationRole:
+        return cell.icon >= 0 ? QVariant(list_icon(cell.icon)) : QVariant();
+    case Qt::ForegroundRole:
+        if (row->grey)
+            return QBrush(kPastColour);
+        return cell.color.isValid() ? QVariant(QBrush(cell.color)) : QVariant();
+    case IdRole:
+        return row->id;
+    case SortKeyRole:
+        return cell.sortKey;
+    default:
+        return QVariant();
+    }
+}
+
+QVariant ListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= content_.columns.size())
+        return QAbstractTableModel::headerData(section, orientation, role);
+    const ListColumn& column = content_.columns.at(section);
+    if (role == Qt::DisplayRole)
+        return column.header;
+    if (role == Qt::DecorationRole && column.headerIcon >= 0)
+        return list_icon(column.headerIcon);
+    return QVariant();
+}
+
+} // namespace pinvara

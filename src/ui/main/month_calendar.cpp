@@ -1,0 +1,247 @@
+#include "ui/main/month_calendar.h"
+
+#include "core/clock.h"
+#include "core/language.h"
+#include "core/log.h"
+#include "engine/dates.h"
+#include "engine/upcoming.h"
+#include "store/connection.h"
+#include "ui/main/command_table.h"
+#include "ui/main/icons.h"
+
+#include <QContextMenuEvent>
+#include <QElapsedTimer>
+#include <QHelpEvent>
+#include <QMenu>
+#include <QTableWidget>
+#include <QToolTip>
+
+namespace pinvara {
+
+namespace {
+
+QString reference_letter(int tip)
+{
+    switch (tip) {
+    case kCurentContact:
+        return QStringLiteral("C");
+    case kCurentHoliday:
+        return QStringLiteral("S");
+    case kCurentEvent:
+        return QStringLiteral("E");
+    default:
+        return QString();
+    }
+}
+
+// The name of the record a reference points to; empty when the record is gone.
+QString reference_name(Database& db, const QString& reference)
+{
+    if (reference.size() < 2)
+        return QString();
+    bool ok = false;
+    const qint64 id = reference.mid(1).toLongLong(&ok);
+    if (!ok)
+        return QString();
+    QString sql;
+    switch (reference.at(0).toLatin1()) {
+    case 'C':
+        sql = QStringLiteral("SELECT nume FROM nume WHERE id=?");
+        break;
+    case 'S':
+        sql = QStringLiteral("SELECT denumire FROM sarbatori WHERE id=?");
+        break;
+    case 'E':
+        sql = QStringLiteral("SELECT denumire FROM eveniment_tx WHERE id=?");
+        break;
+    default:
+        return QString();
+    }
+    Statement statement = db.prepare(sql);
+    statement.bind(1, id);
+    return statement.next() ? statement.toText(0) : QString();
+}
+
+QAction* add_command(QMenu* menu, int id, const QString& text)
+{
+    QAction* action = menu->addAction(program_icon(command_icon_file(id)), text);
+    action->setData(id);
+    return action;
+}
+
+} // namespace
+
+MonthCalendar::MonthCalendar(QWidget* parent) : MonthGrid(parent)
+{
+    setObjectName(QStringLiteral("month_calendar"));
+}
+
+void MonthCalendar::refresh()
+{
+    QElapsedTimer timer;
+    timer.start();
+    MonthGrid::redraw();
+    try {
+        lista_curenta(open_database(), appClock().today());
+    } catch (const std::exception& error) {
+        log(log_line(QStringLiteral("Eroare la lista curenta: ") + QString::fromUtf8(error.what())));
+    }
+    log_timed(QStringLiteral("Calendar initializat"), timer.elapsed());
+    emit refreshed();
+}
+
+void MonthCalendar::prepareMonth()
+{
+    for (auto& list : references_)
+        list.clear();
+    for (auto& list : tooltips_)
+        list.clear();
+    tooltipDay_ = 0;
+    QList<CurentRow> rows;
+    try {
+        Database& db = open_database();
+        lista_luna(db, displayedMonth(), displayedYear(), appClock().today());
+        rows = read_curent(db);
+    } catch (const std::exception& error) {
+        log(log_line(QStringLiteral("Eroare la lista lunii: ") + QString::fromUtf8(error.what())));
+        return;
+    }
+    for (const CurentRow& row : rows) {
+        const QString letter = reference_letter(row.tip);
+        // Yearly items keep the year they were stored with: only day and month are compared.
+        if (letter.isEmpty() || !row.data.isValid() || row.data.month() != displayedMonth())
+            continue;
+        const int day = row.data.day();
+        references_[day].append(letter + QString::number(row.id));
+        tooltips_[day].append(row.tip == kCurentContact ? text_cu_numar(QStringLiteral("aniversarea_lui_x"), row.nume)
+                                                        : row.nume);
+    }
+}
+
+void MonthCalendar::decorateDay(QTableWidgetItem* item, const QDate& date)
+{
+    if (!references_[date.day()].isEmpty()) {
+        QFont font = item->font();
+        font.setBold(true);
+        item->setFont(font);
+    }
+}
+
+QString MonthCalendar::references(int day) const
+{
+    return day >= 1 && day <= 31 ? references_[day].join(QLatin1Char(' ')) : QString();
+}
+
+QString MonthCalendar::tooltipText(int day) const
+{
+    return day >= 1 && day <= 31 ? tooltips_[day].join(QStringLiteral("\r\n")) : QString();
+}
+
+bool MonthCalendar::isMarked(int day) const { return day >= 1 && day <= 31 && !references_[day].isEmpty(); }
+
+QMenu* MonthCalendar::buildDayMenu(int day, QWidget* parent)
+{
+    const QDate date(displayedYear(), displayedMonth(), day);
+    if (!date.isValid())
+        return nullptr;
+    clickedDate_ = date;
+    auto* menu = new QMenu(parent);
+    const QDate today = appClock().today();
+    if (today.month() != displayedMonth() || today.year() != displayedYear()) {
+        QAction* current = add_command(menu, cmd::CurrentMonth, lang(QStringLiteral("mn_luna_curenta")));
+        connect(current, &QAction::triggered, this, &MonthGrid::showCurrentMonth);
+    }
+
+    QMenu* add = menu->addMenu(lang(QStringLiteral("mn_adauga")));
+    add->setObjectName(QStringLiteral("mn_adauga"));
+    const QString dayText = formateaza_data(date, QStringLiteral("dd mmmm"));
+    const struct {
+        int id;
+        const char* key;
+    } adds[] = {{cmd::NewEventOnDate, "adauga_ev_pe_data_de"},
+                {cmd::NewContactOnDate, "adauga_contact_pe_data_de"},
+                {cmd::NewHolidayOnDate, "adauga_sarbatoare_pe_data_de"}};
+    for (const auto& entry : adds) {
+        QAction* action = add_command(add, entry.id, text_cu_numar(QString::fromLatin1(entry.key), dayText));
+        // The editors come with their own part of the program; until then the entries stay disabled.
+        action->setEnabled(command_available(entry.id));
+        const int id = entry.id;
+        connect(action, &QAction::triggered, this,
+                [this, id, date] { emit commandRequested(id, date.toString(Qt::ISODate)); });
+    }
+
+    const QStringList refs = references_[day];
+    if (!refs.isEmpty()) {
+        QMenu* go = menu->addMenu(lang(QStringLiteral("mn_goto")));
+        go->setObjectName(QStringLiteral("mn_goto"));
+        for (const QString& reference : refs) {
+            QString name;
+            try {
+                name = reference_name(open_database(), reference);
+            } catch (const std::exception&) {
+                // A reference whose record cannot be read gives an entry without a name.
+            }
+            QAction* action = add_command(go, cmd::GoToItem, name);
+            action->setProperty("reference", reference);
+            connect(action, &QAction::triggered, this, [this, reference] { emit goToRequested(reference); });
+        }
+    }
+    return menu;
+}
+
+bool MonthCalendar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == grid()->viewport()) {
+        if (event->type() == QEvent::ContextMenu) {
+            auto* context = static_cast<QContextMenuEvent*>(event);
+            showDayMenu(context->pos());
+            return true;
+        }
+        if (event->type() == QEvent::ToolTip) {
+            auto* help = static_cast<QHelpEvent*>(event);
+            showDayTooltip(help->pos(), help->globalPos());
+            return true;
+        }
+        if (event->type() == QEvent::MouseMove && tooltipDay_ != 0) {
+            // Moving to a day without items removes the tooltip.
+            const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();
+            if (dayAt(pos) != tooltipDay_ && tooltipText(dayAt(pos)).isEmpty()) {
+                QToolTip::hideText();
+                tooltipDay_ = 0;
+            }
+        }
+    }
+    return MonthGrid::eventFilter(watched, event);
+}
+
+void MonthCalendar::showDayMenu(const QPoint& viewportPos)
+{
+    const int day = dayAt(viewportPos);
+    if (day == 0)
+        return;
+    QMenu* menu = buildDayMenu(day, this);
+    if (!menu)
+        return;
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(grid()->viewport()->mapToGlobal(viewportPos));
+}
+
+void MonthCalendar::showDayTooltip(const QPoint& viewportPos, const QPoint& globalPos)
+{
+    const int day = dayAt(viewportPos);
+    const QString text = tooltipText(day);
+    if (day == 0 || text.isEmpty()) {
+        QToolTip::hideText();
+        tooltipDay_ = 0;
+        return;
+    }
+    tooltipDay_ = day;
+    const QString title = formateaza_data(QDate(displayedYear(), displayedMonth(), day), QStringLiteral("dd mmmm"));
+    QString lines;
+    for (const QString& line : tooltips_[day])
+        lines += QStringLiteral("<br>") + line.toHtmlEscaped();
+    QToolTip::showText(globalPos, QStringLiteral("<b>") + title.toHtmlEscaped() + QStringLiteral("</b>") + lines,
+                       grid()->viewport());
+}
+
+} // namespace pinvara

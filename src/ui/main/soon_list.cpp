@@ -1,0 +1,89 @@
+#include "ui/main/list_fillers.h"
+
+#include "core/language.h"
+#include "engine/dates.h"
+#include "engine/upcoming.h"
+#include "store/database.h"
+
+namespace pinvara {
+
+namespace {
+
+// The age a contact reaches on the listed birthday: the age today when the birthday is today,
+// else the age today plus one. 0 when the birth year is unknown.
+int age_reached(Database& db, qint64 id, int daysAway, const QDate& today)
+{
+    Statement statement = db.prepare(QStringLiteral("SELECT an, data FROM nume WHERE id=?"));
+    statement.bind(1, id);
+    if (!statement.next())
+        return 0;
+    const int year = statement.toText(0).trimmed().toInt();
+    const QDate stored = statement.toDate(1);
+    if (year <= 0 || !stored.isValid())
+        return 0;
+    const QDate birth = day_month_in_year(stored, year);
+    const int ageToday = calcDate(birth, false, today).toInt();
+    return daysAway == 0 ? ageToday : ageToday + 1;
+}
+
+} // namespace
+
+ListContent ref_soon(Database& db, const QDate& today)
+{
+    ListContent content;
+    content.tab = kTabSoon;
+    content.emptyMessage = QStringLiteral("msg_nu_exista_ev_in_curand");
+    content.columns = {ListColumn{QStringLiteral("Nume"), lang(QStringLiteral("nume_titlu")), 30},
+                       ListColumn{QStringLiteral("Tip"), lang(QStringLiteral("tip_ev")), -1},
+                       ListColumn{QStringLiteral("Data"), lang(QStringLiteral("soon_data_status")), -1}};
+    for (const CurentRow& item : read_curent(db)) {
+        ListRow row;
+        row.id = item.id;
+        row.name = item.nume;
+        const int days = int(today.daysTo(item.data));
+        QString name = item.nume;
+        int icon = -1;
+        QString kind;
+        switch (item.tip) {
+        case kCurentContact: {
+            icon = 14;
+            kind = lang(QStringLiteral("aniversare"));
+            const int age = age_reached(db, item.id, days, today);
+            if (age > 0) {
+                const QString phrase = text_cu_numar(QStringLiteral("implineste_x_ani"), age);
+                name += phrase.startsWith(QLatin1Char('\'')) ? phrase : QLatin1Char(' ') + phrase;
+            }
+            break;
+        }
+        case kCurentHoliday:
+            icon = 12;
+            kind = lang(QStringLiteral("sarbatoare"));
+            break;
+        case kCurentEvent:
+            icon = 16;
+            kind = lang(QStringLiteral("eveniment"));
+            break;
+        case kCurentTask:
+            icon = 37;
+            kind = lang(QStringLiteral("task"));
+            break;
+        default:
+            break;
+        }
+        QString when;
+        if (item.tip == kCurentTask)
+            when = lang(QStringLiteral("todo_status_") + item.extra.trimmed()).toLower();
+        else if (days == 0)
+            when = lang(QStringLiteral("azi")).toLower();
+        else if (days == 1)
+            when = lang(QStringLiteral("maine")).toLower();
+        else
+            when = QLatin1Char(' ') + formateaza_data(item.data, QStringLiteral("nxdddd"));
+        row.cells = {ListCell{name, icon, {}, {}}, ListCell{kind, -1, {}, {}}, ListCell{when, -1, days, {}}};
+        content.rows.append(row);
+    }
+    apply_empty_message(content);
+    return content;
+}
+
+} // namespace pinvara
