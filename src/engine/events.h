@@ -34,7 +34,7 @@ struct NextOccurrence {
     QDate alarm; // date - alarma days; kEventNoDate when none
 };
 NextOccurrence urmatoarea_data_eveniment(const Event& event, const QDate& today);
-// The text form: both dates joined by the character 0 (empty text for an unknown id).
+// The text form: both dates as ISO text joined by the character 0 (empty text for an unknown id).
 QString urmatoarea_data_eveniment(Database& db, qint64 id, const QDate& today);
 
 // Current today: alarm day <= today <= next occurrence, and within the end date (kinds 0-5).

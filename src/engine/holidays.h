@@ -39,7 +39,9 @@ public:
     explicit HolidayRules(Database& db);
     explicit HolidayRules(QList<Holiday> rows);
     // The holiday's occurrence in the year of `reference`, kNoDate when it has none, kPlaceholderDate
-    // for an in-month rule outside its month.
+    // for an in-month rule outside its month, kDayZero for a rule kind other than 1, 2 or 3.
+    // Rules that could never end (an n-th of 0 or less, values out of range, anchors in a cycle)
+    // and a fixed 29 February in a common year have no date.
     QDate date(qint64 id, const QDate& reference) const;
     const QList<Holiday>& rows() const { return rows_; }
 
