@@ -209,7 +209,6 @@ void Startup::receive(const QString& message)
         log(log_line("Comanda ignorata: '" + loggable_text(message) + "'"));
         return;
     }
-    log("link > " + message);
     if (!mainWindow_) {
         waiting_ << message;
         return;

@@ -333,8 +333,7 @@ private slots:
         const QString log = env_->logText();
         QVERIFY(log.contains("\r\nlink dde >> am primit: bogus"));
         QVERIFY(log.contains("] Comanda ignorata: 'bogus'"));
-        QVERIFY(log.contains("\r\nlink > " + package));
-        QVERIFY(!log.contains("link > bogus"));
+        QVERIFY(log.contains("\r\nlink dde >> am primit: " + package));
     }
 
     void noteAndImportsWaitForThePasswordWhenOneIsSet()

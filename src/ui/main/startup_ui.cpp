@@ -1,0 +1,79 @@
+#include "startup_ui.h"
+
+#include "log_window.h"
+#include "message_box.h"
+#include "password_window.h"
+#include "splash_window.h"
+
+#include "core/log.h"
+
+#include <QApplication>
+#include <QScreen>
+
+namespace pinvara {
+
+StartupWidgets::StartupWidgets() = default;
+
+StartupWidgets::~StartupWidgets()
+{
+    session_log::setEcho({});
+    delete splash_;
+    delete log_;
+    delete password_;
+}
+
+void StartupWidgets::showLogWindow()
+{
+    if (!log_)
+        log_ = new LogWindow;
+    log_->move(0, 0);
+    log_->show();
+    QPointer<LogWindow> window = log_;
+    session_log::setEcho([window](const QString& text) {
+        if (window)
+            window->appendLine(text);
+    });
+}
+
+QSize StartupWidgets::screenSize() const
+{
+    const QScreen* screen = QApplication::primaryScreen();
+    return screen ? screen->geometry().size() : QSize();
+}
+
+void StartupWidgets::showSplash()
+{
+    if (!splash_)
+        splash_ = new SplashWindow;
+    splash_->showAndWait();
+}
+
+void StartupWidgets::setSplashText(const QString& text)
+{
+    if (splash_)
+        splash_->setText(text);
+}
+
+void StartupWidgets::closeSplash()
+{
+    if (splash_)
+        splash_->deleteLater();
+}
+
+void StartupWidgets::showFatal(const QString& text, bool critical)
+{
+    closeSplash();
+    MessageBox::show(nullptr, text, QMessageBox::Ok, critical ? QMessageBox::Critical : QMessageBox::NoIcon);
+}
+
+void StartupWidgets::askPassword(std::function<void()> onAccepted)
+{
+    // One password window at a time; a newer request replaces what the older one would have done.
+    delete password_;
+    password_ = new PasswordWindow;
+    password_->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(password_, &PasswordWindow::accepted, password_, [onAccepted] { onAccepted(); });
+    password_->ask();
+}
+
+} // namespace pinvara

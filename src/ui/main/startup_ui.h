@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/startup.h"
+
+#include <QPointer>
+
+namespace pinvara {
+
+class LogWindow;
+class PasswordWindow;
+class SplashWindow;
+
+// Start-up's windows: the splash, the debug log window, the final messages and the password window.
+class StartupWidgets : public StartupUi {
+public:
+    StartupWidgets();
+    ~StartupWidgets() override;
+
+    void showLogWindow() override;
+    QSize screenSize() const override;
+    void showSplash() override;
+    void setSplashText(const QString& text) override;
+    void closeSplash() override;
+    void showFatal(const QString& text, bool critical) override;
+    void askPassword(std::function<void()> onAccepted) override;
+
+private:
+    QPointer<SplashWindow> splash_;
+    QPointer<LogWindow> log_;
+    QPointer<PasswordWindow> password_;
+};
+
+} // namespace pinvara
