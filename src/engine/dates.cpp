@@ -23,10 +23,12 @@ struct ZodiacRange {
 
 // Checked in this order; Capricorn is split at the year end.
 const ZodiacRange kZodiac[] = {
-    {3, 21, 4, 20, "z_berbec", 1},     {4, 21, 5, 20, "z_taur", 2},        {5, 21, 6, 20, "z_gemeni", 3},
-    {6, 21, 7, 20, "z_rac", 4},        {7, 21, 8, 20, "z_leu", 5},         {8, 21, 9, 20, "z_fecioara", 6},
-    {9, 21, 10, 20, "z_balanta", 7},   {10, 21, 11, 20, "z_scorpion", 8},  {11, 21, 12, 20, "z_sagetator", 9},
-    {12, 21, 12, 31, "z_capricorn", 10}, {1, 1, 1, 20, "z_capricorn", 10}, {1, 21, 2, 20, "z_varsator", 11},
+    {3, 21, 4, 20, "z_berbec", 1},      {4, 21, 5, 20, "z_taur", 2},
+    {5, 21, 6, 20, "z_gemeni", 3},      {6, 21, 7, 20, "z_rac", 4},
+    {7, 21, 8, 20, "z_leu", 5},         {8, 21, 9, 20, "z_fecioara", 6},
+    {9, 21, 10, 20, "z_balanta", 7},    {10, 21, 11, 20, "z_scorpion", 8},
+    {11, 21, 12, 20, "z_sagetator", 9}, {12, 21, 12, 31, "z_capricorn", 10},
+    {1, 1, 1, 20, "z_capricorn", 10},   {1, 21, 2, 20, "z_varsator", 11},
     {2, 21, 3, 20, "z_pesti", 12},
 };
 
@@ -40,7 +42,8 @@ const ZodiacRange* zodiacOf(int day, int month)
     // A day past the end of its month counts as that month's last day, as the editors' lists allow.
     const QDate placed = QDate(2000, 1, 1).addDays(day - 1).addMonths(month - 1);
     for (const ZodiacRange& range : kZodiac) {
-        if (placed >= QDate(2000, range.fromMonth, range.fromDay) && placed <= QDate(2000, range.toMonth, range.toDay))
+        if (placed >= QDate(2000, range.fromMonth, range.fromDay) &&
+            placed <= QDate(2000, range.toMonth, range.toDay))
             return &range;
     }
     return nullptr;
@@ -71,8 +74,8 @@ QString ordinalSuffix(const QString& number)
 
 QString Date2Text(const QDate& date)
 {
-    return QString::number(date.day()) + kCompactSeparator + QString::number(date.month()) + kCompactSeparator +
-           QString::number(date.year());
+    return QString::number(date.day()) + kCompactSeparator + QString::number(date.month()) +
+           kCompactSeparator + QString::number(date.year());
 }
 
 QDate Text2Date(const QString& text)

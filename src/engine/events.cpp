@@ -9,7 +9,15 @@ namespace pinvara {
 
 namespace {
 
-enum Kind { kWeekly = 0, kMonthly = 1, kYearly = 2, kEveryNDays = 3, kEveryNWeeks = 4, kEveryNMonths = 5, kOnce = 6 };
+enum Kind {
+    kWeekly = 0,
+    kMonthly = 1,
+    kYearly = 2,
+    kEveryNDays = 3,
+    kEveryNWeeks = 4,
+    kEveryNMonths = 5,
+    kOnce = 6
+};
 
 bool repeats(const Event& event)
 {

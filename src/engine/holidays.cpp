@@ -258,8 +258,8 @@ QDate calc_urmatoarea_sarb(Database& db, qint64 id, const QDate& reference)
 QStringList dependent_holidays(Database& db, qint64 id)
 {
     QStringList names;
-    Statement row = db.prepare(
-        QStringLiteral("SELECT denumire FROM sarbatori WHERE tip = 2 AND t4 = 13 AND extra_t4_id = ? ORDER BY id"));
+    Statement row = db.prepare(QStringLiteral(
+        "SELECT denumire FROM sarbatori WHERE tip = 2 AND t4 = 13 AND extra_t4_id = ? ORDER BY id"));
     row.bind(1, id);
     while (row.next())
         names << row.toText(0);

@@ -182,24 +182,27 @@ TEST_P(AgeTest, CountsYearsMonthsAndDays)
     EXPECT_EQ(calcDate(c.datain, false, c.today), QString(c.years));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ages, AgeTest,
-    ::testing::Values(
-        AgeCase{"month_end_clamped", QDate(2005, 1, 31), QDate(2005, 3, 1), "0 years, 1 months and 1 days", "0"},
-        AgeCase{"future_counts_the_same", QDate(2005, 3, 1), QDate(2005, 1, 31), "0 years, 1 months and 1 days",
-                "0"},
-        AgeCase{"same_day", QDate(2007, 5, 5), QDate(2007, 5, 5), "0 years, 0 months and 0 days", "0"},
-        AgeCase{"birthday_today", QDate(1970, 12, 31), QDate(2007, 12, 31), "37 years, 0 months and 0 days", "37"},
-        AgeCase{"day_before_birthday", QDate(1970, 12, 31), QDate(2007, 12, 30), "36 years, 11 months and 30 days",
-                "36"},
-        AgeCase{"new_year_after_birthday", QDate(1970, 12, 31), QDate(2008, 1, 1), "37 years, 0 months and 1 days",
-                "37"},
-        AgeCase{"leap_day_in_common_year", QDate(2000, 2, 29), QDate(2001, 2, 28), "0 years, 11 months and 30 days",
-                "0"},
-        AgeCase{"leap_day_next_march", QDate(2000, 2, 29), QDate(2001, 3, 1), "1 years, 0 months and 1 days", "1"},
-        AgeCase{"leap_day_to_leap_day", QDate(2000, 2, 29), QDate(2004, 2, 29), "4 years, 0 months and 0 days",
-                "4"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ages, AgeTest,
+                         ::testing::Values(AgeCase{"month_end_clamped", QDate(2005, 1, 31), QDate(2005, 3, 1),
+                                                   "0 years, 1 months and 1 days", "0"},
+                                           AgeCase{"future_counts_the_same", QDate(2005, 3, 1),
+                                                   QDate(2005, 1, 31), "0 years, 1 months and 1 days", "0"},
+                                           AgeCase{"same_day", QDate(2007, 5, 5), QDate(2007, 5, 5),
+                                                   "0 years, 0 months and 0 days", "0"},
+                                           AgeCase{"birthday_today", QDate(1970, 12, 31), QDate(2007, 12, 31),
+                                                   "37 years, 0 months and 0 days", "37"},
+                                           AgeCase{"day_before_birthday", QDate(1970, 12, 31),
+                                                   QDate(2007, 12, 30), "36 years, 11 months and 30 days",
+                                                   "36"},
+                                           AgeCase{"new_year_after_birthday", QDate(1970, 12, 31),
+                                                   QDate(2008, 1, 1), "37 years, 0 months and 1 days", "37"},
+                                           AgeCase{"leap_day_in_common_year", QDate(2000, 2, 29),
+                                                   QDate(2001, 2, 28), "0 years, 11 months and 30 days", "0"},
+                                           AgeCase{"leap_day_next_march", QDate(2000, 2, 29),
+                                                   QDate(2001, 3, 1), "1 years, 0 months and 1 days", "1"},
+                                           AgeCase{"leap_day_to_leap_day", QDate(2000, 2, 29),
+                                                   QDate(2004, 2, 29), "4 years, 0 months and 0 days", "4"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- Zodiac ---
 
@@ -219,25 +222,21 @@ TEST_P(SignTest, BoundariesAreTheTwentiethAndTwentyFirst)
     EXPECT_EQ(zodie(c.day, c.month), QString(c.text));
 }
 
-INSTANTIATE_TEST_SUITE_P(Signs, SignTest,
-                         ::testing::Values(SignCase{"aries_last", 20, 4, 1, "Aries"},
-                                           SignCase{"taurus_first", 21, 4, 2, "Taurus"},
-                                           SignCase{"aries_first", 21, 3, 1, "Aries"},
-                                           SignCase{"pisces_last", 20, 3, 12, ""},
-                                           SignCase{"gemini", 21, 5, 3, ""}, SignCase{"cancer", 20, 7, 4, ""},
-                                           SignCase{"leo", 21, 7, 5, ""}, SignCase{"virgo", 20, 9, 6, ""},
-                                           SignCase{"libra", 21, 9, 7, ""}, SignCase{"scorpio", 20, 11, 8, ""},
-                                           SignCase{"sagittarius", 20, 12, 9, ""},
-                                           SignCase{"capricorn_december", 21, 12, 10, "Capricorn"},
-                                           SignCase{"capricorn_new_year_eve", 31, 12, 10, "Capricorn"},
-                                           SignCase{"capricorn_new_year", 1, 1, 10, "Capricorn"},
-                                           SignCase{"capricorn_last", 20, 1, 10, "Capricorn"},
-                                           SignCase{"aquarius_first", 21, 1, 11, ""},
-                                           SignCase{"aquarius_last", 20, 2, 11, ""},
-                                           SignCase{"leap_day_pisces", 29, 2, 12, ""},
-                                           SignCase{"day_past_month_end_is_its_last", 31, 4, 2, "Taurus"},
-                                           SignCase{"month_out_of_range", 5, 13, 0, ""}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Signs, SignTest,
+    ::testing::Values(
+        SignCase{"aries_last", 20, 4, 1, "Aries"}, SignCase{"taurus_first", 21, 4, 2, "Taurus"},
+        SignCase{"aries_first", 21, 3, 1, "Aries"}, SignCase{"pisces_last", 20, 3, 12, ""},
+        SignCase{"gemini", 21, 5, 3, ""}, SignCase{"cancer", 20, 7, 4, ""}, SignCase{"leo", 21, 7, 5, ""},
+        SignCase{"virgo", 20, 9, 6, ""}, SignCase{"libra", 21, 9, 7, ""}, SignCase{"scorpio", 20, 11, 8, ""},
+        SignCase{"sagittarius", 20, 12, 9, ""}, SignCase{"capricorn_december", 21, 12, 10, "Capricorn"},
+        SignCase{"capricorn_new_year_eve", 31, 12, 10, "Capricorn"},
+        SignCase{"capricorn_new_year", 1, 1, 10, "Capricorn"},
+        SignCase{"capricorn_last", 20, 1, 10, "Capricorn"}, SignCase{"aquarius_first", 21, 1, 11, ""},
+        SignCase{"aquarius_last", 20, 2, 11, ""}, SignCase{"leap_day_pisces", 29, 2, 12, ""},
+        SignCase{"day_past_month_end_is_its_last", 31, 4, 2, "Taurus"},
+        SignCase{"month_out_of_range", 5, 13, 0, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // --- Next birthday ---
 
@@ -261,13 +260,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BirthdayCase{"leap_birthday_common_year", QDate(2000, 2, 29), QDate(2007, 1, 1), QDate(2007, 2, 28)},
         BirthdayCase{"leap_birthday_leap_year", QDate(2000, 2, 29), QDate(2008, 1, 1), QDate(2008, 2, 29)},
-        BirthdayCase{"leap_birthday_read_as_28th_today", QDate(2000, 2, 29), QDate(2027, 2, 28), QDate(2027, 2, 28)},
+        BirthdayCase{"leap_birthday_read_as_28th_today", QDate(2000, 2, 29), QDate(2027, 2, 28),
+                     QDate(2027, 2, 28)},
         BirthdayCase{"after_28th_comes_leap_day", QDate(2000, 2, 29), QDate(2027, 3, 1), QDate(2028, 2, 29)},
         BirthdayCase{"after_leap_day_comes_28th", QDate(2000, 2, 29), QDate(2008, 3, 1), QDate(2009, 2, 28)},
         BirthdayCase{"today", QDate(2000, 6, 15), QDate(2007, 6, 15), QDate(2007, 6, 15)},
         BirthdayCase{"passed_yesterday", QDate(2000, 6, 15), QDate(2007, 6, 16), QDate(2008, 6, 15)},
-        BirthdayCase{"new_year_asked_on_new_year_eve", QDate(2000, 1, 1), QDate(2007, 12, 31), QDate(2008, 1, 1)},
-        BirthdayCase{"new_year_eve_asked_on_new_year", QDate(2000, 12, 31), QDate(2008, 1, 1), QDate(2008, 12, 31)}),
+        BirthdayCase{"new_year_asked_on_new_year_eve", QDate(2000, 1, 1), QDate(2007, 12, 31),
+                     QDate(2008, 1, 1)},
+        BirthdayCase{"new_year_eve_asked_on_new_year", QDate(2000, 12, 31), QDate(2008, 1, 1),
+                     QDate(2008, 12, 31)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DatesTest, NextBirthdayPhraseByDaysLeft)

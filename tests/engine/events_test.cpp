@@ -69,9 +69,10 @@ TEST(EventRecurrence, DirectComputationEqualsStepByStep)
         for (int day = 23; day <= 31; ++day)
             firsts << QDate(year, 12, day);
     }
-    const QList<QPair<int, int>> kinds{{kWeekly, 0},     {kMonthly, 0},      {kYearly, 0},       {kEveryNDays, 1},
-                                       {kEveryNDays, 3}, {kEveryNDays, 30},  {kEveryNWeeks, 1},  {kEveryNWeeks, 5},
-                                       {kEveryNMonths, 1}, {kEveryNMonths, 2}, {kEveryNMonths, 5}, {kEveryNMonths, 7},
+    const QList<QPair<int, int>> kinds{{kWeekly, 0},        {kMonthly, 0},       {kYearly, 0},
+                                       {kEveryNDays, 1},    {kEveryNDays, 3},    {kEveryNDays, 30},
+                                       {kEveryNWeeks, 1},   {kEveryNWeeks, 5},   {kEveryNMonths, 1},
+                                       {kEveryNMonths, 2},  {kEveryNMonths, 5},  {kEveryNMonths, 7},
                                        {kEveryNMonths, 12}, {kEveryNMonths, 13}, {kEveryNMonths, 48}};
     int compared = 0;
     for (const QDate& first : firsts) {
@@ -94,13 +95,15 @@ TEST(EventRecurrence, DirectComputationEqualsStepByStep)
 
 TEST(EventRecurrence, EventFirstHeldIn1950StepsLikeTheDefinition)
 {
-    for (const auto& [tip, n] : QList<QPair<int, int>>{{kEveryNDays, 1}, {kMonthly, 0}, {kEveryNMonths, 11}}) {
+    for (const auto& [tip, n] :
+         QList<QPair<int, int>>{{kEveryNDays, 1}, {kMonthly, 0}, {kEveryNMonths, 11}}) {
         const Event event = makeEvent(QDate(1950, 1, 31), tip, n);
         QDate occurrence = event.data;
         for (QDate asked(2026, 12, 20); asked <= QDate(2028, 3, 5); asked = asked.addDays(1)) {
             while (occurrence < asked)
                 occurrence = referenceStep(event, occurrence);
-            ASSERT_EQ(next_occurrence(event, asked), occurrence) << tip << " " << qPrintable(asked.toString());
+            ASSERT_EQ(next_occurrence(event, asked), occurrence)
+                << tip << " " << qPrintable(asked.toString());
         }
     }
 }
@@ -125,18 +128,20 @@ TEST_P(NextOccurrenceTest, FirstOccurrenceOnOrAfterToday)
 INSTANTIATE_TEST_SUITE_P(
     Kinds, NextOccurrenceTest,
     ::testing::Values(
-        NextCase{"weekly_same_weekday", makeEvent(QDate(2007, 1, 1), kWeekly), QDate(2007, 1, 10), QDate(2007, 1, 15)},
-        NextCase{"weekly_today", makeEvent(QDate(2007, 1, 1), kWeekly), QDate(2007, 1, 15), QDate(2007, 1, 15)},
+        NextCase{"weekly_same_weekday", makeEvent(QDate(2007, 1, 1), kWeekly), QDate(2007, 1, 10),
+                 QDate(2007, 1, 15)},
+        NextCase{"weekly_today", makeEvent(QDate(2007, 1, 1), kWeekly), QDate(2007, 1, 15),
+                 QDate(2007, 1, 15)},
         NextCase{"weekly_across_year_end", makeEvent(QDate(2007, 12, 24), kWeekly), QDate(2007, 12, 25),
                  QDate(2007, 12, 31)},
         NextCase{"monthly_31st_to_february", makeEvent(QDate(2007, 1, 31), kMonthly), QDate(2007, 2, 1),
                  QDate(2007, 2, 28)},
         NextCase{"monthly_clamped_day_carries_on", makeEvent(QDate(2007, 1, 31), kMonthly), QDate(2007, 3, 1),
                  QDate(2007, 3, 28)},
-        NextCase{"monthly_clamped_stays_next_year", makeEvent(QDate(2007, 1, 31), kMonthly), QDate(2008, 1, 29),
-                 QDate(2008, 2, 28)},
-        NextCase{"monthly_30th_over_leap_february", makeEvent(QDate(2008, 1, 30), kMonthly), QDate(2008, 3, 1),
-                 QDate(2008, 3, 29)},
+        NextCase{"monthly_clamped_stays_next_year", makeEvent(QDate(2007, 1, 31), kMonthly),
+                 QDate(2008, 1, 29), QDate(2008, 2, 28)},
+        NextCase{"monthly_30th_over_leap_february", makeEvent(QDate(2008, 1, 30), kMonthly),
+                 QDate(2008, 3, 1), QDate(2008, 3, 29)},
         NextCase{"monthly_31st_to_30_day_month", makeEvent(QDate(2007, 3, 31), kMonthly), QDate(2007, 4, 2),
                  QDate(2007, 4, 30)},
         NextCase{"yearly_leap_day_steps_to_28th", makeEvent(QDate(2000, 2, 29), kYearly), QDate(2000, 3, 1),
@@ -145,7 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
                  QDate(2004, 2, 1), QDate(2004, 2, 28)},
         NextCase{"yearly_new_year_eve", makeEvent(QDate(1990, 12, 31), kYearly), QDate(2008, 1, 1),
                  QDate(2008, 12, 31)},
-        NextCase{"every_3_days", makeEvent(QDate(2007, 1, 1), kEveryNDays, 3), QDate(2007, 1, 5), QDate(2007, 1, 7)},
+        NextCase{"every_3_days", makeEvent(QDate(2007, 1, 1), kEveryNDays, 3), QDate(2007, 1, 5),
+                 QDate(2007, 1, 7)},
         NextCase{"every_2_weeks", makeEvent(QDate(2007, 12, 20), kEveryNWeeks, 2), QDate(2007, 12, 21),
                  QDate(2008, 1, 3)},
         NextCase{"every_3_months_from_30_november", makeEvent(QDate(2006, 11, 30), kEveryNMonths, 3),
@@ -154,8 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
                  QDate(2009, 5, 5)},
         NextCase{"once_today", makeEvent(QDate(2007, 1, 1), kOnce), QDate(2007, 1, 1), QDate(2007, 1, 1)},
         NextCase{"once_past", makeEvent(QDate(2007, 1, 1), kOnce), QDate(2007, 1, 2), QDate()},
-        NextCase{"zero_interval_days_does_not_move", makeEvent(QDate(2007, 1, 1), kEveryNDays, 0), QDate(2007, 1, 2),
-                 QDate()},
+        NextCase{"zero_interval_days_does_not_move", makeEvent(QDate(2007, 1, 1), kEveryNDays, 0),
+                 QDate(2007, 1, 2), QDate()},
         NextCase{"negative_interval_weeks_does_not_move", makeEvent(QDate(2007, 1, 1), kEveryNWeeks, -2),
                  QDate(2007, 1, 2), QDate()},
         NextCase{"zero_interval_months_does_not_move", makeEvent(QDate(2007, 1, 1), kEveryNMonths, 0),
@@ -165,10 +171,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(EventRecurrence, NoDateValueWhenNothingComes)
 {
-    const NextOccurrence past = urmatoarea_data_eveniment(makeEvent(QDate(2007, 1, 1), kOnce, 0, 3), QDate(2007, 1, 2));
+    const NextOccurrence past =
+        urmatoarea_data_eveniment(makeEvent(QDate(2007, 1, 1), kOnce, 0, 3), QDate(2007, 1, 2));
     EXPECT_EQ(past.date, kEventNoDate);
     EXPECT_EQ(past.alarm, kEventNoDate);
-    const NextOccurrence next = urmatoarea_data_eveniment(makeEvent(QDate(2007, 1, 5), kWeekly, 0, 7), QDate(2008, 1, 1));
+    const NextOccurrence next =
+        urmatoarea_data_eveniment(makeEvent(QDate(2007, 1, 5), kWeekly, 0, 7), QDate(2008, 1, 1));
     EXPECT_EQ(next.date, QDate(2008, 1, 4));
     EXPECT_EQ(next.alarm, QDate(2007, 12, 28));
 }
@@ -201,27 +209,30 @@ INSTANTIATE_TEST_SUITE_P(
         CurrentCase{"weekly_thursday", kWeeklyFriday, QDate(2007, 1, 11), true},
         CurrentCase{"weekly_friday_the_day", kWeeklyFriday, QDate(2007, 1, 12), true},
         CurrentCase{"weekly_saturday_after", kWeeklyFriday, QDate(2007, 1, 13), false},
-        CurrentCase{"ended_yesterday", endingOn(makeEvent(QDate(2007, 1, 1), kEveryNDays, 1), QDate(2007, 3, 4)),
+        CurrentCase{"ended_yesterday",
+                    endingOn(makeEvent(QDate(2007, 1, 1), kEveryNDays, 1), QDate(2007, 3, 4)),
                     QDate(2007, 3, 5), false},
-        CurrentCase{"ended_yesterday_monthly_in_alarm", endingOn(makeEvent(QDate(2007, 1, 6), kMonthly, 0, 7),
-                                                                 QDate(2007, 3, 4)),
+        CurrentCase{"ended_yesterday_monthly_in_alarm",
+                    endingOn(makeEvent(QDate(2007, 1, 6), kMonthly, 0, 7), QDate(2007, 3, 4)),
                     QDate(2007, 3, 5), false},
         CurrentCase{"ends_today", endingOn(makeEvent(QDate(2007, 1, 1), kEveryNDays, 1), QDate(2007, 3, 5)),
                     QDate(2007, 3, 5), true},
-        CurrentCase{"next_occurrence_after_end", endingOn(kWeeklyFriday, QDate(2007, 1, 11)), QDate(2007, 1, 10),
-                    false},
+        CurrentCase{"next_occurrence_after_end", endingOn(kWeeklyFriday, QDate(2007, 1, 11)),
+                    QDate(2007, 1, 10), false},
         CurrentCase{"once_today_no_notice", makeEvent(QDate(2007, 1, 1), kOnce), QDate(2007, 1, 1), true},
         CurrentCase{"once_yesterday", makeEvent(QDate(2007, 1, 1), kOnce), QDate(2007, 1, 2), false},
         CurrentCase{"once_in_notice", makeEvent(QDate(2008, 1, 1), kOnce, 0, 3), QDate(2007, 12, 29), true},
-        CurrentCase{"once_before_notice", makeEvent(QDate(2008, 1, 1), kOnce, 0, 3), QDate(2007, 12, 28), false},
-        CurrentCase{"once_ignores_an_end_date_in_the_past",
-                    endingOn(makeEvent(QDate(2008, 1, 1), kOnce, 0, 3), QDate(1980, 1, 1)), QDate(2007, 12, 31),
-                    true},
-        CurrentCase{"monthly_clamped_in_notice", makeEvent(QDate(2007, 1, 31), kMonthly, 0, 1), QDate(2007, 3, 27),
-                    true},
-        CurrentCase{"monthly_clamped_not_yet", makeEvent(QDate(2007, 1, 31), kMonthly, 0, 1), QDate(2007, 3, 26),
+        CurrentCase{"once_before_notice", makeEvent(QDate(2008, 1, 1), kOnce, 0, 3), QDate(2007, 12, 28),
                     false},
-        CurrentCase{"zero_interval_past", makeEvent(QDate(2007, 1, 1), kEveryNDays, 0), QDate(2007, 1, 2), false},
+        CurrentCase{"once_ignores_an_end_date_in_the_past",
+                    endingOn(makeEvent(QDate(2008, 1, 1), kOnce, 0, 3), QDate(1980, 1, 1)),
+                    QDate(2007, 12, 31), true},
+        CurrentCase{"monthly_clamped_in_notice", makeEvent(QDate(2007, 1, 31), kMonthly, 0, 1),
+                    QDate(2007, 3, 27), true},
+        CurrentCase{"monthly_clamped_not_yet", makeEvent(QDate(2007, 1, 31), kMonthly, 0, 1),
+                    QDate(2007, 3, 26), false},
+        CurrentCase{"zero_interval_past", makeEvent(QDate(2007, 1, 1), kEveryNDays, 0), QDate(2007, 1, 2),
+                    false},
         CurrentCase{"zero_interval_today", makeEvent(QDate(2007, 1, 1), kEveryNMonths, -1), QDate(2007, 1, 1),
                     true}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -240,16 +251,19 @@ TEST(EventOccurrences, BetweenTwoDatesWithinTheEnd)
     const Event monthly = makeEvent(QDate(2007, 1, 31), kMonthly);
     EXPECT_EQ(occurrences_between(monthly, QDate(2007, 2, 1), QDate(2007, 4, 30)),
               QList<QDate>({QDate(2007, 2, 28), QDate(2007, 3, 28), QDate(2007, 4, 28)}));
-    EXPECT_EQ(occurrences_between(endingOn(monthly, QDate(2007, 3, 28)), QDate(2007, 1, 1), QDate(2007, 12, 31)),
-              QList<QDate>({QDate(2007, 1, 31), QDate(2007, 2, 28), QDate(2007, 3, 28)}));
+    EXPECT_EQ(
+        occurrences_between(endingOn(monthly, QDate(2007, 3, 28)), QDate(2007, 1, 1), QDate(2007, 12, 31)),
+        QList<QDate>({QDate(2007, 1, 31), QDate(2007, 2, 28), QDate(2007, 3, 28)}));
     const Event daily = makeEvent(QDate(1950, 1, 1), kEveryNDays, 1);
     EXPECT_EQ(occurrences_between(daily, QDate(2008, 2, 1), QDate(2008, 2, 29)).size(), 29);
     EXPECT_EQ(occurrences_between(daily, QDate(2008, 3, 1), QDate(2008, 2, 29)).size(), 0);
     const Event once = endingOn(makeEvent(QDate(2007, 12, 31), kOnce), QDate(2000, 1, 1));
-    EXPECT_EQ(occurrences_between(once, QDate(2007, 12, 1), QDate(2007, 12, 31)), QList<QDate>({QDate(2007, 12, 31)}));
+    EXPECT_EQ(occurrences_between(once, QDate(2007, 12, 1), QDate(2007, 12, 31)),
+              QList<QDate>({QDate(2007, 12, 31)}));
     EXPECT_TRUE(occurrences_between(once, QDate(2008, 1, 1), QDate(2008, 1, 31)).isEmpty());
     const Event still = makeEvent(QDate(2007, 12, 5), kEveryNWeeks, 0);
-    EXPECT_EQ(occurrences_between(still, QDate(2007, 12, 1), QDate(2007, 12, 31)), QList<QDate>({QDate(2007, 12, 5)}));
+    EXPECT_EQ(occurrences_between(still, QDate(2007, 12, 1), QDate(2007, 12, 31)),
+              QList<QDate>({QDate(2007, 12, 5)}));
 }
 
 TEST(EventOccurrences, ComingOnesStopAtTheCountOrTheEnd)
@@ -260,7 +274,8 @@ TEST(EventOccurrences, ComingOnesStopAtTheCountOrTheEnd)
     const Event weekly = endingOn(makeEvent(QDate(2007, 12, 17), kWeekly), QDate(2008, 1, 7));
     EXPECT_EQ(coming_occurrences(weekly, QDate(2007, 12, 25), 10),
               QList<QDate>({QDate(2007, 12, 31), QDate(2008, 1, 7)}));
-    EXPECT_EQ(coming_occurrences(makeEvent(QDate(2007, 1, 1), kEveryNDays, 2), QDate(2007, 1, 1), 10).size(), 10);
+    EXPECT_EQ(coming_occurrences(makeEvent(QDate(2007, 1, 1), kEveryNDays, 2), QDate(2007, 1, 1), 10).size(),
+              10);
     EXPECT_TRUE(coming_occurrences(makeEvent(QDate(2007, 1, 1), kOnce), QDate(2007, 1, 2), 10).isEmpty());
 }
 
@@ -269,9 +284,10 @@ TEST(EventOccurrences, ComingOnesStopAtTheCountOrTheEnd)
 TEST(EventStore, NextDateTextJoinsBothDatesWithNul)
 {
     test::TestEnvironment env;
-    env.db().run("INSERT INTO eveniment_tx (denumire, data, tip, repetare, descriere, alarma, data_sf, are_sf) "
-                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                 QString("Rent | 'monthly'"), QDate(2007, 1, 31), 1, 0, QString("-"), 3, QDate(2009, 1, 1), true);
+    env.db().run(
+        "INSERT INTO eveniment_tx (denumire, data, tip, repetare, descriere, alarma, data_sf, are_sf) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+        QString("Rent | 'monthly'"), QDate(2007, 1, 31), 1, 0, QString("-"), 3, QDate(2009, 1, 1), true);
     const qint64 id = env.db().lastInsertId();
 
     bool found = false;
@@ -340,13 +356,16 @@ INSTANTIATE_TEST_SUITE_P(
                     "Yearly on 03 february. [Day] on Saturday, 03 february 2007. Notice: 2 days before"},
         SummaryCase{"every_n_days", summaryOf("Pills", kSat3Feb2007, kEveryNDays, 3),
                     "Every 3 days. [Pills] on Saturday, 03 february 2007. Notice: 2 days before"},
-        SummaryCase{"every_n_weeks_until", summaryOf("Bins", kSat3Feb2007, kEveryNWeeks, 2, QDate(2007, 2, 4)),
-                    "Every 2 weeks until Sunday, 04 february 2007 (1 day). [Bins] on Saturday, 03 february 2007. "
-                    "Notice: 2 days before"},
-        SummaryCase{"every_n_months_until", summaryOf("Tax", kSat3Feb2007, kEveryNMonths, 3, QDate(2007, 3, 5)),
-                    "Every 3 months until Monday, 05 march 2007 (30 days). [Tax] on Saturday, 03 february 2007. "
-                    "Notice: 2 days before"},
-        SummaryCase{"end_not_after_date_is_left_out", summaryOf("Tax", kSat3Feb2007, kEveryNMonths, 3, kSat3Feb2007),
+        SummaryCase{
+            "every_n_weeks_until", summaryOf("Bins", kSat3Feb2007, kEveryNWeeks, 2, QDate(2007, 2, 4)),
+            "Every 2 weeks until Sunday, 04 february 2007 (1 day). [Bins] on Saturday, 03 february 2007. "
+            "Notice: 2 days before"},
+        SummaryCase{
+            "every_n_months_until", summaryOf("Tax", kSat3Feb2007, kEveryNMonths, 3, QDate(2007, 3, 5)),
+            "Every 3 months until Monday, 05 march 2007 (30 days). [Tax] on Saturday, 03 february 2007. "
+            "Notice: 2 days before"},
+        SummaryCase{"end_not_after_date_is_left_out",
+                    summaryOf("Tax", kSat3Feb2007, kEveryNMonths, 3, kSat3Feb2007),
                     "Every 3 months. [Tax] on Saturday, 03 february 2007. Notice: 2 days before"},
         SummaryCase{"once", summaryOf("Trip", QDate(2007, 12, 31), kOnce),
                     "Once. [Trip] on Monday, 31 december 2007. Notice: 2 days before"}),

@@ -149,17 +149,17 @@ QList<Holiday> calendarRows()
         everyNYears(fixedHoliday(3, 5, 1), 4, 2004), // the yearly filter is for rules only
         fixedHoliday(4, 3, 1),
         // In month t4.
-        ruleHoliday(10, 2, Mon, kOf, 1),                  // second Monday of January
-        ruleHoliday(11, 0, Fri, kOf, 2, 5),               // fifth Friday of February
-        ruleHoliday(12, kLast, Mon, kOf, 5),              // last Monday of May
-        ruleHoliday(13, kLast, kDay, kOf, 2),             // last day of February
-        ruleHoliday(14, kLast, Sun, kOf, 12),             // last Sunday of December
-        ruleHoliday(15, 1, Sun, kOf, 7),                  // first Sunday of July
-        ruleHoliday(16, 4, Thu, kOf, 11),                 // fourth Thursday of November
-        ruleHoliday(17, 0, kDay, kOf, 4, 31),             // day 31 of April
-        ruleHoliday(18, 3, kDay, kOf, 3),                 // day 3 of March
-        ruleHoliday(19, 0, kDay, kOf, 12, 31),            // day 31 of December
-        ruleHoliday(20, 1, Tue, kOf, 1),                  // first Tuesday of January
+        ruleHoliday(10, 2, Mon, kOf, 1),       // second Monday of January
+        ruleHoliday(11, 0, Fri, kOf, 2, 5),    // fifth Friday of February
+        ruleHoliday(12, kLast, Mon, kOf, 5),   // last Monday of May
+        ruleHoliday(13, kLast, kDay, kOf, 2),  // last day of February
+        ruleHoliday(14, kLast, Sun, kOf, 12),  // last Sunday of December
+        ruleHoliday(15, 1, Sun, kOf, 7),       // first Sunday of July
+        ruleHoliday(16, 4, Thu, kOf, 11),      // fourth Thursday of November
+        ruleHoliday(17, 0, kDay, kOf, 4, 31),  // day 31 of April
+        ruleHoliday(18, 3, kDay, kOf, 3),      // day 3 of March
+        ruleHoliday(19, 0, kDay, kOf, 12, 31), // day 31 of December
+        ruleHoliday(20, 1, Tue, kOf, 1),       // first Tuesday of January
         // Before / after a fixed date.
         fromFixedDate(30, QDate(2013, 12, 25), 1, Sun, kAfter),  // first Sunday after Christmas
         fromFixedDate(31, QDate(2000, 12, 25), 4, Sun, kBefore), // fourth Sunday before Christmas
@@ -179,14 +179,14 @@ QList<Holiday> calendarRows()
         anchoredOn(45, 53, 0, kDay, kAfter, 10), // chain: Easter -> 53 -> 45
         anchoredOn(46, 14, 1, Sun, kAfter),      // first Sunday after the last Sunday of December
         // Easter anchors.
-        ruleHoliday(50, 2, kDay, kBefore, kAnchorWesternEaster),       // Good Friday
-        ruleHoliday(51, 0, kDay, kAfter, kAnchorOrthodoxEaster, 49),   // Orthodox Pentecost
-        ruleHoliday(52, 2, kDay, kBefore, kAnchorOrthodoxEaster),      // Orthodox Good Friday
-        ruleHoliday(53, 0, kDay, kAfter, kAnchorWesternEaster, 0),     // Easter Sunday itself
-        ruleHoliday(54, 0, kDay, kAfter, kAnchorWesternEaster, 39),    // Ascension
-        ruleHoliday(55, 1, Thu, kBefore, kAnchorWesternEaster),        // Maundy Thursday
-        ruleHoliday(56, 1, kWeek, kAfter, kAnchorWesternEaster),       // a week after Easter
-        ruleHoliday(57, 1, Sun, kAfter, kAnchorOrthodoxEaster),        // the Sunday after
+        ruleHoliday(50, 2, kDay, kBefore, kAnchorWesternEaster),     // Good Friday
+        ruleHoliday(51, 0, kDay, kAfter, kAnchorOrthodoxEaster, 49), // Orthodox Pentecost
+        ruleHoliday(52, 2, kDay, kBefore, kAnchorOrthodoxEaster),    // Orthodox Good Friday
+        ruleHoliday(53, 0, kDay, kAfter, kAnchorWesternEaster, 0),   // Easter Sunday itself
+        ruleHoliday(54, 0, kDay, kAfter, kAnchorWesternEaster, 39),  // Ascension
+        ruleHoliday(55, 1, Thu, kBefore, kAnchorWesternEaster),      // Maundy Thursday
+        ruleHoliday(56, 1, kWeek, kAfter, kAnchorWesternEaster),     // a week after Easter
+        ruleHoliday(57, 1, Sun, kAfter, kAnchorOrthodoxEaster),      // the Sunday after
         ruleHoliday(58, 1, kMonth, kBefore, kAnchorWesternEaster),
         // Yearly filter.
         everyNYears(fromFixedDate(70, QDate(2000, 6, 1), 1, kDay, kAfter), 4, 2004),
@@ -307,8 +307,7 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"list_empty", 82, k2007, kNoDate},
         RuleCase{"list_line_feeds_only", 83, k2008, QDate(2008, 1, 1)},
         // Unknown kinds and ids.
-        RuleCase{"kind_0_day_zero", 90, k2007, kDayZero},
-        RuleCase{"kind_4_day_zero", 91, k2007, kDayZero},
+        RuleCase{"kind_0_day_zero", 90, k2007, kDayZero}, RuleCase{"kind_4_day_zero", 91, k2007, kDayZero},
         RuleCase{"unknown_id", 12345, k2007, kNoDate}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -341,8 +340,10 @@ INSTANTIATE_TEST_SUITE_P(
         EndlessCase{"negative_weekday_of_month", {ruleHoliday(1, 0, Mon, kOf, 3, -2)}},
         EndlessCase{"zeroth_day_of_month", {ruleHoliday(1, 0, kDay, kOf, 3, 0)}},
         EndlessCase{"zeroth_weekday_after_date", {fromFixedDate(1, QDate(2000, 5, 1), 0, Mon, kAfter, 0)}},
-        EndlessCase{"zeroth_weekday_before_easter", {ruleHoliday(1, 0, Sun, kBefore, kAnchorWesternEaster, 0)}},
-        EndlessCase{"negative_weekday_before_date", {fromFixedDate(1, QDate(2000, 5, 1), 0, Mon, kBefore, -1)}},
+        EndlessCase{"zeroth_weekday_before_easter",
+                    {ruleHoliday(1, 0, Sun, kBefore, kAnchorWesternEaster, 0)}},
+        EndlessCase{"negative_weekday_before_date",
+                    {fromFixedDate(1, QDate(2000, 5, 1), 0, Mon, kBefore, -1)}},
         EndlessCase{"negative_count_of_days", {fromFixedDate(1, QDate(2000, 5, 1), 0, kDay, kAfter, -3)}},
         EndlessCase{"negative_t1", {fromFixedDate(1, QDate(2000, 5, 1), -1, kDay, kAfter)}},
         EndlessCase{"t1_out_of_range_in_month", {ruleHoliday(1, 6, Mon, kOf, 3)}},
@@ -357,9 +358,11 @@ INSTANTIATE_TEST_SUITE_P(
         EndlessCase{"month_thirteen", {ruleHoliday(1, 1, Mon, kOf, 13)}},
         EndlessCase{"anchor_month_number", {ruleHoliday(1, 1, Mon, kAfter, 5)}},
         EndlessCase{"anchor_seventeen", {ruleHoliday(1, 1, Mon, kAfter, 17)}},
-        EndlessCase{"negative_every_n_years", {withT5(fromFixedDate(1, QDate(2000, 5, 1), 1, kDay, kAfter), -1)}},
+        EndlessCase{"negative_every_n_years",
+                    {withT5(fromFixedDate(1, QDate(2000, 5, 1), 1, kDay, kAfter), -1)}},
         EndlessCase{"anchored_on_itself", {anchoredOn(1, 1, 1, kDay, kAfter)}},
-        EndlessCase{"two_anchored_on_each_other", {anchoredOn(1, 2, 1, kDay, kAfter), anchoredOn(2, 1, 1, Mon, kBefore)}},
+        EndlessCase{"two_anchored_on_each_other",
+                    {anchoredOn(1, 2, 1, kDay, kAfter), anchoredOn(2, 1, 1, Mon, kBefore)}},
         EndlessCase{"three_in_a_cycle",
                     {anchoredOn(1, 2, 1, kDay, kAfter), anchoredOn(2, 3, 1, kDay, kAfter),
                      anchoredOn(3, 1, 1, kDay, kAfter)}},
@@ -448,14 +451,15 @@ TEST(HolidayRules, InMonthWeekdaysEqualTheDayByDayWalk)
 
 TEST(HolidayRules, WeekdaysAroundAnAnchorEqualTheDayByDayWalk)
 {
-    const QList<QDate> anchors{QDate(2000, 1, 1),  QDate(2000, 1, 31), QDate(2000, 2, 28), QDate(2000, 2, 29),
-                               QDate(2000, 3, 1),  QDate(2000, 4, 30), QDate(2000, 12, 23), QDate(2000, 12, 25),
-                               QDate(2000, 12, 28), QDate(2000, 12, 31)};
+    const QList<QDate> anchors{QDate(2000, 1, 1),   QDate(2000, 1, 31),  QDate(2000, 2, 28),
+                               QDate(2000, 2, 29),  QDate(2000, 3, 1),   QDate(2000, 4, 30),
+                               QDate(2000, 12, 23), QDate(2000, 12, 25), QDate(2000, 12, 28),
+                               QDate(2000, 12, 31)};
     for (const QDate& anchor : anchors) {
         for (int weekday = Sun; weekday <= Sat; ++weekday) {
             for (int n = 1; n <= 6; ++n) {
-                const HolidayRules rules(
-                    {fromFixedDate(1, anchor, 0, weekday, kBefore, n), fromFixedDate(2, anchor, 0, weekday, kAfter, n)});
+                const HolidayRules rules({fromFixedDate(1, anchor, 0, weekday, kBefore, n),
+                                          fromFixedDate(2, anchor, 0, weekday, kAfter, n)});
                 for (int year = 2003; year <= 2012; ++year) {
                     const QDate placed(year, anchor.month(), anchor.day());
                     if (!placed.isValid())
@@ -479,7 +483,8 @@ protected:
     {
         env.db().run("INSERT INTO sarbatori (denumire, data, tip, t1, t2, t3, t4, t5, extra_t1, extra_t5, "
                      "extra_t4_id, extra_t4_data, random) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                     name, data, tip, t[0], t[1], t[2], t[3], t[4], t[5], t[6], anchorId, QDate(2000, 1, 1), random);
+                     name, data, tip, t[0], t[1], t[2], t[3], t[4], t[5], t[6], anchorId, QDate(2000, 1, 1),
+                     random);
         return env.db().lastInsertId();
     }
     test::TestEnvironment env;
@@ -487,11 +492,12 @@ protected:
 
 TEST_F(HolidayStoreTest, ComputesFromStoredRows)
 {
-    const qint64 easter = insert("Easter", 2, QDate(2000, 1, 1), {0, kDay, kAfter, kAnchorWesternEaster, 0, 0, 0});
-    const qint64 pentecost = insert("Pentecost", 2, QDate(2000, 1, 1), {0, kDay, kAfter, kAnchorHoliday, 0, 49, 0},
-                                    easter);
-    const qint64 list = insert("Listed", 3, QDate(2000, 1, 1), {0, 0, 0, 0, 0, 0, 0},
-                               0, Date2Text(QDate(2007, 5, 2)) + "\r\n" + Date2Text(QDate(2008, 5, 3)));
+    const qint64 easter =
+        insert("Easter", 2, QDate(2000, 1, 1), {0, kDay, kAfter, kAnchorWesternEaster, 0, 0, 0});
+    const qint64 pentecost =
+        insert("Pentecost", 2, QDate(2000, 1, 1), {0, kDay, kAfter, kAnchorHoliday, 0, 49, 0}, easter);
+    const qint64 list = insert("Listed", 3, QDate(2000, 1, 1), {0, 0, 0, 0, 0, 0, 0}, 0,
+                               Date2Text(QDate(2007, 5, 2)) + "\r\n" + Date2Text(QDate(2008, 5, 3)));
     const qint64 fixed = insert("It's fixed", 1, QDate(2000, 12, 31), {0, 0, 0, 0, 0, 0, 0});
 
     EXPECT_EQ(calc_urmatoarea_sarb(env.db(), pentecost, QDate(2024, 5, 1)), QDate(2024, 5, 19));
