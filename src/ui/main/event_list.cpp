@@ -79,7 +79,7 @@ ListContent ref_ev(Database& db, const QDate& today, bool hidePastOneOff)
                      ListCell{when, -1, days, {}}};
         content.rows.append(row);
     }
-    content.sortColumn = 2;
+    sort_list_content(content, 2, false);
     apply_empty_message(content);
     return content;
 }

@@ -34,7 +34,7 @@ ListContent ref_hol(Database& db, const QDate& today)
         row.cells = {dateCell, ListCell{holiday.denumire, 12, {}, {}}};
         content.rows.append(row);
     }
-    content.sortColumn = 0;
+    sort_list_content(content, 0, false);
     apply_empty_message(content);
     return content;
 }

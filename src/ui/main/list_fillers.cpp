@@ -4,6 +4,8 @@
 #include "core/settings.h"
 #include "engine/dates.h"
 
+#include <algorithm>
+
 namespace pinvara {
 
 ListContent fill_list(int tab, Database& db, const QDate& today)
@@ -87,6 +89,35 @@ AddressChoice choose_address(const QString& mail, const QString& adresa, int mai
 }
 
 QString date_with_distance(const QDate& date, const QDate& today) { return date_with_relative_day(date, today); }
+
+namespace {
+bool less_cell(const ListCell& a, const ListCell& b)
+{
+    if (!a.sortKey.isNull() && !b.sortKey.isNull()) {
+        if (a.sortKey.typeId() == QMetaType::QString || b.sortKey.typeId() == QMetaType::QString)
+            return a.sortKey.toString() < b.sortKey.toString();
+        return a.sortKey.toLongLong() < b.sortKey.toLongLong();
+    }
+    return a.text.compare(b.text, Qt::CaseInsensitive) < 0;
+}
+} // namespace
+
+void sort_list_content(ListContent& content, int column, bool descending)
+{
+    if (column < 0 || column >= content.columns.size() || content.isEmptyMessage())
+        return;
+    std::stable_sort(content.rows.begin(), content.rows.end(), [column, descending](const ListRow& a, const ListRow& b) {
+        if (column >= a.cells.size() || column >= b.cells.size())
+            return false;
+        return descending ? less_cell(b.cells.at(column), a.cells.at(column))
+                          : less_cell(a.cells.at(column), b.cells.at(column));
+    });
+    for (ListColumn& each : content.columns)
+        each.headerIcon = -1;
+    content.columns[column].headerIcon = descending ? 29 : 30;
+    content.columns[column].descending = descending;
+    content.sortColumn = column;
+}
 
 void apply_empty_message(ListContent& content)
 {

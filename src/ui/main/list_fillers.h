@@ -43,6 +43,10 @@ AddressChoice choose_address(const QString& mail, const QString& adresa, int mai
 // "dd mmmm yyyy (azi)", "(maine)", "(peste 3 zile)", "(acum 2 zile)": the date with its distance.
 QString date_with_distance(const QDate& date, const QDate& today);
 
+// Sorts the rows by a column's item data (its text when it has none), stable, and marks the column's
+// header with the direction (icon 30 ascending, 29 descending).
+void sort_list_content(ListContent& content, int column, bool descending);
+
 // Replaces a list without rows by its message row.
 void apply_empty_message(ListContent& content);
 

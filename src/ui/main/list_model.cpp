@@ -1,39 +1,16 @@
 #include "ui/main/list_model.h"
 
+#include "ui/main/list_fillers.h"
 #include "ui/main/list_icons.h"
 
 #include <QBrush>
 
-#include <algorithm>
 
 namespace pinvara {
 
 namespace {
 const QColor kPastColour(160, 160, 160);
 
-bool less_cell(const ListCell& a, const ListCell& b)
-{
-    if (!a.sortKey.isNull() && !b.sortKey.isNull()) {
-        if (a.sortKey.typeId() == QMetaType::QString || b.sortKey.typeId() == QMetaType::QString)
-            return a.sortKey.toString() < b.sortKey.toString();
-        return a.sortKey.toLongLong() < b.sortKey.toLongLong();
-    }
-    return a.text.compare(b.text, Qt::CaseInsensitive) < 0;
-}
-void sort_rows(ListContent& content, int column, bool descending)
-{
-    std::stable_sort(content.rows.begin(), content.rows.end(), [column, descending](const ListRow& a, const ListRow& b) {
-        if (column >= a.cells.size() || column >= b.cells.size())
-            return false;
-        return descending ? less_cell(b.cells.at(column), a.cells.at(column))
-                          : less_cell(a.cells.at(column), b.cells.at(column));
-    });
-    for (ListColumn& each : content.columns)
-        each.headerIcon = -1;
-    content.columns[column].headerIcon = descending ? 29 : 30;
-    content.columns[column].descending = descending;
-    content.sortColumn = column;
-}
 } // namespace
 
 ListModel::ListModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -44,7 +21,7 @@ void ListModel::setContent(ListContent content)
     content_ = std::move(content);
     const int column = content_.sortColumn;
     if (column >= 0 && column < content_.columns.size() && !content_.isEmptyMessage())
-        sort_rows(content_, column, content_.columns[column].descending);
+        sort_list_content(content_, column, content_.columns[column].descending);
     endResetModel();
 }
 
@@ -68,7 +45,7 @@ void ListModel::sortBy(int column, bool descending)
     if (column < 0 || column >= content_.columns.size() || content_.isEmptyMessage())
         return;
     emit layoutAboutToBeChanged();
-    sort_rows(content_, column, descending);
+    sort_list_content(content_, column, descending);
     emit layoutChanged();
     emit headerDataChanged(Qt::Horizontal, 0, int(content_.columns.size()) - 1);
 }

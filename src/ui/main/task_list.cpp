@@ -40,7 +40,9 @@ ListContent ref_todo(Database& db, const QDate& today)
             days = -1000000;
         } else {
             days = int(today.daysTo(last));
-            const QString phrase = days == -1 ? lang(QStringLiteral("ieri")).toLower() : relative_day_text(last, today);
+            QString phrase = days == -1 ? lang(QStringLiteral("ieri")) : relative_day_text(last, today);
+            if (days >= -1 && days <= 1)
+                phrase = phrase.toLower();
             lastText = formateaza_data(last, QStringLiteral("dd mmmm yyyy")) + QStringLiteral(" (") + phrase +
                        QLatin1Char(')');
         }

@@ -1,0 +1,259 @@
+#include "calendar_lists_fixture.h"
+
+#include "core/clock.h"
+#include "core/registry.h"
+#include "core/settings.h"
+#include "engine/upcoming.h"
+#include "support/test_environment.h"
+#include "ui/main/calendar_window.h"
+#include "ui/main/month_calendar.h"
+#include "ui/main/month_layout.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTest>
+
+#include <memory>
+
+using namespace pinvara;
+
+class CalendarTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        env_ = std::make_unique<test::TestEnvironment>();
+        test::load_fixture_language(env_->root());
+        clock_.set(QDateTime(QDate(2007, 3, 5), QTime(10, 0)));
+        setAppClock(&clock_);
+        settings().format_data = 0;
+        settings().highlight_date = true;
+    }
+    void cleanup() { env_.reset(); }
+
+    void columnOfWeekday_data()
+    {
+        QTest::addColumn<int>("weekStart");
+        QTest::addColumn<int>("weekday");
+        QTest::addColumn<int>("column");
+        QTest::newRow("sunday start: sunday first") << 0 << 1 << 1;
+        QTest::newRow("sunday start: saturday last") << 0 << 7 << 7;
+        QTest::newRow("monday start: monday first") << 1 << 2 << 1;
+        QTest::newRow("monday start: sunday last") << 1 << 1 << 7;
+        QTest::newRow("saturday start: saturday first") << 6 << 7 << 1;
+        QTest::newRow("saturday start: friday last") << 6 << 6 << 7;
+    }
+    void columnOfWeekday()
+    {
+        QFETCH(int, weekStart);
+        QFETCH(int, weekday);
+        QFETCH(int, column);
+        QCOMPARE(calendar_column(weekday, weekStart), column);
+    }
+
+    void cellPlacement_data()
+    {
+        QTest::addColumn<int>("month");
+        QTest::addColumn<int>("year");
+        QTest::addColumn<int>("weekStart");
+        QTest::addColumn<QDate>("firstCell");
+        QTest::addColumn<int>("fillersBefore");
+        QTest::addColumn<int>("rows");
+        // 1 July 2007 is a Sunday.
+        QTest::newRow("month starting on sunday, week from sunday") << 7 << 2007 << 0 << QDate(2007, 7, 1) << 0 << 5;
+        QTest::newRow("month starting on sunday, week from monday") << 7 << 2007 << 1 << QDate(2007, 6, 25) << 6 << 6;
+        // 1 February 2008 is a Friday; 29 days.
+        QTest::newRow("leap february, week from sunday") << 2 << 2008 << 0 << QDate(2008, 1, 27) << 5 << 5;
+        QTest::newRow("leap february, week from monday") << 2 << 2008 << 1 << QDate(2008, 1, 28) << 4 << 5;
+    }
+    void cellPlacement()
+    {
+        QFETCH(int, month);
+        QFETCH(int, year);
+        QFETCH(int, weekStart);
+        QFETCH(QDate, firstCell);
+        QFETCH(int, fillersBefore);
+        QFETCH(int, rows);
+        settings().week_start = weekStart;
+        MonthGrid grid;
+        grid.showMonth(month, year);
+        QCOMPARE(grid.grid()->rowCount(), rows);
+        QCOMPARE(grid.cellDate(0, 0), firstCell);
+        for (int column = 0; column < 7; ++column)
+            QCOMPARE(grid.isFiller(0, column), column < fillersBefore);
+        const int days = QDate(year, month, 1).daysInMonth();
+        int row = 0, column = 0;
+        QVERIFY(grid.cellOfDay(days, &row, &column));
+        QCOMPARE(grid.grid()->item(row, column)->text(), QString::number(days));
+        // Every cell after the last day belongs to the next month, in the filler colour.
+        for (int c = column + 1; c < 7; ++c) {
+            QVERIFY(grid.isFiller(row, c));
+            QCOMPARE(grid.grid()->item(row, c)->background().color(), MonthGrid::fillerColor());
+        }
+        // Headers follow the week start: the first header is the week's first day.
+        const QString firstDay = weekStart == 0 ? QStringLiteral("Sunday") : QStringLiteral("Monday");
+        QCOMPARE(grid.grid()->horizontalHeaderItem(0)->toolTip(), firstDay);
+    }
+
+    void fillerClickIsIgnored()
+    {
+        settings().week_start = 1;
+        MonthGrid grid;
+        grid.resize(300, 220);
+        grid.show();
+        grid.showMonth(7, 2007);
+        QSignalSpy clicked(&grid, &MonthGrid::dayClicked);
+        QTableWidget* table = grid.grid();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(0, 0)).center());
+        QCOMPARE(clicked.count(), 0);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(0, 6)).center());
+        QCOMPARE(clicked.count(), 1);
+        QCOMPARE(clicked.first().first().toDate(), QDate(2007, 7, 1));
+    }
+
+    void arrowsCrossTheYear()
+    {
+        MonthGrid grid;
+        grid.showMonth(12, 2007);
+        grid.nextMonth();
+        QCOMPARE(grid.displayedMonth(), 1);
+        QCOMPARE(grid.displayedYear(), 2008);
+        grid.previousMonth();
+        grid.previousMonth();
+        QCOMPARE(grid.displayedMonth(), 11);
+        QCOMPARE(grid.displayedYear(), 2007);
+        grid.showMonth(1, 2007);
+        grid.previousMonth();
+        QCOMPARE(grid.displayedMonth(), 12);
+        QCOMPARE(grid.displayedYear(), 2006);
+    }
+
+    void yearPopupOffersYearsAroundTheDisplayedOne()
+    {
+        MonthGrid grid;
+        grid.showMonth(5, 2031);
+        const QList<int> years = grid.yearChoices();
+        QCOMPARE(years.first(), 2021);
+        QCOMPARE(years.last(), 2041);
+        QVERIFY(years.contains(2031));
+        QCOMPARE(grid.yearLabel()->text(), QStringLiteral("2031"));
+        QCOMPARE(grid.monthLabel()->text(), QStringLiteral("May"));
+    }
+
+    void marksReferencesAndTooltips()
+    {
+        Database& db = env_->db();
+        const qint64 ana = test::add_contact(db, "Ana", QDate(2000, 3, 10), 1980);
+        const qint64 day = test::add_fixed_holiday(db, "Spring day", QDate(2000, 3, 10));
+        const qint64 trip = test::add_event(db, "Trip", QDate(2007, 3, 20), 6);
+        // A yearly event first held years ago still marks this year's day.
+        const qint64 yearly = test::add_event(db, "Anniversary dinner", QDate(2001, 3, 25), 2);
+
+        MonthCalendar calendar;
+        calendar.refresh();
+        const QStringList refs10 = calendar.references(10).split(' ');
+        QCOMPARE(refs10.size(), 2);
+        QVERIFY(refs10.contains("C" + QString::number(ana)));
+        QVERIFY(refs10.contains("S" + QString::number(day)));
+        QCOMPARE(calendar.references(20), "E" + QString::number(trip));
+        QCOMPARE(calendar.references(25), "E" + QString::number(yearly));
+        QVERIFY(calendar.references(11).isEmpty());
+        const QStringList lines = calendar.tooltipText(10).split("\r\n");
+        QCOMPARE(lines.size(), 2);
+        QVERIFY(lines.contains("Birthday of Ana"));
+        QVERIFY(lines.contains("Spring day"));
+
+        int row = 0, column = 0;
+        QVERIFY(calendar.cellOfDay(10, &row, &column));
+        QVERIFY(calendar.grid()->item(row, column)->font().bold());
+        QVERIFY(calendar.cellOfDay(11, &row, &column));
+        QVERIFY(!calendar.grid()->item(row, column)->font().bold());
+        // Today (5 March) is highlighted.
+        QVERIFY(calendar.cellOfDay(5, &row, &column));
+        QCOMPARE(calendar.grid()->item(row, column)->background().color(), MonthGrid::todayColor());
+
+        // After drawing, curent holds the upcoming list again, not the month: the trip on the 20th
+        // has no notice and is not due yet.
+        for (const CurentRow& item : read_curent(db))
+            QVERIFY(!(item.tip == kCurentEvent && item.id == trip));
+    }
+
+    void dayMenuNamesTheItems()
+    {
+        Database& db = env_->db();
+        test::add_contact(db, "Ana", QDate(2000, 3, 10), 1980);
+        test::add_fixed_holiday(db, "Spring day", QDate(2000, 3, 10));
+        MonthCalendar calendar;
+        calendar.refresh();
+        QSignalSpy goTo(&calendar, &MonthCalendar::goToRequested);
+        std::unique_ptr<QMenu> menu(calendar.buildDayMenu(10, nullptr));
+        QCOMPARE(calendar.clickedDate(), QDate(2007, 3, 10));
+        auto* go = menu->findChild<QMenu*>("mn_goto");
+        QVERIFY(go);
+        QStringList names;
+        for (QAction* action : go->actions())
+            names << action->text();
+        names.sort();
+        QCOMPARE(names, QStringList({"Ana", "Spring day"}));
+        go->actions().first()->trigger();
+        QCOMPARE(goTo.count(), 1);
+        QVERIFY(calendar.references(10).contains(goTo.first().first().toString()));
+        // The editors of the "add" entries are not built yet: present and disabled.
+        auto* add = menu->findChild<QMenu*>("mn_adauga");
+        QVERIFY(add);
+        QCOMPARE(add->actions().size(), 3);
+        // Displayed month is today's: no "current month" entry. A day without items has no "go to".
+        std::unique_ptr<QMenu> plain(calendar.buildDayMenu(12, nullptr));
+        QVERIFY(!plain->findChild<QMenu*>("mn_goto"));
+        QCOMPARE(plain->actions().size(), 1);
+        calendar.showMonth(4, 2007);
+        std::unique_ptr<QMenu> other(calendar.buildDayMenu(12, nullptr));
+        QCOMPARE(other->actions().size(), 2);
+    }
+
+    void weekStartMovesMarkedDay()
+    {
+        Database& db = env_->db();
+        test::add_fixed_holiday(db, "Sunday holiday", QDate(2000, 7, 1));
+        for (int weekStart : {0, 1}) {
+            settings().week_start = weekStart;
+            MonthCalendar calendar;
+            calendar.showMonth(7, 2007);
+            int row = 0, column = 0;
+            QVERIFY(calendar.cellOfDay(1, &row, &column));
+            QCOMPARE(column, weekStart == 0 ? 0 : 6);
+            QVERIFY(calendar.grid()->item(row, column)->font().bold());
+        }
+    }
+
+    void calendarWindowHandsTheDateToItsOpener()
+    {
+        settings().afiseaza_calendar_form = true;
+        CalendarWindow window('C');
+        window.resize(300, 240);
+        window.show();
+        window.monthGrid()->showMonth(3, 2007);
+        QSignalSpy chosen(&window, &CalendarWindow::dateChosen);
+        int row = 0, column = 0;
+        QTableWidget* table = window.monthGrid()->grid();
+        QVERIFY(window.monthGrid()->cellOfDay(14, &row, &column));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                          table->visualRect(table->model()->index(row, column)).center());
+        QCOMPARE(chosen.count(), 1);
+        QCOMPARE(chosen.first().at(0).toDate(), QDate(2007, 3, 14));
+        QCOMPARE(chosen.first().at(1).value<QChar>(), QChar('C'));
+        window.close();
+        QVERIFY(!settings().afiseaza_calendar_form);
+        QCOMPARE(read_registry("afiseaza_calendar_form"), QStringLiteral("False"));
+    }
+
+private:
+    std::unique_ptr<test::TestEnvironment> env_;
+    FakeClock clock_;
+};
+
+QTEST_MAIN(CalendarTest)
+#include "calendar_qtest.moc"

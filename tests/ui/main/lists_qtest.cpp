@@ -1,0 +1,380 @@
+#include "calendar_lists_fixture.h"
+
+#include "core/clock.h"
+#include "core/settings.h"
+#include "support/test_environment.h"
+#include "ui/main/command_table.h"
+#include "ui/main/contact_details_panel.h"
+#include "ui/main/list_fillers.h"
+#include "ui/main/list_host.h"
+#include "ui/main/message_box.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+
+#include <memory>
+
+using namespace pinvara;
+
+namespace {
+const ListRow* row_named(const ListContent& content, const QString& name)
+{
+    for (const ListRow& row : content.rows)
+        if (row.name == name)
+            return &row;
+    return nullptr;
+}
+} // namespace
+
+class ListsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        env_ = std::make_unique<test::TestEnvironment>();
+        test::load_fixture_language(env_->root());
+        clock_.set(QDateTime(QDate(2007, 3, 9), QTime(10, 0)));
+        setAppClock(&clock_);
+        settings().format_data = 0;
+        settings().ascunde_ev_vechi = true;
+    }
+    void cleanup() { env_.reset(); }
+
+    void phoneOrder_data()
+    {
+        QTest::addColumn<int>("order");
+        QTest::addColumn<QString>("telefon");
+        QTest::addColumn<QString>("mobil");
+        QTest::addColumn<QString>("work");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("icon");
+        QTest::newRow("0 mobile first") << 0 << "111" << "222" << "333" << "222" << 15;
+        QTest::newRow("1 mobile, work") << 1 << "111" << "-" << "333" << "333" << 42;
+        QTest::newRow("2 home first") << 2 << "111" << "222" << "333" << "111" << 17;
+        QTest::newRow("3 home, work") << 3 << "-" << "222" << "333" << "333" << 42;
+        QTest::newRow("4 only a home phone") << 4 << "111" << "-" << "-" << "111" << 17;
+        QTest::newRow("5 work, home") << 5 << "111" << "222" << "-" << "111" << 17;
+        QTest::newRow("none") << 0 << "-" << "-" << "-" << "-" << -1;
+    }
+    void phoneOrder()
+    {
+        QFETCH(int, order);
+        QFETCH(QString, telefon);
+        QFETCH(QString, mobil);
+        QFETCH(QString, work);
+        QFETCH(QString, shown);
+        QFETCH(int, icon);
+        const PhoneChoice choice = choose_phone(telefon, mobil, work, order);
+        QCOMPARE(choice.number, shown);
+        QCOMPARE(phone_icon(choice.kind), icon);
+    }
+
+    void contactRowsFollowTheSettings()
+    {
+        Database& db = env_->db();
+        db.run("INSERT INTO categ (tx, culoare) VALUES ('Family', ?)", qint64(0x0000FF)); // red
+        const qint64 group = db.lastInsertId();
+        test::add_contact(db, "bob", QDate(2000, 5, 1), 0, false, "111", "222", "-", "bob@example.org",
+                          "Street 1", group);
+        test::add_contact(db, "Ana", QDate(2000, 5, 2), 0, false, "-", "-", "-", "-", "Road 2");
+        settings().phone_order = 2;
+        settings().mail_order = 0;
+        ListContent content = ref_agenda(db, clock_.today());
+        QCOMPARE(content.rows.size(), 2);
+        QCOMPARE(content.rows.at(0).name, QStringLiteral("Ana")); // by name, case-insensitive
+        const ListRow* bob = row_named(content, "bob");
+        QCOMPARE(bob->cells.at(1).text, QStringLiteral("Family"));
+        QCOMPARE(bob->cells.at(1).color, QColor(255, 0, 0));
+        QCOMPARE(bob->cells.at(2).text, QStringLiteral("111"));
+        QCOMPARE(bob->cells.at(2).icon, 17);
+        QCOMPARE(bob->cells.at(3).text, QStringLiteral("bob@example.org"));
+        QCOMPARE(bob->cells.at(3).icon, 19);
+        const ListRow* ana = row_named(content, "Ana");
+        QCOMPARE(ana->cells.at(2).text, QStringLiteral("-"));
+        QCOMPARE(ana->cells.at(3).text, QStringLiteral("Road 2"));
+        QCOMPARE(ana->cells.at(3).icon, 18);
+        settings().phone_order = 0;
+        settings().mail_order = 1;
+        content = ref_agenda(db, clock_.today());
+        bob = row_named(content, "bob");
+        QCOMPARE(bob->cells.at(2).text, QStringLiteral("222"));
+        QCOMPARE(bob->cells.at(2).icon, 15);
+        QCOMPARE(bob->cells.at(3).text, QStringLiteral("Street 1"));
+    }
+
+    void upcomingRows_data()
+    {
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("when");
+        QTest::newRow("birthday today") << QDate(2007, 3, 10) << "Ana turns 27" << "today";
+        QTest::newRow("birthday tomorrow") << QDate(2007, 3, 9) << "Ana turns 27" << "tomorrow";
+        QTest::newRow("birthday in three days") << QDate(2007, 3, 7) << "Ana turns 27" << " Saturday (10 march)";
+    }
+    void upcomingRows()
+    {
+        QFETCH(QDate, today);
+        QFETCH(QString, name);
+        QFETCH(QString, when);
+        Database& db = env_->db();
+        const qint64 ana = test::add_contact(db, "Ana", QDate(2000, 3, 10), 1980);
+        db.run("INSERT INTO curent (nume, data, id, tip) VALUES ('Ana', '2007-03-10', ?, 1)", ana);
+        db.run("INSERT INTO curent (nume, data, id, tip) VALUES ('Spring', '2007-03-12', 4, 2)");
+        db.run("INSERT INTO curent (nume, data, id, tip, extra) VALUES ('Write', '2008-01-01', 5, 4, '2')");
+        const ListContent content = ref_soon(db, today);
+        QCOMPARE(content.rows.size(), 3);
+        const ListRow& birthday = content.rows.at(0);
+        QCOMPARE(birthday.cells.at(0).text, name);
+        QCOMPARE(birthday.cells.at(0).icon, 14);
+        QCOMPARE(birthday.cells.at(1).text, QStringLiteral("Birthday"));
+        QCOMPARE(birthday.cells.at(2).text, when);
+        QCOMPARE(content.rows.at(1).cells.at(0).icon, 12);
+        QCOMPARE(content.rows.at(1).cells.at(1).text, QStringLiteral("Holiday"));
+        QCOMPARE(content.rows.at(2).cells.at(0).icon, 37);
+        QCOMPARE(content.rows.at(2).cells.at(2).text, QStringLiteral("in progress"));
+    }
+
+    void anniversaryAges()
+    {
+        Database& db = env_->db();
+        test::add_contact(db, "Ana", QDate(2000, 3, 10), 1980);
+        test::add_contact(db, "Baby", QDate(2000, 1, 5), 2006);
+        test::add_contact(db, "Dan", QDate(2000, 7, 30), 0);
+        test::add_contact(db, "No birthday", QDate(2000, 7, 30), 1990, false);
+        const ListContent content = ref_aniv(db, clock_.today());
+        QCOMPARE(content.rows.size(), 3);
+        const ListRow* ana = row_named(content, "Ana");
+        QCOMPARE(ana->cells.at(0).text, QStringLiteral(" 10 march"));
+        QCOMPARE(ana->cells.at(0).icon, 11); // Pisces
+        QCOMPARE(ana->cells.at(0).sortKey.toString(), QStringLiteral("0310"));
+        QCOMPARE(ana->cells.at(2).text, QStringLiteral("26 years")); // the day before the 27th birthday
+        QCOMPARE(row_named(content, "Baby")->cells.at(2).text, QStringLiteral("one year"));
+        QCOMPARE(row_named(content, "Dan")->cells.at(2).text, QStringLiteral("unknown"));
+        QCOMPARE(row_named(content, "Dan")->cells.at(0).icon, 4); // Leo
+    }
+
+    void holidaysWithoutDateThisYear()
+    {
+        Database& db = env_->db();
+        test::add_fixed_holiday(db, "Late", QDate(2000, 12, 1));
+        test::add_fixed_holiday(db, "Early", QDate(2000, 2, 1));
+        // An explicit list of dates with none in 2007.
+        db.run("INSERT INTO sarbatori (denumire, tip, random) VALUES ('Listed', 3, ?)",
+               QStringLiteral("1\x02" "5\x02" "2005"));
+        ListContent content = ref_hol(db, clock_.today());
+        QCOMPARE(content.rows.size(), 3);
+        QCOMPARE(content.rows.at(0).name, QStringLiteral("Early"));
+        QCOMPARE(content.rows.at(0).cells.at(0).text, QStringLiteral("01 february"));
+        QCOMPARE(content.rows.at(1).name, QStringLiteral("Late"));
+        QCOMPARE(content.rows.at(2).cells.at(0).text, QStringLiteral("not this year"));
+        QCOMPARE(content.rows.at(0).cells.at(1).icon, 12);
+        QCOMPARE(content.columns.at(0).headerIcon, 30);
+    }
+
+    void eventsPastHiddenOrGrey()
+    {
+        Database& db = env_->db();
+        test::add_event(db, "Past", QDate(2007, 3, 1), 6);
+        test::add_event(db, "Weekly", QDate(2007, 3, 3), 0); // Saturdays
+        test::add_event(db, "Soon", QDate(2007, 3, 9), 6);
+        ListContent hidden = ref_ev(db, clock_.today(), true);
+        QCOMPARE(hidden.rows.size(), 2);
+        QCOMPARE(hidden.rows.at(0).name, QStringLiteral("Soon"));
+        QCOMPARE(hidden.rows.at(0).cells.at(2).text, QStringLiteral("09 march 2007 (today)"));
+        QCOMPARE(hidden.rows.at(1).cells.at(2).text, QStringLiteral("10 march 2007 (tomorrow)"));
+        QCOMPARE(hidden.rows.at(1).cells.at(0).icon, 20);
+        QCOMPARE(hidden.rows.at(1).cells.at(1).text, QStringLiteral("every Saturday"));
+        ListContent shown = ref_ev(db, clock_.today(), false);
+        QCOMPARE(shown.rows.size(), 3);
+        QCOMPARE(shown.rows.at(0).name, QStringLiteral("Past")); // sorted by distance
+        QVERIFY(shown.rows.at(0).grey);
+        QCOMPARE(shown.rows.at(0).cells.at(2).text, QStringLiteral("01 march 2007 (8 days ago)"));
+        QCOMPARE(shown.rows.at(0).cells.at(0).icon, 16);
+        QVERIFY(!shown.rows.at(1).grey);
+    }
+
+    void tasksAndNotes()
+    {
+        Database& db = env_->db();
+        db.run("INSERT INTO todo (nume, status, nume_lista, completed, alert_task) VALUES ('Paint', 2, 'Home', 40, 1)");
+        db.run("INSERT INTO todo (nume, status, nume_lista, ultima_data) VALUES ('Call', 3, 'Home', '2007-03-08')");
+        db.run("INSERT INTO todo (nume, status, nume_lista, afiseaza) VALUES ('Hidden', 1, 'Other', 0)");
+        ListContent tasks = ref_todo(db, clock_.today());
+        QCOMPARE(tasks.rows.size(), 2);
+        const ListRow* paint = row_named(tasks, "Paint");
+        QCOMPARE(paint->cells.at(0).icon, 40);
+        QCOMPARE(paint->cells.at(1).text, QStringLiteral("In progress (40%)"));
+        QCOMPARE(paint->cells.at(1).icon, 33);
+        QCOMPARE(paint->cells.at(2).text, QStringLiteral("never"));
+        QCOMPARE(paint->cells.at(3).text, QStringLiteral("Home"));
+        QCOMPARE(row_named(tasks, "Call")->cells.at(2).text, QStringLiteral("08 march 2007 (yesterday)"));
+
+        db.run("INSERT INTO notes (titlu, textnota, datainreg) VALUES ('Long', ?, '2007-03-09 08:00:00')",
+               QString(1536, 'x'));
+        const ListContent notes = ref_notes(db, clock_.today());
+        QCOMPARE(notes.rows.at(0).cells.at(2).text, QStringLiteral("1.50 kb"));
+        QCOMPARE(notes.rows.at(0).cells.at(1).text, QStringLiteral("09 march 2007 (today)"));
+    }
+
+    void emptyListsShowTheirMessage()
+    {
+        const ListContent notes = ref_notes(env_->db(), clock_.today());
+        QVERIFY(notes.isEmptyMessage());
+        QCOMPARE(notes.columns.size(), 1);
+        QCOMPARE(notes.rows.at(0).cells.at(0).text, QStringLiteral("No notes"));
+        ListHost host;
+        host.showList(kTabNotes);
+        QCOMPARE(host.selectedId(), 0);
+        MessageBox::setNextAnswer(QMessageBox::Yes);
+        host.sterge_nota(); // the message row is no record: nothing is asked
+        // The answer given in advance is still waiting.
+        QCOMPARE(MessageBox::show(nullptr, "x", QMessageBox::Yes | QMessageBox::No), QMessageBox::Yes);
+    }
+
+    void deleteAsksAndRefreshes()
+    {
+        Database& db = env_->db();
+        const qint64 soon = test::add_event(db, "Soon", QDate(2007, 3, 9), 6);
+        ListHost host;
+        host.showList(kTabEvents, soon);
+        QSignalSpy refresh(&host, &ListHost::refreshAfterChangeRequested);
+        MessageBox::setNextAnswer(QMessageBox::No);
+        host.sterge_eveniment();
+        QCOMPARE(MessageBox::lastText(), QStringLiteral("Delete the event Soon?  "));
+        QCOMPARE(db.scalar("SELECT count(*) FROM eveniment_tx"), 1);
+        QCOMPARE(refresh.count(), 0);
+        MessageBox::setNextAnswer(QMessageBox::Yes);
+        host.sterge_eveniment();
+        QCOMPARE(db.scalar("SELECT count(*) FROM eveniment_tx"), 0);
+        QCOMPARE(refresh.count(), 1);
+        QVERIFY(host.content().isEmptyMessage());
+    }
+
+    void holidayOthersDependOnIsKept()
+    {
+        Database& db = env_->db();
+        const qint64 anchor = test::add_fixed_holiday(db, "Anchor", QDate(2000, 4, 1));
+        db.run("INSERT INTO sarbatori (denumire, tip, t1, t2, t3, t4, extra_t4_id) VALUES ('Follower', 2, 2, 8, 3, 13, ?)",
+               anchor);
+        ListHost host;
+        host.showList(kTabHolidays, anchor);
+        QCOMPARE(host.selectedId(), anchor);
+        MessageBox::setNextAnswer(QMessageBox::Ok);
+        host.sterge_sarbatoare();
+        QVERIFY(MessageBox::lastText().startsWith("Other holidays depend on this one:"));
+        QVERIFY(MessageBox::lastText().contains("Follower"));
+        QCOMPARE(db.scalar("SELECT count(*) FROM sarbatori"), 2);
+    }
+
+    void searchCountsAndMoves()
+    {
+        Database& db = env_->db();
+        test::add_contact(db, "Ana", QDate(2000, 1, 1), 0);
+        test::add_contact(db, "Bob", QDate(2000, 1, 1), 0);
+        test::add_contact(db, "Mariana", QDate(2000, 1, 1), 0);
+        ListHost host;
+        host.showList(kTabContacts);
+        QSignalSpy reported(&host, &ListHost::searchReported);
+        SearchResult result = host.search("ANA", +1);
+        QCOMPARE(result.matches, 2);
+        QCOMPARE(host.selectedName(), QStringLiteral("Mariana")); // the next after the selected first row
+        QCOMPARE(result.position, 2);
+        result = host.search("ana", +1);
+        QCOMPARE(host.selectedName(), QStringLiteral("Ana")); // wraps round
+        QCOMPARE(result.position, 1);
+        QCOMPARE(result.text(), QStringLiteral("2 matches  result 1/2"));
+        result = host.search("ana", -1);
+        QCOMPARE(host.selectedName(), QStringLiteral("Mariana"));
+        result = host.search("bob", +1);
+        QCOMPARE(result.text(), QStringLiteral("One match  result 1/1"));
+        result = host.search("zzz", +1);
+        QCOMPARE(result.matches, 0);
+        QCOMPARE(result.text(), QStringLiteral("No match"));
+        QCOMPARE(reported.count(), 5);
+    }
+
+    void columnWidthsSavedAndRestored()
+    {
+        test::add_contact(env_->db(), "Ana", QDate(2000, 1, 1), 0);
+        write_grid_widths(kTabContacts, "200*50*100");
+        {
+            ListHost host;
+            host.resize(900, 400);
+            host.show();
+            host.showList(kTabContacts);
+            QCOMPARE(host.table()->columnWidth(0), 200);
+            QCOMPARE(host.table()->columnWidth(1), 50);
+            QCOMPARE(host.table()->columnWidth(2), 100);
+            QVERIFY(!host.columnWidthsChanged());
+            host.table()->horizontalHeader()->resizeSection(0, 150);
+            QVERIFY(host.columnWidthsChanged());
+            host.showList(kTabSoon);
+            host.showList(kTabContacts);
+            QCOMPARE(host.table()->columnWidth(0), 150); // kept while the program runs
+            host.saveColumnWidths();
+            QVERIFY(!host.columnWidthsChanged());
+        }
+        QCOMPARE(read_grid_widths(kTabContacts), QStringLiteral("150*50*100"));
+    }
+
+    void focusObjectSelectsTheItem()
+    {
+        Database& db = env_->db();
+        test::add_event(db, "First", QDate(2007, 4, 1), 6);
+        const qint64 second = test::add_event(db, "Second", QDate(2007, 5, 1), 6);
+        ListHost host;
+        host.showList(kTabSoon);
+        QSignalSpy shown(&host, &ListHost::listShown);
+        QVERIFY(host.focus_obiect("E" + QString::number(second)));
+        QCOMPARE(host.currentTab(), int(kTabEvents));
+        QCOMPARE(shown.count(), 1);
+        QCOMPARE(host.selectedId(), second);
+        QVERIFY(!host.focus_obiect("E999")); // a deleted record selects nothing
+    }
+
+    void headerClickTogglesTheSort()
+    {
+        Database& db = env_->db();
+        test::add_fixed_holiday(db, "B", QDate(2000, 2, 1));
+        test::add_fixed_holiday(db, "A", QDate(2000, 3, 1));
+        ListHost host;
+        host.showList(kTabHolidays);
+        QCOMPARE(host.content().rows.first().name, QStringLiteral("B"));
+        emit host.table()->horizontalHeader()->sectionClicked(0);
+        QCOMPARE(host.content().rows.first().name, QStringLiteral("A"));
+        QCOMPARE(host.content().columns.at(0).headerIcon, 29);
+        emit host.table()->horizontalHeader()->sectionClicked(1);
+        QCOMPARE(host.content().rows.first().name, QStringLiteral("A"));
+        QCOMPARE(host.content().columns.at(1).headerIcon, 30);
+        QCOMPARE(host.content().columns.at(0).headerIcon, -1);
+    }
+
+    void contactDetailsAndCopy()
+    {
+        Database& db = env_->db();
+        const qint64 ana = test::add_contact(db, "Ana", QDate(2000, 3, 10), 1980, true, "111", "-", "-",
+                                             "ana@example.org", "A very long street name 12");
+        ListHost host;
+        host.showList(kTabContacts, ana);
+        ContactDetailsPanel* panel = host.contactDetails();
+        QCOMPARE(panel->contactId(), ana);
+        QCOMPARE(panel->labelText("lb_titlu"), QStringLiteral("Details of Ana"));
+        QCOMPARE(panel->labelText("lb_varsta"), QStringLiteral("26 years"));
+        QCOMPARE(panel->labelText("lb_urm_aniv"), QStringLiteral("Birthday tomorrow"));
+        QVERIFY(host.executeCommand(cmd::CopyMail));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("ana@example.org"));
+        QVERIFY(host.toate_datele_user().contains("111"));
+    }
+
+private:
+    std::unique_ptr<test::TestEnvironment> env_;
+    FakeClock clock_;
+};
+
+QTEST_MAIN(ListsTest)
+#include "lists_qtest.moc"
