@@ -16,9 +16,9 @@ inline constexpr int kSoonDatesCapacity = 101;
 
 struct BlinkDecision {
     BlinkState state = BlinkState::Nothing;
-    int itemCount = 0;      // rows other than tasks
-    QStringList soonDates;  // "dddd, dd mmmm" of each counted row, at most kSoonDatesCapacity
-    int intervalMs = 0;     // blink timer interval; 0 = no blinking
+    int itemCount = 0;     // rows other than tasks
+    QStringList soonDates; // "dddd, dd mmmm" of each counted row, at most kSoonDatesCapacity
+    int intervalMs = 0;    // blink timer interval; 0 = no blinking
 };
 
 // ref_lst's scan: tasks do not count; an item whose day and month fall today makes the state

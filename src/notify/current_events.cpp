@@ -53,7 +53,8 @@ CurrentEventsContent current_events_content(const QList<CurentRow>& rows, const 
 {
     CurrentEventsContent content;
     content.itemCount = int(rows.size());
-    content.header = content.itemCount == 1 ? lang("urmeaza_1_ev") : text_cu_numar("urmeaza_x_ev", content.itemCount);
+    content.header =
+        content.itemCount == 1 ? lang("urmeaza_1_ev") : text_cu_numar("urmeaza_x_ev", content.itemCount);
     const int shown = qMin(content.itemCount, qBound(1, maxLines, kMaxNoticeLines));
     for (int i = 0; i < shown; ++i)
         content.lines.append({lineText(rows[i], today), current_event_icon(rows[i].tip)});

@@ -23,8 +23,8 @@ constexpr int kFadeOutMs = 300;
 } // namespace
 
 NoticeWindow::NoticeWindow(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                          Qt::WindowDoesNotAcceptFocus),
+    : QWidget(parent,
+              Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
       displayTimer_(new QTimer(this)), fade_(new QPropertyAnimation(this, "windowOpacity", this))
 {
     setObjectName("pop");
@@ -153,7 +153,8 @@ void NoticeWindow::paintEvent(QPaintEvent*)
     const QColor linkColor(16, 72, 176);
     for (const NoticeItem& item : items_) {
         if (!item.icon.isNull()) {
-            const QRect target = item.iconRect.isValid() ? item.iconRect : QRect(item.rect.topLeft(), item.icon.size());
+            const QRect target =
+                item.iconRect.isValid() ? item.iconRect : QRect(item.rect.topLeft(), item.icon.size());
             painter.drawPixmap(target, item.icon);
         }
         const bool hovered = item.id != 0 && item.id == hoveredId_;

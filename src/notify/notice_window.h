@@ -15,7 +15,7 @@ namespace pinvara {
 struct NoticeItem {
     QRect rect; // the text's rectangle
     QString text;
-    QPixmap icon;   // drawn at iconRect
+    QPixmap icon; // drawn at iconRect
     QRect iconRect;
     bool closeGlyph = false; // the close item's cross, drawn in rect
     bool bold = false;

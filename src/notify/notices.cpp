@@ -120,7 +120,8 @@ void Notices::showTextNotice(const QString& text, int animationMs, int displayMs
     const int textWidth = width - kTextLeft - 12;
     const QFontMetrics metrics(window_->font());
     const int textHeight =
-        metrics.boundingRect(QRect(0, 0, textWidth, 10000), Qt::TextWordWrap, text).height() + metrics.descent();
+        metrics.boundingRect(QRect(0, 0, textWidth, 10000), Qt::TextWordWrap, text).height() +
+        metrics.descent();
     int bottom = kTextTop + textHeight;
 
     NoticeItem icon;

@@ -16,11 +16,13 @@ constexpr int kNoTrayNoticeMs = 14000;
 Notifier::Notifier(Clock& clock, const IconSource& icons, SchedulerHost& schedulerHost, TrayHost& trayHost,
                    QObject* parent)
     : QObject(parent), clock_(clock), notices_(new Notices(clock, icons, this)),
-      tray_(new TrayIcon(icons, trayHost, this)), scheduler_(new Scheduler(clock, schedulerHost, *notices_, this))
+      tray_(new TrayIcon(icons, trayHost, this)),
+      scheduler_(new Scheduler(clock, schedulerHost, *notices_, this))
 {
     scheduler_->setTrayIcon(tray_);
     connect(tray_, &TrayIcon::commandTriggered, this, &Notifier::commandTriggered);
-    connect(notices_, &Notices::showProgramRequested, this, [this] { emit commandTriggered(kTrayShowProgram); });
+    connect(notices_, &Notices::showProgramRequested, this,
+            [this] { emit commandTriggered(kTrayShowProgram); });
     connect(tray_, &TrayIcon::trayMissing, this,
             [this] { notices_->showMessage(lang("msg_no_tray"), kNoTrayNoticeWidth, kNoTrayNoticeMs); });
 }

@@ -34,9 +34,9 @@ QString ownWallpaperPath()
 
 Scheduler::Scheduler(Clock& clock, SchedulerHost& host, NoticeRequests& notices, QObject* parent)
     : QObject(parent), clock_(clock), host_(host), notices_(notices), clockTimer_(new QTimer(this)),
-      blinkTimer_(new QTimer(this)), taskResetMarks_(marks::hourlyTaskReset), fixedHourMarks_(marks::fullHour),
-      trayRenewalMarks_(marks::trayRenewal), fiveSecondMarks_(marks::everyFiveSeconds),
-      tenSecondMarks_(marks::everyTenSeconds)
+      blinkTimer_(new QTimer(this)), taskResetMarks_(marks::hourlyTaskReset),
+      fixedHourMarks_(marks::fullHour), trayRenewalMarks_(marks::trayRenewal),
+      fiveSecondMarks_(marks::everyFiveSeconds), tenSecondMarks_(marks::everyTenSeconds)
 {
     clockTimer_->setTimerType(Qt::PreciseTimer);
     clockTimer_->setInterval(1000);

@@ -38,8 +38,8 @@ public:
     void stop();
 
     // One tick of each handler; the timers call them, tests call them directly.
-    void clockTick();  // Timer2_Timer
-    void blinkTick();  // Timer1_Timer
+    void clockTick(); // Timer2_Timer
+    void blinkTick(); // Timer1_Timer
 
     // Quiet mode: no blinking and no popups while set (the main window's command 33).
     void setQuiet(bool quiet);

@@ -35,8 +35,7 @@ QDateTime startOfHour(const QDateTime& now)
 }
 
 // The latest of the marks at these offsets (seconds after the full hour), this hour or the last.
-template <size_t N>
-QDateTime latestHourlyOffset(const QDateTime& now, const int (&offsets)[N])
+template <size_t N> QDateTime latestHourlyOffset(const QDateTime& now, const int (&offsets)[N])
 {
     const QDateTime hour = startOfHour(now);
     for (size_t i = N; i-- > 0;) {

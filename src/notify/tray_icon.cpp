@@ -12,7 +12,8 @@
 
 namespace pinvara {
 
-TrayIcon::TrayIcon(const IconSource& icons, TrayHost& host, QObject* parent, std::function<bool()> trayAvailable)
+TrayIcon::TrayIcon(const IconSource& icons, TrayHost& host, QObject* parent,
+                   std::function<bool()> trayAvailable)
     : QObject(parent), icons_(icons), host_(host), trayAvailable_(std::move(trayAvailable))
 {
     if (!trayAvailable_)

@@ -19,11 +19,11 @@ class TrayHost;
 
 // Commands of the tray menu, in menu order (the main window's dispatcher runs them).
 enum TrayCommand {
-    kTrayShowProgram = 20,  // "afis_program", bold default entry
-    kTrayNewNote = 51,      // "mn_adauga_nota"
-    kTrayQuiet = 33,        // "taci_din_gura", checked while quiet
+    kTrayShowProgram = 20,   // "afis_program", bold default entry
+    kTrayNewNote = 51,       // "mn_adauga_nota"
+    kTrayQuiet = 33,         // "taci_din_gura", checked while quiet
     kTrayCurrentEvents = 34, // "arata_evenimente_curente"
-    kTrayExit = 41          // "inchide_prg", in a group of its own
+    kTrayExit = 41           // "inchide_prg", in a group of its own
 };
 
 // The program's icon in the notification area: blinks between the black and the red picture while

@@ -90,17 +90,20 @@ private slots:
         QTest::addColumn<CurentRow>("item");
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("icon");
-        QTest::newRow("birthday today") << row("Ana", kToday, kCurentContact)
-                                        << "Today: Ana's birthday"
+        QTest::newRow("birthday today") << row("Ana", kToday, kCurentContact) << "Today: Ana's birthday"
                                         << "balon.ico";
-        QTest::newRow("holiday tomorrow") << row("Easter", kToday.addDays(1), kCurentHoliday)
-                                          << "Tomorrow: Easter" << "clopotei.ico";
-        QTest::newRow("event in 3 days") << row("Dentist", kToday.addDays(3), kCurentEvent)
-                                         << "Tuesday (13): Dentist" << "event.ico";
-        QTest::newRow("task waiting") << row("Taxes", QDate(2000, 1, 1), kCurentTask, "1")
-                                      << "Task not started yet: Taxes" << "task.ico";
-        QTest::newRow("task in progress") << row("Taxes", QDate(2000, 1, 1), kCurentTask, "2")
-                                          << "Task still in progress: Taxes" << "task.ico";
+        QTest::newRow("holiday tomorrow")
+            << row("Easter", kToday.addDays(1), kCurentHoliday) << "Tomorrow: Easter"
+            << "clopotei.ico";
+        QTest::newRow("event in 3 days")
+            << row("Dentist", kToday.addDays(3), kCurentEvent) << "Tuesday (13): Dentist"
+            << "event.ico";
+        QTest::newRow("task waiting")
+            << row("Taxes", QDate(2000, 1, 1), kCurentTask, "1") << "Task not started yet: Taxes"
+            << "task.ico";
+        QTest::newRow("task in progress")
+            << row("Taxes", QDate(2000, 1, 1), kCurentTask, "2") << "Task still in progress: Taxes"
+            << "task.ico";
     }
     void lineTexts()
     {
@@ -269,8 +272,9 @@ private slots:
             if (item.text == lang(key))
                 body = &item;
         QVERIFY(body);
-        const QRect needed = QFontMetrics(window.font()).boundingRect(QRect(0, 0, body->rect.width(), 10000),
-                                                                       Qt::TextWordWrap, body->text);
+        const QRect needed =
+            QFontMetrics(window.font())
+                .boundingRect(QRect(0, 0, body->rect.width(), 10000), Qt::TextWordWrap, body->text);
         QVERIFY(needed.height() <= body->rect.height());
         QVERIFY(body->rect.bottom() < window.height());
     }

@@ -129,9 +129,11 @@ private slots:
         QTest::addColumn<QList<QTime>>("expected");
         QTest::newRow("every second") << QList<QTime>{} << QList<QTime>{QTime(11, 1, 1), QTime(12, 1, 1)};
         QTest::newRow("tick at 01:01 missing")
-            << QList<QTime>{QTime(11, 1, 0), QTime(11, 1, 3), QTime(11, 1, 4)} << QList<QTime>{QTime(11, 1, 3)};
+            << QList<QTime>{QTime(11, 1, 0), QTime(11, 1, 3), QTime(11, 1, 4)}
+            << QList<QTime>{QTime(11, 1, 3)};
         QTest::newRow("late tick, then a second in the same hour")
-            << QList<QTime>{QTime(11, 0, 59), QTime(11, 30, 0), QTime(11, 30, 1)} << QList<QTime>{QTime(11, 30, 0)};
+            << QList<QTime>{QTime(11, 0, 59), QTime(11, 30, 0), QTime(11, 30, 1)}
+            << QList<QTime>{QTime(11, 30, 0)};
         QTest::newRow("long gap runs once")
             << QList<QTime>{QTime(10, 30, 0), QTime(13, 45, 0)} << QList<QTime>{QTime(13, 45, 0)};
     }
@@ -185,7 +187,8 @@ private slots:
         WindowGeometry fallback;
         fallback.rect = QRect(1, 1, 10, 10);
         fallback.screen = host->screen;
-        QCOMPARE(read_window_geometry(fallback).rect, saved ? QRect(333, 222, 800, 600) : QRect(1, 1, 10, 10));
+        QCOMPARE(read_window_geometry(fallback).rect,
+                 saved ? QRect(333, 222, 800, 600) : QRect(1, 1, 10, 10));
         run(30);
         QCOMPARE(env->logText().count("S-a schimbat dimensiunea sau pozitia"), saved ? 1 : 0);
     }
@@ -209,9 +212,10 @@ private slots:
         QTest::addColumn<int>("hours");
         QTest::addColumn<bool>("replacedDatabase");
         QTest::addColumn<QList<int>>("expectedSecondsAfterStart");
-        QTest::newRow("every 3 hours, not at start") << true << 3 << false << QList<int>{3 * 3600 + 1, 6 * 3600 + 2};
-        QTest::newRow("every 2 hours") << true << 2 << false
-                                       << QList<int>{2 * 3600 + 1, 4 * 3600 + 2, 6 * 3600 + 3};
+        QTest::newRow("every 3 hours, not at start")
+            << true << 3 << false << QList<int>{3 * 3600 + 1, 6 * 3600 + 2};
+        QTest::newRow("every 2 hours")
+            << true << 2 << false << QList<int>{2 * 3600 + 1, 4 * 3600 + 2, 6 * 3600 + 3};
         QTest::newRow("repeat off") << false << 3 << false << QList<int>{};
         QTest::newRow("replaced database") << true << 3 << true << QList<int>{};
     }

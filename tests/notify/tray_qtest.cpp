@@ -8,12 +8,12 @@
 #include "support/test_environment.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
-#include <QApplication>
 #include <QTest>
 
 #include <memory>
@@ -63,17 +63,20 @@ private slots:
         QTest::addColumn<BlinkState>("state");
         QTest::addColumn<int>("count");
         QTest::addColumn<int>("interval");
-        QTest::newRow("today") << QList<CurentRow>{item(2), item(0)} << true << true << BlinkState::Today << 2 << 1000;
-        QTest::newRow("soon") << QList<CurentRow>{item(1), item(3)} << true << true << BlinkState::Soon << 2 << 5000;
-        QTest::newRow("tasks only") << QList<CurentRow>{item(0, kCurentTask), item(0, kCurentTask)} << true << true
-                                    << BlinkState::Nothing << 0 << 0;
+        QTest::newRow("today") << QList<CurentRow>{item(2), item(0)} << true << true << BlinkState::Today << 2
+                               << 1000;
+        QTest::newRow("soon") << QList<CurentRow>{item(1), item(3)} << true << true << BlinkState::Soon << 2
+                              << 5000;
+        QTest::newRow("tasks only") << QList<CurentRow>{item(0, kCurentTask), item(0, kCurentTask)} << true
+                                    << true << BlinkState::Nothing << 0 << 0;
         QTest::newRow("empty") << QList<CurentRow>{} << true << true << BlinkState::Nothing << 0 << 0;
-        QTest::newRow("today decides: clip_azi off") << QList<CurentRow>{item(0), item(2)} << false << true
-                                                     << BlinkState::Today << 2 << 0;
-        QTest::newRow("soon with clip_soon off") << QList<CurentRow>{item(2)} << true << false << BlinkState::Soon
-                                                 << 1 << 0;
-        QTest::newRow("birthday stored in 2000, today") << QList<CurentRow>{{"Ana", QDate(2000, 3, 10), 1, 1, ""}}
-                                                        << true << true << BlinkState::Today << 1 << 1000;
+        QTest::newRow("today decides: clip_azi off")
+            << QList<CurentRow>{item(0), item(2)} << false << true << BlinkState::Today << 2 << 0;
+        QTest::newRow("soon with clip_soon off")
+            << QList<CurentRow>{item(2)} << true << false << BlinkState::Soon << 1 << 0;
+        QTest::newRow("birthday stored in 2000, today")
+            << QList<CurentRow>{{"Ana", QDate(2000, 3, 10), 1, 1, ""}} << true << true << BlinkState::Today
+            << 1 << 1000;
     }
     void blinkState()
     {
