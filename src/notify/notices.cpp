@@ -178,6 +178,11 @@ void Notices::showMessage(const QString& text, int width, int displayMs)
     showTextNotice(text, 700, displayMs, width);
 }
 
+void Notices::showNoTray()
+{
+    showTextNotice(lang("msg_no_tray"), 700, 14000, 340);
+}
+
 void Notices::showFixedHour()
 {
     const QString hour = QLocale::c().toString(clock_.now().time(), QStringLiteral("h AP"));

@@ -35,7 +35,9 @@ public:
 
     // The current-events notice for rows already read (tests, callers holding the list).
     void showCurrentEvents(const QList<CurentRow>& rows);
-    // A plain notice with one text (the no-tray message and the like).
+    // The desktop has no tray ("msg_no_tray"); connect TrayIcon::trayMissing to it.
+    void showNoTray();
+    // A plain notice with one text.
     void showMessage(const QString& text, int width, int displayMs);
 
     NoticeWindow* window() const { return window_; }

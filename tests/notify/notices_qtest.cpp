@@ -244,6 +244,7 @@ private slots:
         QTest::addColumn<QString>("logLine");
         QTest::newRow("welcome") << 0 << "pop_bine_ati_venit" << 315 << 14000 << "] Creat popup bun venit";
         QTest::newRow("idle") << 1 << "msg_idle" << 310 << 14000 << "] Creat popup bun venit";
+        QTest::newRow("no tray") << 3 << "msg_no_tray" << 340 << 14000 << "";
         QTest::newRow("import done") << 2 << "pop_succes_import" << 310 << 10000
                                      << "] Creat popup import realizat cu succes";
     }
@@ -258,8 +259,10 @@ private slots:
             notices->showWelcome();
         else if (which == 1)
             notices->showIdle();
-        else
+        else if (which == 2)
             notices->showImportDone();
+        else
+            notices->showNoTray();
         const NoticeWindow& window = *notices->window();
         QVERIFY(!lang(key).isEmpty());
         QCOMPARE(texts(window), QStringList{lang(key)});
