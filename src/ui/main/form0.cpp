@@ -4,6 +4,7 @@
 #include "core/language.h"
 #include "core/log.h"
 #include "core/settings.h"
+#include "core/version.h"
 #include "engine/dates.h"
 #include "notify/notices.h"
 #include "notify/scheduler.h"
@@ -14,6 +15,7 @@
 #include "ui/main/list_host.h"
 #include "ui/main/message_box.h"
 #include "ui/main/month_calendar.h"
+#include "ui/main/password_window.h"
 #include "ui/main/side_panel.h"
 #include "ui/main/size_band.h"
 #include "ui/main/status_texts.h"
@@ -47,6 +49,7 @@ namespace {
 Form0* g_instance = nullptr;
 QSize g_screenOverride;
 std::function<void(int)> g_endHandler;
+std::function<bool()> g_trayAvailable;
 
 // The tab captions are fixed texts, the same in every language.
 const char* const kTabCaptions[] = {"In curand", "Agenda", "Aniversari", "Sarbatori", "Evenimente", "To do list",
@@ -70,16 +73,19 @@ Form0::Form0(QWidget* parent) : QMainWindow(parent), d(std::make_unique<Private>
     g_instance = this;
     setObjectName(QStringLiteral("Form0"));
     setWindowIcon(program_icon(QStringLiteral("ico_negru_final.ico")));
-    setWindowTitle(window_caption(QCoreApplication::applicationVersion()));
+    setWindowTitle(window_caption(app_version()));
     initializeaza_bara();
     buildCentralArea();
     buildSidePanel();
     buildHostParts();
     updateCommandStates();
+    // When the desktop session ends the windows must be allowed to close.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { exiting_ = true; });
 }
 
 Form0::~Form0()
 {
+    delete d->passwordWindow;
     if (g_instance == this)
         g_instance = nullptr;
 }
@@ -96,11 +102,16 @@ void Form0::endProgram(int code)
         g_endHandler(code);
         return;
     }
-    // The normal end leaves the event loop; a start that cannot go on ends the process at once.
-    if (code == 0)
-        QCoreApplication::quit();
-    else
-        std::exit(code);
+    // A start that cannot go on ends the process at once: the event loop has not begun.
+    std::exit(code);
+}
+
+void Form0::setTrayAvailability(std::function<bool()> available) { g_trayAvailable = std::move(available); }
+
+void Form0::notifyProgramEnd()
+{
+    if (g_endHandler)
+        g_endHandler(0);
 }
 
 QSize Form0::screenSize() const
@@ -328,7 +339,7 @@ void Form0::buildSidePanel()
 void Form0::buildHostParts()
 {
     d->notices = new Notices(appClock(), d->icons, this);
-    d->tray = new TrayIcon(d->icons, *this, this);
+    d->tray = new TrayIcon(d->icons, *this, this, g_trayAvailable);
     d->scheduler = new Scheduler(appClock(), *this, *d->notices, this);
     d->scheduler->setTrayIcon(d->tray);
     connect(d->tray, &TrayIcon::commandTriggered, this, [this](int id) { execute(id); });
@@ -369,7 +380,7 @@ void Form0::load(const SessionStart& start)
     initializeaza_calendar();
     if (!seteaza_controale_rezolutie())
         return;
-    setWindowTitle(window_caption(QCoreApplication::applicationVersion()));
+    setWindowTitle(window_caption(app_version()));
 
     d->tray->load(application_title());
     recount_totals();

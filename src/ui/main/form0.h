@@ -41,6 +41,8 @@ public:
     // must end (a screen too small). By default the real screen and the end of the process.
     static void setScreenSizeOverride(const QSize& size);
     static void setProgramEndHandler(std::function<void(int)> handler);
+    // Whether the desktop has a tray (by default the system tray's own answer).
+    static void setTrayAvailability(std::function<bool()> available);
 
     // MainWindowSeam
     void load(const SessionStart& start) override;
@@ -142,6 +144,8 @@ private:
     void openPage(const QString& page);
     void hideMainWindow();
     void endProgram(int code);
+    // Tells the test seam that the program ended normally (the session end has quit the loop).
+    void notifyProgramEnd();
 
     int selectedTab_ = 0;
     bool muted_ = false;

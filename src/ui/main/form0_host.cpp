@@ -3,6 +3,8 @@
 #include "ui/main/form0.h"
 
 #include "core/clock.h"
+#include "core/duration.h"
+#include "core/session_end.h"
 #include "core/language.h"
 #include "core/log.h"
 #include "core/settings.h"
@@ -14,10 +16,12 @@
 #include "notify/tray_icon.h"
 #include "notify/tray_warning_window.h"
 #include "store/connection.h"
+#include "store/usage_time.h"
 #include "ui/main/command_table.h"
 #include "ui/main/form0_private.h"
 #include "ui/main/list_host.h"
 #include "ui/main/month_calendar.h"
+#include "ui/main/password_window.h"
 #include "ui/main/side_panel.h"
 #include "ui/main/status_texts.h"
 
@@ -28,21 +32,6 @@
 #include <QLabel>
 
 namespace pinvara {
-
-namespace {
-
-// hh:mm:ss, hours not limited to two digits.
-QString duration_text(qint64 seconds)
-{
-    if (seconds < 0)
-        seconds = 0;
-    return QStringLiteral("%1:%2:%3")
-        .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
-        .arg((seconds / 60) % 60, 2, 10, QLatin1Char('0'))
-        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
-}
-
-} // namespace
 
 void Form0::initializeaza_calendar()
 {
@@ -122,7 +111,7 @@ bool Form0::editorWindowOpen() const
 
 void Form0::showRunningTime(qint64 secondsSinceStart)
 {
-    d->panes[5004]->setText(duration_text(secondsSinceStart));
+    d->panes[5004]->setText(format_duration(secondsSinceStart));
     d->panes[0]->setText(statusText_);
 }
 
@@ -152,13 +141,24 @@ void Form0::resetRecurringTasks(const QDateTime& now)
     }
 }
 
-void Form0::logUsageMinute() {}
+void Form0::logUsageMinute() { log_usage_minute(); }
 
 // --- TrayHost -------------------------------------------------------------------------------------
 
 bool Form0::userPasswordSet() const { return !settings().user_password.isEmpty(); }
 
-void Form0::showPasswordWindow() {}
+void Form0::showPasswordWindow()
+{
+    if (!d->passwordWindow) {
+        d->passwordWindow = new PasswordWindow(nullptr);
+        d->passwordWindow->setAttribute(Qt::WA_DeleteOnClose, false);
+        connect(d->passwordWindow, &PasswordWindow::accepted, this, [this] {
+            showMainWindow();
+            log(log_line(QStringLiteral("Afisat fereastra program")));
+        });
+    }
+    d->passwordWindow->ask();
+}
 
 void Form0::showMainWindow()
 {
@@ -217,26 +217,20 @@ void Form0::exitProgram()
     if (exiting_)
         return;
     exiting_ = true;
+    // The tray icon goes first, so that no click reaches a program that is ending.
     d->scheduler->stop();
     d->scheduler->setTrayIcon(nullptr);
     delete d->tray;
     d->tray = nullptr;
     if (d->list->columnWidthsChanged())
         d->list->saveColumnWidths();
-    save_inchideri();
-    log(log_line(QStringLiteral("Shutdown normal - sesiune inchisa")));
-    const QDateTime now = appClock().now();
-    const qint64 lifetime = session().start.isValid() ? session().start.secsTo(now) : 0;
-    log(log_line(QStringLiteral("Durata de viata a programului ") + duration_text(lifetime) +
-                 QStringLiteral(" (din care activ a fost ") + duration_text(session().sessionActiveSeconds) +
-                 QLatin1Char(')')));
-    log(QString(55, QLatin1Char('=')));
+    end_session_normal();
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window != this)
+        if (window != this && window->isVisible())
             window->close();
     }
     close();
-    endProgram(0);
+    notifyProgramEnd();
 }
 
 } // namespace pinvara

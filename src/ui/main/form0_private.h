@@ -13,6 +13,10 @@ class QScrollArea;
 class QTabBar;
 
 namespace pinvara {
+class PasswordWindow;
+}
+
+namespace pinvara {
 
 // The main window's widgets and companions, shared by its source files.
 class Form0::Private {
@@ -32,6 +36,7 @@ public:
     Scheduler* scheduler = nullptr;
     SizeBand::Kind sizeBand = SizeBand::TooSmall;
     int listsRaise = 0;
+    PasswordWindow* passwordWindow = nullptr;
     bool tipShown = false;
 };
 

@@ -12,7 +12,8 @@ bool is_usable_mail_address(const QString& address)
     const QString trimmed = address.trimmed();
     if (trimmed.isEmpty() || trimmed == QLatin1String("-"))
         return false;
-    for (const QChar c : trimmed) {
+    // The whole text is checked: trimming would quietly drop a trailing line break or NEL.
+    for (const QChar c : address) {
         if (c.unicode() < 0x20 || c.unicode() == 0x7f || c == QLatin1Char('?') || c.category() == QChar::Other_Control)
             return false;
     }
@@ -22,7 +23,7 @@ bool is_usable_mail_address(const QString& address)
 QUrl mail_link(const QString& address, const QString& subject, const QString& body)
 {
     const QString trimmed = address.trimmed();
-    if (!trimmed.isEmpty() && !is_usable_mail_address(trimmed))
+    if (!address.isEmpty() && !is_usable_mail_address(address))
         return QUrl();
     // "@" stays readable; everything outside the unreserved set is encoded, so "&", "#", "%" and
     // "," in a stored address cannot change the link's meaning.

@@ -1,6 +1,7 @@
 #include "ui/main/status_texts.h"
 
 #include "core/language.h"
+#include "core/version.h"
 #include "engine/dates.h"
 
 #include <QStringList>
@@ -39,6 +40,6 @@ QString window_caption(const QString& version)
            QStringLiteral("%1").arg(minor, 2, 10, QLatin1Char('0'));
 }
 
-QString application_title() { return QStringLiteral("Pinvara"); }
+QString application_title() { return app_title(); }
 
 } // namespace pinvara

@@ -1,0 +1,294 @@
+// The command table and dispatcher of the main window: every command reaches its handler, the
+// commands of features not built yet are visibly disabled and do nothing, the shortcuts and the
+// side panel's items lead where they should.
+#include "main_window_fixture.h"
+
+#include "core/log.h"
+#include "notify/scheduler.h"
+#include "ui/main/command_table.h"
+#include "ui/main/icons.h"
+#include "ui/main/list_host.h"
+#include "ui/main/message_box.h"
+#include "ui/main/month_calendar.h"
+#include "ui/main/side_panel.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+
+using namespace pinvara;
+using namespace pinvara::test;
+
+class CommandsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void dispatcher_reaches_handler_data();
+    void dispatcher_reaches_handler();
+    void commands_not_built_are_disabled_and_inert();
+    void menus_hold_every_entry_with_icon();
+    void shortcuts_data();
+    void shortcuts();
+    void side_panel_items_data();
+    void side_panel_items();
+    void on_top_twice_returns_to_normal();
+    void search_buttons_follow_the_search_box();
+    void delete_contact_reaches_list_host();
+    void every_command_icon_resolves();
+};
+
+void CommandsTest::dispatcher_reaches_handler_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("parameter");
+    QTest::addColumn<QString>("effect");
+    QTest::newRow("5 hides the window") << 5 << "" << "hidden";
+    QTest::newRow("20 shows the window") << 20 << "" << "shown";
+    QTest::newRow("33 mutes") << 33 << "" << "muted";
+    QTest::newRow("90 puts the window on top") << 90 << "" << "on top";
+    QTest::newRow("82 sets the month") << 82 << "3" << "month 3";
+    QTest::newRow("82 ignores a month out of range") << 82 << "13" << "month unchanged";
+    QTest::newRow("83 sets the year") << 83 << "2011" << "year 2011";
+    QTest::newRow("71 returns to today's month") << 71 << "" << "month today";
+    QTest::newRow("81 opens the home page") << 81 << "" << "link https://www.pinvara.org/";
+    QTest::newRow("45 opens the package page") << 45 << "" << "link https://www.pinvara.org/pvh/";
+    QTest::newRow("91 opens the tutorial page") << 91 << "" << "link https://www.pinvara.org/get_started.php";
+    QTest::newRow("41 exits") << 41 << "" << "ended";
+    QTest::newRow("9999 is unknown and does nothing") << 9999 << "" << "nothing";
+}
+
+void CommandsTest::dispatcher_reaches_handler()
+{
+    QFETCH(int, id);
+    QFETCH(QString, parameter);
+    QFETCH(QString, effect);
+    MainWindowFixture fixture;
+    settings().link_site = QStringLiteral("https://www.pinvara.org/");
+    Form0& window = fixture.createAndLoad();
+    QVERIFY(window.isVisible());
+    const int todayMonth = window.displayedMonth();
+    if (effect == QLatin1String("shown") || effect == QLatin1String("month today")) {
+        window.hide();
+        window.execute(82, QString::number(todayMonth % 12 + 1));
+        QVERIFY(window.displayedMonth() != todayMonth);
+    }
+
+    window.execute(id, parameter);
+
+    if (effect == QLatin1String("hidden")) {
+        QVERIFY(!window.isVisible());
+    } else if (effect == QLatin1String("shown")) {
+        QVERIFY(window.isVisible());
+    } else if (effect == QLatin1String("muted")) {
+        QVERIFY(window.isMuted());
+        QVERIFY(window.commandAction(33)->isChecked());
+        QVERIFY(window.scheduler()->isQuiet());
+    } else if (effect == QLatin1String("on top")) {
+        QVERIFY(window.isOnTop());
+        QVERIFY(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(window.commandAction(90)->isChecked());
+    } else if (effect == QLatin1String("month 3")) {
+        QCOMPARE(window.displayedMonth(), 3);
+    } else if (effect == QLatin1String("month unchanged")) {
+        QCOMPARE(window.displayedMonth(), todayMonth);
+    } else if (effect == QLatin1String("year 2011")) {
+        QCOMPARE(window.displayedYear(), 2011);
+    } else if (effect == QLatin1String("month today")) {
+        QCOMPARE(window.displayedMonth(), todayMonth);
+    } else if (effect.startsWith(QLatin1String("link "))) {
+        QTRY_COMPARE(fixture.openedLinks(), QStringList{effect.mid(5)});
+    } else if (effect == QLatin1String("ended")) {
+        QCOMPARE(fixture.endCodes, QList<int>{0});
+        QVERIFY(fixture.env.logText().contains(QLatin1String("Shutdown normal - sesiune inchisa")));
+        QVERIFY(!window.trayIcon());
+    } else if (effect == QLatin1String("nothing")) {
+        QVERIFY(window.isVisible());
+        QVERIFY(!window.isMuted());
+        QVERIFY(fixture.endCodes.isEmpty());
+    }
+}
+
+void CommandsTest::commands_not_built_are_disabled_and_inert()
+{
+    MainWindowFixture fixture;
+    Form0& window = fixture.createAndLoad();
+    int checked = 0;
+    for (const CommandInfo& info : command_table()) {
+        if (info.state != CommandState::NotYetBuilt)
+            continue;
+        QAction* action = window.commandAction(info.id);
+        QVERIFY2(action, qPrintable(QString::number(info.id)));
+        QVERIFY2(!action->isEnabled(), qPrintable(QString::number(info.id)));
+        QVERIFY(!window.isCommandEnabled(info.id));
+        QVERIFY(!action->toolTip().isEmpty());
+        window.execute(info.id);
+        ++checked;
+    }
+    // The editors, exports, archives, wallpaper, online services, tips and about.
+    QVERIFY(checked >= 40);
+    QVERIFY(window.isVisible());
+    QVERIFY(fixture.endCodes.isEmpty());
+    for (int id : {8, 10, 12, 62, 51, 31, 16, 18, 15, 46, 79, 80, 86, 92, 321123})
+        QVERIFY2(!window.isCommandEnabled(id), qPrintable(QString::number(id)));
+    for (int id : {5, 20, 33, 34, 41, 90, 69, 70})
+        QVERIFY2(command_available(id), qPrintable(QString::number(id)));
+}
+
+void CommandsTest::menus_hold_every_entry_with_icon()
+{
+    MainWindowFixture fixture;
+    Form0& window = fixture.create();
+    const QList<QMenu*> menus = window.menuBar()->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly);
+    QStringList titles;
+    for (QMenu* menu : menus)
+        titles << menu->objectName();
+    QCOMPARE(titles, (QStringList{"mn_file", "mn_operatii", "mn_inregistrari", "mn_setari", "mn_help"}));
+    const QMap<QString, QList<int>> expected{
+        {"mn_file", {33, 90, 5, 0, 41}},
+        {"mn_operatii", {40, 39, 35, 38, 88, 37, 45, 16, 18}},
+        {"mn_inregistrari", {8, 10, 12, 62, 51}},
+        {"mn_setari", {31, 6, 15, 46}},
+        {"mn_help", {78, 92, 91, 79, 81, 86, 321123, 0, 80}},
+    };
+    for (QMenu* menu : menus) {
+        QList<int> ids;
+        for (QAction* action : menu->actions()) {
+            ids << (action->isSeparator() ? 0 : action->data().toInt());
+            if (!action->isSeparator()) {
+                QVERIFY2(!action->text().isEmpty(), qPrintable(QString::number(action->data().toInt())));
+                const bool hasIcon = !command_icon_file(action->data().toInt()).isEmpty();
+                QCOMPARE(!action->icon().isNull(), hasIcon);
+            }
+        }
+        QCOMPARE(ids, expected.value(menu->objectName()));
+    }
+    QCOMPARE(window.commandAction(321123)->text(), QStringLiteral("Bug report"));
+    QCOMPARE(window.commandAction(41)->text(), QStringLiteral("Exit"));
+}
+
+void CommandsTest::shortcuts_data()
+{
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<int>("id");
+    QTest::newRow("Ctrl+X exits") << QKeySequence(Qt::CTRL | Qt::Key_X) << 41;
+    QTest::newRow("Alt+F4 hides") << QKeySequence(Qt::ALT | Qt::Key_F4) << 5;
+    QTest::newRow("F11 on top") << QKeySequence(Qt::Key_F11) << 90;
+    QTest::newRow("Ctrl+C new contact") << QKeySequence(Qt::CTRL | Qt::Key_C) << 8;
+    QTest::newRow("Ctrl+M mail") << QKeySequence(Qt::CTRL | Qt::Key_M) << 29;
+    QTest::newRow("Ctrl+S archive") << QKeySequence(Qt::CTRL | Qt::Key_S) << 16;
+    QTest::newRow("pad + next") << QKeySequence(Qt::KeypadModifier | Qt::Key_Plus) << 69;
+    QTest::newRow("pad - previous") << QKeySequence(Qt::KeypadModifier | Qt::Key_Minus) << 70;
+}
+
+void CommandsTest::shortcuts()
+{
+    QFETCH(QKeySequence, keys);
+    QFETCH(int, id);
+    MainWindowFixture fixture;
+    Form0& window = fixture.create();
+    QCOMPARE(window.commandAction(id)->shortcut(), keys);
+    QVERIFY(window.actions().contains(window.commandAction(id)));
+}
+
+void CommandsTest::side_panel_items_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("tab");
+    QTest::newRow("TCONT contacts") << "TCONT" << 1;
+    QTest::newRow("TANIV anniversaries") << "TANIV" << 2;
+    QTest::newRow("TSARB holidays") << "TSARB" << 3;
+    QTest::newRow("TEV events") << "TEV" << 4;
+    QTest::newRow("TTSK tasks") << "TTSK" << 5;
+    QTest::newRow("TNOT notes") << "TNOT" << 6;
+}
+
+void CommandsTest::side_panel_items()
+{
+    QFETCH(QString, key);
+    QFETCH(int, tab);
+    MainWindowFixture fixture;
+    Form0& window = fixture.createAndLoad();
+    QSignalSpy changed(&window, &Form0::tabChanged);
+    QTest::mouseClick(window.sidePanel()->itemWidget(key), Qt::LeftButton);
+    QCOMPARE(window.selectedTab(), tab);
+    QCOMPARE(window.listHost()->currentTab(), tab);
+    QCOMPARE(changed.count(), 1);
+    // The quick commands open editors that come later: shown, but disabled.
+    for (const char* quick : {"ACON", "AEVE", "AHOL", "ATSK", "ANOT"})
+        QVERIFY(!window.sidePanel()->itemWidget(QString::fromLatin1(quick))->isEnabled());
+}
+
+void CommandsTest::on_top_twice_returns_to_normal()
+{
+    MainWindowFixture fixture;
+    Form0& window = fixture.createAndLoad();
+    const QRect before = window.geometry();
+    window.execute(90);
+    window.execute(90);
+    QVERIFY(!window.isOnTop());
+    QVERIFY(!window.commandAction(90)->isChecked());
+    QVERIFY(!window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(window.isVisible());
+    QCOMPARE(window.geometry().size(), before.size());
+}
+
+void CommandsTest::search_buttons_follow_the_search_box()
+{
+    MainWindowFixture fixture;
+    Database& db = fixture.env.db();
+    add_contact(db, QStringLiteral("Ana Popescu"), QStringLiteral("ana@example.org"));
+    add_contact(db, QStringLiteral("Bogdan Ionescu"), QStringLiteral("-"));
+    add_contact(db, QStringLiteral("Ioana Anastasiu"), QStringLiteral("-"));
+    Form0& window = fixture.createAndLoad();
+    window.selectTab(1);
+    auto* box = window.findChild<QLineEdit*>(QStringLiteral("tx_search"));
+    QVERIFY(box);
+    QVERIFY(!window.commandAction(69)->isEnabled());
+    QVERIFY(!window.commandAction(70)->isEnabled());
+    QTest::keyClicks(box, QStringLiteral("ana"));
+    QVERIFY(window.commandAction(69)->isEnabled());
+    window.execute(69);
+    auto* result = window.findChild<QLabel*>(QStringLiteral("lb_search_result"));
+    QVERIFY(result->text().contains(QLatin1String("2")));
+    box->clear();
+    QVERIFY(!window.commandAction(69)->isEnabled());
+    QVERIFY(result->text().isEmpty());
+}
+
+void CommandsTest::delete_contact_reaches_list_host()
+{
+    MainWindowFixture fixture;
+    Database& db = fixture.env.db();
+    const qint64 id = add_contact(db, QStringLiteral("Ana Popescu"), QStringLiteral("-"));
+    Form0& window = fixture.createAndLoad();
+    window.selectTab(1);
+    QVERIFY(window.listHost()->selectId(id));
+
+    MessageBox::setNextAnswer(QMessageBox::No);
+    window.execute(7);
+    QVERIFY(!MessageBox::lastText().isEmpty());
+    QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM nume")), 1);
+
+    MessageBox::setNextAnswer(QMessageBox::Yes);
+    window.execute(7);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM nume")), 0);
+    // The general refresh ran: the totals no longer count the contact.
+    QVERIFY(window.sidePanel()->itemText(QStringLiteral("TCONT")).startsWith(QLatin1Char('0')));
+}
+
+void CommandsTest::every_command_icon_resolves()
+{
+    MainWindowFixture fixture;
+    for (const CommandInfo& info : command_table()) {
+        if (info.icon.isEmpty())
+            continue;
+        QVERIFY2(has_program_icon(info.icon), qPrintable(info.icon));
+        QVERIFY2(!program_pixmap(info.icon, 16).isNull(), qPrintable(info.icon));
+    }
+}
+
+QTEST_MAIN(CommandsTest)
+#include "commands_qtest.moc"
+#include "moc_main_window_fixture.cpp"
