@@ -17,8 +17,8 @@ ListContent ref_aniv(Database& db, const QDate& today)
     const QString unknownAge = lang(QStringLiteral("varst_necun"));
     const QString oneYear = lang(QStringLiteral("un_an"));
     const QString years = lang(QStringLiteral("ani"));
-    Statement statement = db.prepare(
-        QStringLiteral("SELECT id, nume, data, an FROM nume WHERE aniversare<>0 ORDER BY nume COLLATE NOCASE"));
+    Statement statement = db.prepare(QStringLiteral(
+        "SELECT id, nume, data, an FROM nume WHERE aniversare<>0 ORDER BY nume COLLATE NOCASE"));
     while (statement.next()) {
         ListRow row;
         row.id = statement.toInt64(0);

@@ -28,17 +28,20 @@ struct PanelRow {
     const char* caption;
 };
 constexpr PanelRow kRows[] = {
-    {"lb_adresa", "lb_det_adresa"},         {"lb_telefon", "lb_det_telefon"},
-    {"lb_mail", "lb_det_mail"},             {"lb_tel_servici", "lb_det_tel_servici"},
-    {"lb_mobil", "lb_det_mobil"},           {"lb_im_yahoo", "id_y"},
-    {"lb_im_msn", "id_msn"},                {"lb_im_icq", "id_icq"},
-    {"lb_im_aim", "id_aim"},                {"lb_aniversare", "lb_det_aniversare"},
-    {"lb_varsta", "lb_det_varsta"},         {"lb_urm_aniv", "lb_det_urm_aniv"},
-    {"lb_detalii", "lb_det_detalii"},       {"lb_fisiere", "lb_det_fisiere"},
+    {"lb_adresa", "lb_det_adresa"},   {"lb_telefon", "lb_det_telefon"},
+    {"lb_mail", "lb_det_mail"},       {"lb_tel_servici", "lb_det_tel_servici"},
+    {"lb_mobil", "lb_det_mobil"},     {"lb_im_yahoo", "id_y"},
+    {"lb_im_msn", "id_msn"},          {"lb_im_icq", "id_icq"},
+    {"lb_im_aim", "id_aim"},          {"lb_aniversare", "lb_det_aniversare"},
+    {"lb_varsta", "lb_det_varsta"},   {"lb_urm_aniv", "lb_det_urm_aniv"},
+    {"lb_detalii", "lb_det_detalii"}, {"lb_fisiere", "lb_det_fisiere"},
 };
 const char* const kMessengerRows[] = {"lb_im_yahoo", "lb_im_msn", "lb_im_icq", "lb_im_aim"};
 
-QString or_none(const QString& value) { return value.trimmed().isEmpty() ? kNone : value; }
+QString or_none(const QString& value)
+{
+    return value.trimmed().isEmpty() ? kNone : value;
+}
 } // namespace
 
 ContactDetailsPanel::ContactDetailsPanel(QWidget* parent) : QWidget(parent)
@@ -112,23 +115,25 @@ void ContactDetailsPanel::af_det(qint64 id, const QDate& today)
         return;
     try {
         Database& db = open_database();
-        Statement statement = db.prepare(QStringLiteral(
-            "SELECT nume, data, an, aniversare, adresa, telefon, mobil, tel_servici, mail, im_yahoo, im_msn, im_icq, "
-            "im_aim, custom1, detalii, poza, fisiere FROM nume WHERE id=?"));
+        Statement statement =
+            db.prepare(QStringLiteral("SELECT nume, data, an, aniversare, adresa, telefon, mobil, "
+                                      "tel_servici, mail, im_yahoo, im_msn, im_icq, "
+                                      "im_aim, custom1, detalii, poza, fisiere FROM nume WHERE id=?"));
         statement.bind(1, id);
         if (!statement.next())
             return;
         id_ = id;
-        const char* const fields[] = {"nume", "data", "an", "aniversare", "adresa", "telefon", "mobil", "tel_servici",
-                                      "mail", "im_yahoo", "im_msn", "im_icq", "im_aim", "custom1", "detalii", "poza",
-                                      "fisiere"};
+        const char* const fields[] = {"nume",   "data",        "an",      "aniversare", "adresa", "telefon",
+                                      "mobil",  "tel_servici", "mail",    "im_yahoo",   "im_msn", "im_icq",
+                                      "im_aim", "custom1",     "detalii", "poza",       "fisiere"};
         for (int i = 0; i < int(std::size(fields)); ++i)
             values_.insert(QString::fromLatin1(fields[i]), statement.toText(i));
         const QDate stored = statement.toDate(1);
         const int year = values_.value(QStringLiteral("an")).trimmed().toInt();
         const bool anniversary = statement.toInt(3) != 0 && stored.isValid();
 
-        title_->setText(text_cu_numar(QStringLiteral("frm_detalii_titlu"), values_.value(QStringLiteral("nume"))));
+        title_->setText(
+            text_cu_numar(QStringLiteral("frm_detalii_titlu"), values_.value(QStringLiteral("nume"))));
         setValue(QStringLiteral("lb_adresa"), or_none(values_.value(QStringLiteral("adresa"))));
         setValue(QStringLiteral("lb_telefon"), or_none(values_.value(QStringLiteral("telefon"))));
         setValue(QStringLiteral("lb_mail"), or_none(values_.value(QStringLiteral("mail"))));
@@ -141,8 +146,8 @@ void ContactDetailsPanel::af_det(qint64 id, const QDate& today)
         setValue(QStringLiteral("lb_detalii"), or_none(values_.value(QStringLiteral("detalii"))));
         setValue(QStringLiteral("lb_fisiere"), or_none(values_.value(QStringLiteral("fisiere"))));
 
-        Statement custom = db.prepare(
-            QStringLiteral("SELECT custom1_enable, custom1, custom1_replace, custom1_show_nn FROM custom LIMIT 1"));
+        Statement custom = db.prepare(QStringLiteral(
+            "SELECT custom1_enable, custom1, custom1_replace, custom1_show_nn FROM custom LIMIT 1"));
         if (custom.next() && custom.toInt(0) != 0) {
             const int slot = std::clamp(custom.toInt(2), 0, 3);
             const QString name = QString::fromLatin1(kMessengerRows[slot]);
@@ -159,11 +164,13 @@ void ContactDetailsPanel::af_det(qint64 id, const QDate& today)
         if (anniversary) {
             const QString dayMonth = formateaza_data(stored, QStringLiteral("dd mmmm"));
             setValue(QStringLiteral("lb_aniversare"),
-                     dayMonth + QStringLiteral(", ") + (year > 0 ? QString::number(year) : lang(QStringLiteral("necunoscuta"))));
+                     dayMonth + QStringLiteral(", ") +
+                         (year > 0 ? QString::number(year) : lang(QStringLiteral("necunoscuta"))));
             if (year > 0) {
                 const int age = calcDate(day_month_in_year(stored, year), false, today).toInt();
-                setValue(QStringLiteral("lb_varsta"), age == 1 ? lang(QStringLiteral("un_an"))
-                                                                : QString::number(age) + QLatin1Char(' ') + lang(QStringLiteral("ani")));
+                setValue(QStringLiteral("lb_varsta"),
+                         age == 1 ? lang(QStringLiteral("un_an"))
+                                  : QString::number(age) + QLatin1Char(' ') + lang(QStringLiteral("ani")));
             } else {
                 setValue(QStringLiteral("lb_varsta"), lang(QStringLiteral("varst_necun")));
             }
@@ -176,7 +183,8 @@ void ContactDetailsPanel::af_det(qint64 id, const QDate& today)
             const QString path = QDir(settings().user_dir).filePath(QStringLiteral("sm/") + poza);
             QPixmap pixmap(path);
             if (!pixmap.isNull()) {
-                picture_->setPixmap(pixmap.scaled(picture_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+                picture_->setPixmap(
+                    pixmap.scaled(picture_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
                 picture_->show();
             }
         }
@@ -221,15 +229,17 @@ QString ContactDetailsPanel::toate_datele_user() const
     auto line = [this](const QString& name) {
         const QLabel* caption = captions_.value(name);
         const QLabel* value = labels_.value(name);
-        return (caption ? caption->text() : QString()) + QLatin1Char(' ') + (value ? value->text() : QString()) +
-               QStringLiteral("\r\n");
+        return (caption ? caption->text() : QString()) + QLatin1Char(' ') +
+               (value ? value->text() : QString()) + QStringLiteral("\r\n");
     };
     QString text = values_.value(QStringLiteral("nume")) + QStringLiteral("\r\n");
     if (labelText(QStringLiteral("lb_aniversare")) != kNone)
         text += line(QStringLiteral("lb_aniversare")) + line(QStringLiteral("lb_varsta"));
     text += QStringLiteral("\r\n") + lang(QStringLiteral("telefoane")) + QStringLiteral("\r\n") +
-            line(QStringLiteral("lb_telefon")) + line(QStringLiteral("lb_mobil")) + line(QStringLiteral("lb_tel_servici"));
-    text += QStringLiteral("\r\n") + lang(QStringLiteral("internet")) + QStringLiteral("\r\n") + line(QStringLiteral("lb_mail"));
+            line(QStringLiteral("lb_telefon")) + line(QStringLiteral("lb_mobil")) +
+            line(QStringLiteral("lb_tel_servici"));
+    text += QStringLiteral("\r\n") + lang(QStringLiteral("internet")) + QStringLiteral("\r\n") +
+            line(QStringLiteral("lb_mail"));
     for (const char* name : kMessengerRows)
         if (labels_.value(QString::fromLatin1(name))->isVisibleTo(this))
             text += line(QString::fromLatin1(name));
@@ -248,9 +258,10 @@ QString ContactDetailsPanel::cardText() const
     if (phoneText == kNone)
         phoneText = labelText(QStringLiteral("lb_mobil"));
     QString text = QStringLiteral("Nume: ") + values_.value(QStringLiteral("nume")) + QStringLiteral("\r\n") +
-                   QStringLiteral("Data: ") + labelText(QStringLiteral("lb_aniversare")) + QStringLiteral("\r\n") +
-                   QStringLiteral("Telefon: ") + phoneText + QStringLiteral("\r\n") + QStringLiteral("E-mail: ") +
-                   labelText(QStringLiteral("lb_mail")) + QStringLiteral("\r\n") + QStringLiteral("Adresa: ") +
+                   QStringLiteral("Data: ") + labelText(QStringLiteral("lb_aniversare")) +
+                   QStringLiteral("\r\n") + QStringLiteral("Telefon: ") + phoneText + QStringLiteral("\r\n") +
+                   QStringLiteral("E-mail: ") + labelText(QStringLiteral("lb_mail")) +
+                   QStringLiteral("\r\n") + QStringLiteral("Adresa: ") +
                    labelText(QStringLiteral("lb_adresa"));
     const QString details = labelText(QStringLiteral("lb_detalii"));
     if (details != kNone)
@@ -266,8 +277,9 @@ QMenu* ContactDetailsPanel::buildMenu(QWidget* parent)
     const struct {
         const char* key;
         int id;
-    } copies[] = {{"cp_nume", cmd::CopyContactName}, {"cp_fix", cmd::CopyPhone}, {"cp_mob", cmd::CopyMobile},
-                  {"cp_work", cmd::CopyWorkPhone},   {"cp_adresa", cmd::CopyAddress}, {"cp_mail", cmd::CopyMail}};
+    } copies[] = {{"cp_nume", cmd::CopyContactName}, {"cp_fix", cmd::CopyPhone},
+                  {"cp_mob", cmd::CopyMobile},       {"cp_work", cmd::CopyWorkPhone},
+                  {"cp_adresa", cmd::CopyAddress},   {"cp_mail", cmd::CopyMail}};
     for (const auto& entry : copies) {
         QString value = field(entry.id);
         const bool has = id_ != 0 && !value.isEmpty() && value != kNone;
@@ -292,7 +304,8 @@ QMenu* ContactDetailsPanel::buildMenu(QWidget* parent)
                   {"mn_print_profile", cmd::PrintProfile}, {"mn_exp_vcard", cmd::ExportVcard}};
     menu->addSeparator();
     for (const auto& entry : others) {
-        QAction* action = menu->addAction(program_icon(command_icon_file(entry.id)), lang(QString::fromLatin1(entry.key)));
+        QAction* action =
+            menu->addAction(program_icon(command_icon_file(entry.id)), lang(QString::fromLatin1(entry.key)));
         action->setData(entry.id);
         bool enabled = id_ != 0 && (entry.id == cmd::CopyAllDetails || command_available(entry.id));
         if (entry.id == cmd::MailToContact)

@@ -26,7 +26,8 @@ QHash<qint64, ContactGroup> read_groups(Database& db)
     QHash<qint64, ContactGroup> groups;
     Statement statement = db.prepare(QStringLiteral("SELECT id, tx, culoare FROM categ"));
     while (statement.next())
-        groups.insert(statement.toInt64(0), ContactGroup{statement.toText(1), stored_colour(statement.toInt64(2))});
+        groups.insert(statement.toInt64(0),
+                      ContactGroup{statement.toText(1), stored_colour(statement.toInt64(2))});
     return groups;
 }
 
@@ -44,8 +45,9 @@ ListContent ref_agenda(Database& db, const QDate&)
     const QHash<qint64, ContactGroup> groups = read_groups(db);
     const int phoneOrder = settings().phone_order;
     const int mailOrder = settings().mail_order;
-    Statement statement = db.prepare(QStringLiteral(
-        "SELECT id, nume, tip_contact, telefon, mobil, tel_servici, mail, adresa FROM nume ORDER BY nume COLLATE NOCASE"));
+    Statement statement =
+        db.prepare(QStringLiteral("SELECT id, nume, tip_contact, telefon, mobil, tel_servici, mail, adresa "
+                                  "FROM nume ORDER BY nume COLLATE NOCASE"));
     while (statement.next()) {
         ListRow row;
         row.id = statement.toInt64(0);
@@ -56,9 +58,11 @@ ListContent ref_agenda(Database& db, const QDate&)
             groupCell.text = group->name;
             groupCell.color = group->colour;
         }
-        const PhoneChoice phone = choose_phone(statement.toText(3), statement.toText(4), statement.toText(5), phoneOrder);
+        const PhoneChoice phone =
+            choose_phone(statement.toText(3), statement.toText(4), statement.toText(5), phoneOrder);
         const AddressChoice address = choose_address(statement.toText(6), statement.toText(7), mailOrder);
-        row.cells = {ListCell{row.name, 13, {}, {}}, groupCell, ListCell{phone.number, phone_icon(phone.kind), {}, {}},
+        row.cells = {ListCell{row.name, 13, {}, {}}, groupCell,
+                     ListCell{phone.number, phone_icon(phone.kind), {}, {}},
                      ListCell{address.text, address.none ? -1 : (address.isMail ? 19 : 18), {}, {}}};
         content.rows.append(row);
     }

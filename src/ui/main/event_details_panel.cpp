@@ -20,11 +20,13 @@ QString summary_phrase(const Event& event)
 {
     switch (event.tip) {
     case 0:
-        return text_cu_numar(QStringLiteral("sm_ev_rep_zi_sapt"), formateaza_data(event.data, QStringLiteral("dddd")));
+        return text_cu_numar(QStringLiteral("sm_ev_rep_zi_sapt"),
+                             formateaza_data(event.data, QStringLiteral("dddd")));
     case 1:
         return text_cu_numar(QStringLiteral("sm_ev_rep_zi_luna"), event.data.day());
     case 2:
-        return text_cu_numar(QStringLiteral("sm_ev_rep_zi_an"), formateaza_data(event.data, QStringLiteral("dd mmmm")));
+        return text_cu_numar(QStringLiteral("sm_ev_rep_zi_an"),
+                             formateaza_data(event.data, QStringLiteral("dd mmmm")));
     case 3:
         return text_cu_numar(QStringLiteral("sm_ev_rep_la_x_zile"), event.repetare);
     case 4:
@@ -57,8 +59,8 @@ EventDetailsPanel::EventDetailsPanel(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("event_details"));
     auto* layout = new QVBoxLayout(this);
-    for (const char* name : {"lb_titlu", "lb_data", "lb_urmatoarea", "lb_descriere", "lb_ritm_titlu", "lb_ritm",
-                             "lb_atentionare", "lb_incheiere"}) {
+    for (const char* name : {"lb_titlu", "lb_data", "lb_urmatoarea", "lb_descriere", "lb_ritm_titlu",
+                             "lb_ritm", "lb_atentionare", "lb_incheiere"}) {
         QLabel* label = addLabel(QString::fromLatin1(name), true);
         layout->addWidget(label);
     }
@@ -115,18 +117,21 @@ void EventDetailsPanel::af_det_ev(qint64 id, const QDate& today)
     id_ = id;
     const bool oneOff = event.tip == 6;
     labels_.value(QStringLiteral("lb_titlu"))->setText(event.denumire);
-    labels_.value(QStringLiteral("lb_data"))->setText(formateaza_data(event.data, QStringLiteral("dddd, dd mmmm yyyy")));
+    labels_.value(QStringLiteral("lb_data"))
+        ->setText(formateaza_data(event.data, QStringLiteral("dddd, dd mmmm yyyy")));
 
     QDate next = urmatoarea_data_eveniment(event, today).date;
-    if (!next.isValid() || next == kEventNoDate || next < today || (!oneOff && event.are_sf && next > event.data_sf))
+    if (!next.isValid() || next == kEventNoDate || next < today ||
+        (!oneOff && event.are_sf && next > event.data_sf))
         next = QDate();
     labels_.value(QStringLiteral("lb_urmatoarea"))
-        ->setText(next.isValid() ? formateaza_data(next, QStringLiteral("dddd, dd mmmm yyyy")) + QStringLiteral(" (") +
-                                       distance_text(int(today.daysTo(next))) + QLatin1Char(')')
-                                 : lang(QStringLiteral("niciodata")));
+        ->setText(next.isValid()
+                      ? formateaza_data(next, QStringLiteral("dddd, dd mmmm yyyy")) + QStringLiteral(" (") +
+                            distance_text(int(today.daysTo(next))) + QLatin1Char(')')
+                      : lang(QStringLiteral("niciodata")));
     labels_.value(QStringLiteral("lb_descriere"))
         ->setText(event.descriere == QLatin1String("-") || event.descriere.isEmpty() ? QStringLiteral("---")
-                                                                                      : event.descriere);
+                                                                                     : event.descriere);
     labels_.value(QStringLiteral("lb_ritm_titlu"))
         ->setText(lang(oneOff ? QStringLiteral("eveniment_singular") : QStringLiteral("eveniment_repet")));
     const QString kind = event.tip >= 0 && event.tip <= 5 ? lang(QString::fromLatin1(kKindKeys[event.tip]))
@@ -135,10 +140,12 @@ void EventDetailsPanel::af_det_ev(qint64 id, const QDate& today)
     const QString notice = notice_text(event.alarma);
     labels_.value(QStringLiteral("lb_atentionare"))->setText(notice);
     labels_.value(QStringLiteral("lb_incheiere"))
-        ->setText(next.isValid() ? text_cu_numar(QStringLiteral("sm_ev_va_avea_loc"), event.denumire) + QLatin1Char(' ') +
-                                       formateaza_data(next, QStringLiteral("dddd, dd mmmm yyyy")) + QStringLiteral(". ") +
-                                       lang(QStringLiteral("sm_atentionat")) + QLatin1Char(' ') + notice
-                                 : lang(QStringLiteral("ev_a_avut_loc")) + QLatin1Char('.'));
+        ->setText(next.isValid()
+                      ? text_cu_numar(QStringLiteral("sm_ev_va_avea_loc"), event.denumire) +
+                            QLatin1Char(' ') + formateaza_data(next, QStringLiteral("dddd, dd mmmm yyyy")) +
+                            QStringLiteral(". ") + lang(QStringLiteral("sm_atentionat")) + QLatin1Char(' ') +
+                            notice
+                      : lang(QStringLiteral("ev_a_avut_loc")) + QLatin1Char('.'));
     for (const QDate& date : coming_occurrences(event, today, 10))
         occurrences_->addItem(formateaza_data(date, QStringLiteral("dddd, dd mmmm yyyy")));
 }

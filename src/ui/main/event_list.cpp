@@ -14,11 +14,13 @@ QString rhythm_text(const Event& event)
 {
     switch (event.tip) {
     case 0:
-        return text_cu_numar(QStringLiteral("saptamanal_x"), formateaza_data(event.data, QStringLiteral("dddd")));
+        return text_cu_numar(QStringLiteral("saptamanal_x"),
+                             formateaza_data(event.data, QStringLiteral("dddd")));
     case 1:
         return text_cu_numar(QStringLiteral("lunar_pe_x"), event.data.day());
     case 2:
-        return text_cu_numar(QStringLiteral("anual_pe_x"), formateaza_data(event.data, QStringLiteral("dd mmmm")));
+        return text_cu_numar(QStringLiteral("anual_pe_x"),
+                             formateaza_data(event.data, QStringLiteral("dd mmmm")));
     case 3:
         return text_cu_numar(QStringLiteral("la_x_zile"), event.repetare);
     case 4:
@@ -68,15 +70,16 @@ ListContent ref_ev(Database& db, const QDate& today, bool hidePastOneOff)
             shown = last_occurrence(event);
         }
         const int days = int(today.daysTo(shown));
-        const QString when = passed ? formateaza_data(shown, QStringLiteral("dd mmmm yyyy")) + QStringLiteral(" (") +
-                                          text_cu_numar(QStringLiteral("acum_x_zile"), -days) + QLatin1Char(')')
-                                    : date_with_distance(shown, today);
+        const QString when =
+            passed ? formateaza_data(shown, QStringLiteral("dd mmmm yyyy")) + QStringLiteral(" (") +
+                         text_cu_numar(QStringLiteral("acum_x_zile"), -days) + QLatin1Char(')')
+                   : date_with_distance(shown, today);
         ListRow row;
         row.id = event.id;
         row.name = event.denumire;
         row.grey = passed;
-        row.cells = {ListCell{event.denumire, oneOff ? 16 : 20, {}, {}}, ListCell{rhythm_text(event), -1, {}, {}},
-                     ListCell{when, -1, days, {}}};
+        row.cells = {ListCell{event.denumire, oneOff ? 16 : 20, {}, {}},
+                     ListCell{rhythm_text(event), -1, {}, {}}, ListCell{when, -1, days, {}}};
         content.rows.append(row);
     }
     sort_list_content(content, 2, false);

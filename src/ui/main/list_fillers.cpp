@@ -84,11 +84,15 @@ AddressChoice choose_address(const QString& mail, const QString& adresa, int mai
         return AddressChoice{mail, true, false};
     // Addresses are kept with their line breaks; one line in a list row.
     QString oneLine = adresa;
-    oneLine.replace(QStringLiteral("\r\n"), QStringLiteral(", ")).replace(QLatin1Char('\n'), QStringLiteral(", "));
+    oneLine.replace(QStringLiteral("\r\n"), QStringLiteral(", "))
+        .replace(QLatin1Char('\n'), QStringLiteral(", "));
     return AddressChoice{oneLine, false, false};
 }
 
-QString date_with_distance(const QDate& date, const QDate& today) { return date_with_relative_day(date, today); }
+QString date_with_distance(const QDate& date, const QDate& today)
+{
+    return date_with_relative_day(date, today);
+}
 
 namespace {
 bool less_cell(const ListCell& a, const ListCell& b)
@@ -106,12 +110,13 @@ void sort_list_content(ListContent& content, int column, bool descending)
 {
     if (column < 0 || column >= content.columns.size() || content.isEmptyMessage())
         return;
-    std::stable_sort(content.rows.begin(), content.rows.end(), [column, descending](const ListRow& a, const ListRow& b) {
-        if (column >= a.cells.size() || column >= b.cells.size())
-            return false;
-        return descending ? less_cell(b.cells.at(column), a.cells.at(column))
-                          : less_cell(a.cells.at(column), b.cells.at(column));
-    });
+    std::stable_sort(content.rows.begin(), content.rows.end(),
+                     [column, descending](const ListRow& a, const ListRow& b) {
+                         if (column >= a.cells.size() || column >= b.cells.size())
+                             return false;
+                         return descending ? less_cell(b.cells.at(column), a.cells.at(column))
+                                           : less_cell(a.cells.at(column), b.cells.at(column));
+                     });
     for (ListColumn& each : content.columns)
         each.headerIcon = -1;
     content.columns[column].headerIcon = descending ? 29 : 30;

@@ -98,7 +98,8 @@ ListHost::ListHost(QWidget* parent) : QWidget(parent)
 
     connect(table_->horizontalHeader(), &QHeaderView::sectionResized, this, &ListHost::onSectionResized);
     connect(table_->horizontalHeader(), &QHeaderView::sectionClicked, this, &ListHost::onHeaderClicked);
-    connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &ListHost::onCurrentRowChanged);
+    connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &ListHost::onCurrentRowChanged);
     connect(table_, &QTableView::doubleClicked, this, &ListHost::onDoubleClicked);
     connect(table_, &QTableView::customContextMenuRequested, this, &ListHost::showContextMenu);
     connect(contactPanel_, &ContactDetailsPanel::commandTriggered, this, [this](int id) {
@@ -113,17 +114,18 @@ ListHost::~ListHost()
         saveColumnWidths();
 }
 
-const ListContent& ListHost::content() const { return model_->content(); }
+const ListContent& ListHost::content() const
+{
+    return model_->content();
+}
 
 void ListHost::showList(int tab, qint64 selectId)
 {
     if (tab < 0 || tab >= kTabCount)
         return;
-    const bool changed = tab != tab_;
+    // The main window logs the change of tab; the host only fills.
     tab_ = tab;
     fill(tab, selectId);
-    if (changed)
-        log(log_line(QStringLiteral("Grid Mode ") + QString::number(tab)));
 }
 
 void ListHost::refreshList(int tab, qint64 selectId)
@@ -132,7 +134,10 @@ void ListHost::refreshList(int tab, qint64 selectId)
         fill(tab, selectId == 0 ? selectedId() : selectId);
 }
 
-void ListHost::refreshCurrent() { fill(tab_, selectedId()); }
+void ListHost::refreshCurrent()
+{
+    fill(tab_, selectedId());
+}
 
 void ListHost::fill(int tab, qint64 selectId)
 {

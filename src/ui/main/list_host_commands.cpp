@@ -29,7 +29,10 @@ namespace {
 
 const QString kTrashPicture = QStringLiteral("48_trash.ico");
 
-QString quoted(const QString& name) { return QStringLiteral(" '") + name + QLatin1Char('\''); }
+QString quoted(const QString& name)
+{
+    return QStringLiteral(" '") + name + QLatin1Char('\'');
+}
 
 // The command each list's double click opens (the editor of its record).
 int edit_command(int tab)
@@ -159,7 +162,8 @@ QMenu* ListHost::buildContextMenu(QWidget* parent)
     const qint64 id = selectedId();
     const bool hasRow = id != 0;
     const QString name = selectedName();
-    auto add = [this, menu](QMenu* into, int command, const QString& caption, const QString& parameter = QString()) {
+    auto add = [this](QMenu* into, int command, const QString& caption,
+                      const QString& parameter = QString()) {
         QAction* action = into->addAction(program_icon(command_icon_file(command)), caption);
         action->setData(command);
         action->setEnabled(handlesCommand(command) || command_available(command));
@@ -167,7 +171,6 @@ QMenu* ListHost::buildContextMenu(QWidget* parent)
             if (!executeCommand(command, parameter))
                 emit commandRequested(command, parameter);
         });
-        Q_UNUSED(menu);
         return action;
     };
     auto key = [](const char* k) { return lang(QString::fromLatin1(k)); };
@@ -210,7 +213,8 @@ QMenu* ListHost::buildContextMenu(QWidget* parent)
             const int status = row && row->cells.size() > 1 ? row->cells.at(1).sortKey.toInt() : 0;
             QMenu* statuses = menu->addMenu(program_icon(command_icon_file(3002)), key("mn_schimba_status"));
             statuses->setObjectName(QStringLiteral("mn_schimba_status"));
-            const char* const statusKeys[] = {"mn_waiting", "mn_in_progress", "mn_completed", "mn_delayed", "mn_anulat"};
+            const char* const statusKeys[] = {"mn_waiting", "mn_in_progress", "mn_completed", "mn_delayed",
+                                              "mn_anulat"};
             for (int s = 1; s <= 5; ++s) {
                 QAction* action = add(statuses, cmd::TaskStatus, key(statusKeys[s - 1]), QString::number(s));
                 action->setIcon(program_icon(QStringLiteral("s%1.ico").arg(s)));
@@ -296,10 +300,11 @@ void ListHost::sterge_contact()
     int files = 0;
     qint64 bytes = 0;
     attachment_totals(folder, &files, &bytes);
-    const QString question = files > 0 ? fill_stars(lang(QStringLiteral("msg_stergi_user_atach")),
-                                                    {selectedName(), QString::number(files),
-                                                     QString::number(double(bytes) / 1024.0, 'f', 2) + QStringLiteral(" kb")})
-                                       : text_cu_numar(QStringLiteral("esti_sigur_stergi_cont"), selectedName());
+    const QString question =
+        files > 0 ? fill_stars(lang(QStringLiteral("msg_stergi_user_atach")),
+                               {selectedName(), QString::number(files),
+                                QString::number(double(bytes) / 1024.0, 'f', 2) + QStringLiteral(" kb")})
+                  : text_cu_numar(QStringLiteral("esti_sigur_stergi_cont"), selectedName());
     if (!confirmDelete(question))
         return;
     try {
@@ -329,7 +334,8 @@ void ListHost::sterge_eveniment()
     try {
         open_database().run(QStringLiteral("DELETE FROM eveniment_tx WHERE id=?"), id);
     } catch (const std::exception& error) {
-        log(log_line(QStringLiteral("Eroare la stergerea evenimentului: ") + QString::fromUtf8(error.what())));
+        log(log_line(QStringLiteral("Eroare la stergerea evenimentului: ") +
+                     QString::fromUtf8(error.what())));
     }
     refillAfterDelete(true);
 }
@@ -440,7 +446,8 @@ void ListHost::copyTaskList()
     for (const ListRow& row : model_->content().rows) {
         if (row.group != selected->group || row.cells.size() < 2)
             continue;
-        text += QStringLiteral("- ") + row.name + QStringLiteral(" (") + row.cells.at(1).text + QStringLiteral(")\r\n");
+        text += QStringLiteral("- ") + row.name + QStringLiteral(" (") + row.cells.at(1).text +
+                QStringLiteral(")\r\n");
     }
     QApplication::clipboard()->setText(text);
 }

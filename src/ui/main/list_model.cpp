@@ -5,7 +5,6 @@
 
 #include <QBrush>
 
-
 namespace pinvara {
 
 namespace {

@@ -113,8 +113,9 @@ void MonthCalendar::prepareMonth()
             continue;
         const int day = row.data.day();
         references_[day].append(letter + QString::number(row.id));
-        tooltips_[day].append(row.tip == kCurentContact ? text_cu_numar(QStringLiteral("aniversarea_lui_x"), row.nume)
-                                                        : row.nume);
+        tooltips_[day].append(row.tip == kCurentContact
+                                  ? text_cu_numar(QStringLiteral("aniversarea_lui_x"), row.nume)
+                                  : row.nume);
     }
 }
 
@@ -137,7 +138,10 @@ QString MonthCalendar::tooltipText(int day) const
     return day >= 1 && day <= 31 ? tooltips_[day].join(QStringLiteral("\r\n")) : QString();
 }
 
-bool MonthCalendar::isMarked(int day) const { return day >= 1 && day <= 31 && !references_[day].isEmpty(); }
+bool MonthCalendar::isMarked(int day) const
+{
+    return day >= 1 && day <= 31 && !references_[day].isEmpty();
+}
 
 QMenu* MonthCalendar::buildDayMenu(int day, QWidget* parent)
 {
@@ -236,11 +240,13 @@ void MonthCalendar::showDayTooltip(const QPoint& viewportPos, const QPoint& glob
         return;
     }
     tooltipDay_ = day;
-    const QString title = formateaza_data(QDate(displayedYear(), displayedMonth(), day), QStringLiteral("dd mmmm"));
+    const QString title =
+        formateaza_data(QDate(displayedYear(), displayedMonth(), day), QStringLiteral("dd mmmm"));
     QString lines;
     for (const QString& line : tooltips_[day])
         lines += QStringLiteral("<br>") + line.toHtmlEscaped();
-    QToolTip::showText(globalPos, QStringLiteral("<b>") + title.toHtmlEscaped() + QStringLiteral("</b>") + lines,
+    QToolTip::showText(globalPos,
+                       QStringLiteral("<b>") + title.toHtmlEscaped() + QStringLiteral("</b>") + lines,
                        grid()->viewport());
 }
 

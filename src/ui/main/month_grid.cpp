@@ -90,7 +90,8 @@ MonthGrid::MonthGrid(QWidget* parent) : QWidget(parent)
     grid_->horizontalHeader()->setSectionsClickable(false);
     grid_->setShowGrid(false);
     grid_->setMinimumWidth(7 * 24);
-    grid_->setFixedHeight(grid_->horizontalHeader()->sizeHint().height() + kMaxRows * kRowHeight + 2 * grid_->frameWidth());
+    grid_->setFixedHeight(grid_->horizontalHeader()->sizeHint().height() + kMaxRows * kRowHeight +
+                          2 * grid_->frameWidth());
     grid_->viewport()->installEventFilter(this);
     grid_->viewport()->setMouseTracking(true);
 

@@ -4,7 +4,10 @@ namespace pinvara {
 
 namespace {
 // Sunday = 1 .. Saturday = 7.
-int sunday_based_weekday(const QDate& date) { return date.dayOfWeek() % 7 + 1; }
+int sunday_based_weekday(const QDate& date)
+{
+    return date.dayOfWeek() % 7 + 1;
+}
 } // namespace
 
 int calendar_column(int weekday, int weekStart)

@@ -27,8 +27,8 @@ ListContent ref_notes(Database& db, const QDate& today)
             createdCell.text = date_with_distance(created, today);
             createdCell.sortKey = int(today.daysTo(created));
         }
-        ListCell sizeCell{QString::number(double(length) / 1024.0, 'f', 2) + QStringLiteral(" kb"), -1,
-                          length, {}};
+        ListCell sizeCell{
+            QString::number(double(length) / 1024.0, 'f', 2) + QStringLiteral(" kb"), -1, length, {}};
         row.cells = {ListCell{row.name, 28, {}, {}}, createdCell, sizeCell};
         content.rows.append(row);
     }

@@ -11,10 +11,11 @@ ListContent ref_todo(Database& db, const QDate& today)
     ListContent content;
     content.tab = kTabTasks;
     content.emptyMessage = QStringLiteral("msg_nu_exista_taskuri");
-    content.columns = {ListColumn{QStringLiteral("Data"), lang(QStringLiteral("titlu_titlu")), -1},
-                       ListColumn{QStringLiteral("NXV"), lang(QStringLiteral("task_status")), -1},
-                       ListColumn{QStringLiteral("SZE"), lang(QStringLiteral("titlu_ultima_data_terminat")), -1},
-                       ListColumn{QStringLiteral("LST"), QString(), -1}};
+    content.columns = {
+        ListColumn{QStringLiteral("Data"), lang(QStringLiteral("titlu_titlu")), -1},
+        ListColumn{QStringLiteral("NXV"), lang(QStringLiteral("task_status")), -1},
+        ListColumn{QStringLiteral("SZE"), lang(QStringLiteral("titlu_ultima_data_terminat")), -1},
+        ListColumn{QStringLiteral("LST"), QString(), -1}};
     const QDate never(2000, 1, 1);
     // Grouped by list; within a list by status, as the tasks were always read.
     Statement statement = db.prepare(QStringLiteral(

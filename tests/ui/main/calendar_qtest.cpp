@@ -63,8 +63,10 @@ private slots:
         QTest::addColumn<int>("fillersBefore");
         QTest::addColumn<int>("rows");
         // 1 July 2007 is a Sunday.
-        QTest::newRow("month starting on sunday, week from sunday") << 7 << 2007 << 0 << QDate(2007, 7, 1) << 0 << 5;
-        QTest::newRow("month starting on sunday, week from monday") << 7 << 2007 << 1 << QDate(2007, 6, 25) << 6 << 6;
+        QTest::newRow("month starting on sunday, week from sunday")
+            << 7 << 2007 << 0 << QDate(2007, 7, 1) << 0 << 5;
+        QTest::newRow("month starting on sunday, week from monday")
+            << 7 << 2007 << 1 << QDate(2007, 6, 25) << 6 << 6;
         // 1 February 2008 is a Friday; 29 days.
         QTest::newRow("leap february, week from sunday") << 2 << 2008 << 0 << QDate(2008, 1, 27) << 5 << 5;
         QTest::newRow("leap february, week from monday") << 2 << 2008 << 1 << QDate(2008, 1, 28) << 4 << 5;
@@ -107,9 +109,11 @@ private slots:
         grid.showMonth(7, 2007);
         QSignalSpy clicked(&grid, &MonthGrid::dayClicked);
         QTableWidget* table = grid.grid();
-        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(0, 0)).center());
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                          table->visualRect(table->model()->index(0, 0)).center());
         QCOMPARE(clicked.count(), 0);
-        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(0, 6)).center());
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                          table->visualRect(table->model()->index(0, 6)).center());
         QCOMPARE(clicked.count(), 1);
         QCOMPARE(clicked.first().first().toDate(), QDate(2007, 7, 1));
     }

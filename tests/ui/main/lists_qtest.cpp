@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -53,13 +54,34 @@ private slots:
         QTest::addColumn<QString>("work");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<int>("icon");
-        QTest::newRow("0 mobile first") << 0 << "111" << "222" << "333" << "222" << 15;
-        QTest::newRow("1 mobile, work") << 1 << "111" << "-" << "333" << "333" << 42;
-        QTest::newRow("2 home first") << 2 << "111" << "222" << "333" << "111" << 17;
-        QTest::newRow("3 home, work") << 3 << "-" << "222" << "333" << "333" << 42;
-        QTest::newRow("4 only a home phone") << 4 << "111" << "-" << "-" << "111" << 17;
-        QTest::newRow("5 work, home") << 5 << "111" << "222" << "-" << "111" << 17;
-        QTest::newRow("none") << 0 << "-" << "-" << "-" << "-" << -1;
+        QTest::newRow("0 mobile first") << 0 << "111"
+                                        << "222"
+                                        << "333"
+                                        << "222" << 15;
+        QTest::newRow("1 mobile, work") << 1 << "111"
+                                        << "-"
+                                        << "333"
+                                        << "333" << 42;
+        QTest::newRow("2 home first") << 2 << "111"
+                                      << "222"
+                                      << "333"
+                                      << "111" << 17;
+        QTest::newRow("3 home, work") << 3 << "-"
+                                      << "222"
+                                      << "333"
+                                      << "333" << 42;
+        QTest::newRow("4 only a home phone") << 4 << "111"
+                                             << "-"
+                                             << "-"
+                                             << "111" << 17;
+        QTest::newRow("5 work, home") << 5 << "111"
+                                      << "222"
+                                      << "-"
+                                      << "111" << 17;
+        QTest::newRow("none") << 0 << "-"
+                              << "-"
+                              << "-"
+                              << "-" << -1;
     }
     void phoneOrder()
     {
@@ -112,9 +134,12 @@ private slots:
         QTest::addColumn<QDate>("today");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("when");
-        QTest::newRow("birthday today") << QDate(2007, 3, 10) << "Ana turns 27" << "today";
-        QTest::newRow("birthday tomorrow") << QDate(2007, 3, 9) << "Ana turns 27" << "tomorrow";
-        QTest::newRow("birthday in three days") << QDate(2007, 3, 7) << "Ana turns 27" << " Saturday (10 march)";
+        QTest::newRow("birthday today") << QDate(2007, 3, 10) << "Ana turns 27"
+                                        << "today";
+        QTest::newRow("birthday tomorrow") << QDate(2007, 3, 9) << "Ana turns 27"
+                                           << "tomorrow";
+        QTest::newRow("birthday in three days") << QDate(2007, 3, 7) << "Ana turns 27"
+                                                << " Saturday (10 march)";
     }
     void upcomingRows()
     {
@@ -165,7 +190,9 @@ private slots:
         test::add_fixed_holiday(db, "Early", QDate(2000, 2, 1));
         // An explicit list of dates with none in 2007.
         db.run("INSERT INTO sarbatori (denumire, tip, random) VALUES ('Listed', 3, ?)",
-               QStringLiteral("1\x02" "5\x02" "2005"));
+               QStringLiteral("1\x02"
+                              "5\x02"
+                              "2005"));
         ListContent content = ref_hol(db, clock_.today());
         QCOMPARE(content.rows.size(), 3);
         QCOMPARE(content.rows.at(0).name, QStringLiteral("Early"));
@@ -201,8 +228,10 @@ private slots:
     void tasksAndNotes()
     {
         Database& db = env_->db();
-        db.run("INSERT INTO todo (nume, status, nume_lista, completed, alert_task) VALUES ('Paint', 2, 'Home', 40, 1)");
-        db.run("INSERT INTO todo (nume, status, nume_lista, ultima_data) VALUES ('Call', 3, 'Home', '2007-03-08')");
+        db.run("INSERT INTO todo (nume, status, nume_lista, completed, alert_task) VALUES ('Paint', 2, "
+               "'Home', 40, 1)");
+        db.run("INSERT INTO todo (nume, status, nume_lista, ultima_data) VALUES ('Call', 3, 'Home', "
+               "'2007-03-08')");
         db.run("INSERT INTO todo (nume, status, nume_lista, afiseaza) VALUES ('Hidden', 1, 'Other', 0)");
         ListContent tasks = ref_todo(db, clock_.today());
         QCOMPARE(tasks.rows.size(), 2);
@@ -259,7 +288,8 @@ private slots:
     {
         Database& db = env_->db();
         const qint64 anchor = test::add_fixed_holiday(db, "Anchor", QDate(2000, 4, 1));
-        db.run("INSERT INTO sarbatori (denumire, tip, t1, t2, t3, t4, extra_t4_id) VALUES ('Follower', 2, 2, 8, 3, 13, ?)",
+        db.run("INSERT INTO sarbatori (denumire, tip, t1, t2, t3, t4, extra_t4_id) VALUES ('Follower', 2, 2, "
+               "8, 3, 13, ?)",
                anchor);
         ListHost host;
         host.showList(kTabHolidays, anchor);
@@ -352,6 +382,29 @@ private slots:
         QCOMPARE(host.content().rows.first().name, QStringLiteral("A"));
         QCOMPARE(host.content().columns.at(1).headerIcon, 30);
         QCOMPARE(host.content().columns.at(0).headerIcon, -1);
+    }
+
+    void taskMenuChangesTheStatus()
+    {
+        Database& db = env_->db();
+        db.run("INSERT INTO todo (nume, status, nume_lista, completed) VALUES ('Paint', 2, 'Home', 40)");
+        ListHost host;
+        host.showList(kTabTasks);
+        std::unique_ptr<QMenu> menu(host.buildContextMenu(nullptr));
+        auto* statuses = menu->findChild<QMenu*>("mn_schimba_status");
+        QVERIFY(statuses);
+        QCOMPARE(statuses->actions().size(), 5);
+        QVERIFY(statuses->actions().at(1)->isChecked());
+        QVERIFY(!statuses->actions().at(0)->isChecked());
+        bool deleteEnabled = false;
+        for (QAction* action : menu->actions())
+            if (action->data().toInt() == cmd::DeleteTask)
+                deleteEnabled = action->isEnabled();
+        QVERIFY(deleteEnabled);
+        statuses->actions().at(2)->trigger(); // completed
+        QCOMPARE(db.scalar("SELECT status FROM todo"), 3);
+        QCOMPARE(db.scalar("SELECT completed FROM todo"), 100);
+        QCOMPARE(host.content().rows.first().cells.at(1).text, QStringLiteral("Completed"));
     }
 
     void contactDetailsAndCopy()
