@@ -13,7 +13,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
+#include <QTemporaryFile>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -243,7 +243,7 @@ QString run_request(Database& db, const Request& request, const QDate& today, co
     }
 }
 
-int execute(const Request& request)
+int execute(const Request& request, QString* out)
 {
     QDate today = appClock().today();
     QDate month;
@@ -269,26 +269,31 @@ int execute(const Request& request)
     if (!QFileInfo(path).isFile())
         return fail(kExitDatabase, "cli_err_no_database", QDir::toNativeSeparators(path));
 
-    QString out;
     try {
         std::unique_ptr<Database> db = Database::open(path, settings().db_key);
-        out = run_request(*db, request, today, month, year);
+        *out = run_request(*db, request, today, month, year);
     } catch (const DatabaseError& error) {
         return fail(kExitDatabase, "cli_err_database",
                     QDir::toNativeSeparators(path) + " (" + QString::fromStdString(error.what()) + ")");
     }
-    print(stdout, out);
     return kExitOk;
 }
 
 // The log records sessions of the program; a script asking for its agenda is not one.
+// Its lines go to a scratch file that is removed afterwards.
 class LogSilenced {
 public:
-    LogSilenced() : previous_(session_log::filePath()) { session_log::setFilePath(QProcess::nullDevice()); }
+    LogSilenced() : previous_(session_log::filePath())
+    {
+        scratch_.setFileTemplate(QDir::temp().filePath("pinvara-agenda-XXXXXX.log"));
+        if (scratch_.open())
+            session_log::setFilePath(scratch_.fileName());
+    }
     ~LogSilenced() { session_log::setFilePath(previous_); }
 
 private:
     QString previous_;
+    QTemporaryFile scratch_;
 };
 
 } // namespace
@@ -312,21 +317,24 @@ bool run_agenda_command(const QStringList& arguments, int* exitCode)
     if (!QCoreApplication::instance())
         app = std::make_unique<QCoreApplication>(argc, argv);
 
-    LogSilenced quiet;
-    read_settings();
     int code = kExitOk;
-    try {
-        const Request request = parse(args);
-        if (request.command == Command::Help) {
-            print(stdout, message("cli_usage") + "\n");
-            code = kExitOk;
-        } else {
-            code = execute(request);
+    QString out;
+    {
+        LogSilenced quiet;
+        read_settings();
+        try {
+            const Request request = parse(args);
+            if (request.command == Command::Help)
+                out = message("cli_usage") + "\n";
+            else
+                code = execute(request, &out);
+        } catch (const UsageError& error) {
+            code = fail(kExitUsage, error.key, error.value);
+            print(stderr, message("cli_usage") + "\n");
         }
-    } catch (const UsageError& error) {
-        code = fail(kExitUsage, error.key, error.value);
-        print(stderr, message("cli_usage") + "\n");
     }
+    // Printed once the scratch log is gone: a reader that stops early (| head) ends the process.
+    print(stdout, out);
     if (exitCode)
         *exitCode = code;
     return true;

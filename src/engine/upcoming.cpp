@@ -26,6 +26,9 @@ void show_progress(const char* key)
 // Birthdays are stored in the leap year 2000 so that 29 February can be kept.
 constexpr int kBirthdayYear = 2000;
 const QString kLeapDay = QStringLiteral("2000-02-29");
+// A contact's notice starts 0 to 7 days before the birthday. Bounding the birthday by it turns the
+// window test into a short range of the birthday index instead of a walk over half the contacts.
+constexpr int kMaxNoticeDays = 7;
 
 QString year_text(int year)
 {
@@ -58,8 +61,8 @@ void insert_birthdays_due(Database& db, const QDate& today)
     // In a common year a 29 February birthday is kept on 28 February, notice day included: it is
     // left to the statement below.
     db.run("INSERT INTO curent (nume, data, id, tip) SELECT nume, ?2 || substr(data, 5), id, 1 FROM nume"
-           " WHERE aniversare <> 0 AND alarma <= ?1 AND data >= ?1 AND data <> ?3",
-           t00, year_text(today.year()), commonYear ? kLeapDay : QString(""));
+           " WHERE aniversare <> 0 AND alarma <= ?1 AND data >= ?1 AND data <= ?4 AND data <> ?3",
+           t00, year_text(today.year()), commonYear ? kLeapDay : QString(""), t00.addDays(kMaxNoticeDays));
     if (commonYear && t00 <= QDate(kBirthdayYear, 2, 28)) {
         // Read as 28 February, its notice day moves back with it: alarma - 1 <= today.
         db.run("INSERT INTO curent (nume, data, id, tip) SELECT nume, ?2, id, 1 FROM nume"
@@ -71,8 +74,8 @@ void insert_birthdays_due(Database& db, const QDate& today)
     if (today.month() == 12 && today.day() > 22) {
         const QDate t99(kBirthdayYear - 1, 12, today.day());
         db.run("INSERT INTO curent (nume, data, id, tip) SELECT nume, ?2 || substr(data, 5), id, 1 FROM nume"
-               " WHERE aniversare <> 0 AND alarma <= ?1 AND data >= ?1",
-               t99, year_text(today.year() + 1));
+               " WHERE aniversare <> 0 AND alarma <= ?1 AND data >= ?1 AND data <= ?3",
+               t99, year_text(today.year() + 1), t99.addDays(kMaxNoticeDays));
     }
 }
 
@@ -112,9 +115,30 @@ void insert_task_alerts(Database& db, const QDate& today)
            placeholder);
 }
 
+// The recurrence fields of every event, read by position and without the descriptions: the builders
+// walk every event at each refresh.
+QList<Event> read_event_rhythms(Database& db)
+{
+    QList<Event> events;
+    events.reserve(int(db.scalar("SELECT count(*) FROM eveniment_tx")));
+    Statement read = db.prepare("SELECT id, denumire, data, tip, repetare, alarma, data_sf, are_sf FROM eveniment_tx");
+    while (read.next()) {
+        Event& event = events.emplace_back();
+        event.id = read.toInt64(0);
+        event.denumire = read.toText(1);
+        event.data = read.toDate(2);
+        event.tip = read.toInt(3);
+        event.repetare = read.toInt(4);
+        event.alarma = read.toInt(5);
+        event.data_sf = read.toDate(6);
+        event.are_sf = read.toBool(7);
+    }
+    return events;
+}
+
 void insert_events_due(Database& db, CurentWriter& writer, const QDate& today)
 {
-    for (const Event& event : read_events(db)) {
+    for (const Event& event : read_event_rhythms(db)) {
         QDate occurrence;
         if (is_current_event(event, today, &occurrence))
             writer.add(event.denumire, occurrence, event.id, kCurentEvent);
@@ -144,7 +168,7 @@ void insert_holidays_of_month(Database& db, CurentWriter& writer, const QDate& f
 void insert_events_of_month(Database& db, CurentWriter& writer, const QDate& first)
 {
     const QDate last = first.addMonths(1).addDays(-1);
-    for (const Event& event : read_events(db)) {
+    for (const Event& event : read_event_rhythms(db)) {
         for (const QDate& date : occurrences_between(event, first, last))
             writer.add(event.denumire, date, event.id, kCurentEvent);
     }

@@ -1,0 +1,117 @@
+// The list builders on synthetic user data of 1k, 10k and 100k contacts.
+#include "core/log.h"
+#include "core/settings.h"
+#include "engine/events.h"
+#include "engine/upcoming.h"
+#include "support/synthetic_data.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+
+using namespace pinvara;
+
+namespace {
+
+// 28 December: the year-end passes run as well.
+const QDate kYearEnd(2025, 12, 28);
+const QDate kMidYear(2025, 6, 15);
+
+QTemporaryDir& dataDir()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+Database& userDatabase(int contacts)
+{
+    static std::map<int, std::unique_ptr<Database>> databases;
+    auto& db = databases[contacts];
+    if (!db) {
+        session_log::setFilePath(QDir(dataDir().path()).filePath("debug.txt"));
+        settings().nr_zile_avertizare_sarbatori = 4;
+        const QString path = QDir(dataDir().path()).filePath(QString("main-%1.pva").arg(contacts));
+        QFile::copy(PINVARA_TEMPLATE, path);
+        db = Database::open(path, "jzk");
+        test::SyntheticSize size;
+        size.contacts = contacts;
+        test::fill_synthetic(*db, size);
+    }
+    return *db;
+}
+
+void BM_lista_curenta(benchmark::State& state)
+{
+    Database& db = userDatabase(int(state.range(0)));
+    const QDate today = state.range(1) ? kYearEnd : kMidYear;
+    for (auto _ : state)
+        lista_curenta(db, today);
+    state.counters["rows"] = double(db.scalar("SELECT count(*) FROM curent"));
+}
+BENCHMARK(BM_lista_curenta)
+    ->ArgsProduct({{1000, 10000, 100000}, {0, 1}})
+    ->ArgNames({"contacts", "yearEnd"})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_lista_luna(benchmark::State& state)
+{
+    Database& db = userDatabase(int(state.range(0)));
+    for (auto _ : state)
+        lista_luna(db, 12, 2025, kYearEnd);
+    state.counters["rows"] = double(db.scalar("SELECT count(*) FROM curent"));
+}
+BENCHMARK(BM_lista_luna)->Arg(1000)->Arg(10000)->Arg(100000)->ArgName("contacts")->Unit(benchmark::kMillisecond);
+
+void BM_totaluri(benchmark::State& state)
+{
+    Database& db = userDatabase(int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(totaluri(db));
+}
+BENCHMARK(BM_totaluri)->Arg(1000)->Arg(10000)->Arg(100000)->ArgName("contacts")->Unit(benchmark::kMillisecond);
+
+// What the month calendar does after every change: the month list, then the upcoming list again.
+void BM_calendar_refresh(benchmark::State& state)
+{
+    Database& db = userDatabase(int(state.range(0)));
+    for (auto _ : state) {
+        lista_luna(db, 12, 2025, kYearEnd);
+        lista_curenta(db, kYearEnd);
+    }
+}
+BENCHMARK(BM_calendar_refresh)->Arg(1000)->Arg(10000)->Arg(100000)->ArgName("contacts")->Unit(benchmark::kMillisecond);
+
+// An event first held long ago must cost about the same as one first held last week.
+Event event_from(const QDate& first, int tip, int repetare)
+{
+    Event event;
+    event.data = first;
+    event.tip = tip;
+    event.repetare = repetare;
+    event.alarma = 3;
+    return event;
+}
+
+void BM_current_event_test(benchmark::State& state)
+{
+    const bool old = state.range(0) != 0;
+    const int tip = int(state.range(1));
+    const QDate first = old ? QDate(1950, 1, 31) : kYearEnd.addDays(-7);
+    const Event event = event_from(first, tip, 1);
+    QDate occurrence;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(is_current_event(event, kYearEnd, &occurrence));
+        benchmark::DoNotOptimize(occurrence);
+    }
+}
+// tip 3 = every n (1) days, 1 = monthly (the clamped-day rule), 2 = yearly.
+BENCHMARK(BM_current_event_test)->ArgsProduct({{0, 1}, {3, 1, 2}})->ArgNames({"from1950", "tip"});
+
+} // namespace
+
+BENCHMARK_MAIN();
