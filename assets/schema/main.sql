@@ -26,6 +26,10 @@ CREATE TABLE nume (
 -- The upcoming list selects birthdays by reminder window and the month list by day and month.
 CREATE INDEX nume_alarma ON nume (alarma, data);
 CREATE INDEX nume_data ON nume (data);
+-- Covering index of the birthday builders: the notice window and the month are read from the index
+-- alone, so the contacts table is never walked; and the count of anniversaries.
+CREATE INDEX nume_birthdays ON nume (data, alarma, aniversare, nume);
+CREATE INDEX nume_aniversare ON nume (aniversare);
 
 CREATE TABLE categ (
     id INTEGER PRIMARY KEY AUTOINCREMENT,

@@ -51,18 +51,46 @@ QString sql_date_time(const QDateTime& value)
     return value.toString("yyyy-MM-dd HH:mm:ss");
 }
 
+namespace {
+// Decimal digits text[from, from + count), -1 when any is not a digit. Dates are read for every row
+// of every list, and the format parser of QDate costs microseconds each time.
+int digits(const QString& text, int from, int count)
+{
+    int value = 0;
+    for (int i = from; i < from + count; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+} // namespace
+
 QDate parse_sql_date(const QString& text)
 {
-    if (text.size() < 10)
+    if (text.size() < 10 || text[4] != '-' || text[7] != '-')
         return {};
-    return QDate::fromString(text.left(10), "yyyy-MM-dd");
+    const int year = digits(text, 0, 4);
+    const int month = digits(text, 5, 2);
+    const int day = digits(text, 8, 2);
+    if (year < 0 || month < 0 || day < 0)
+        return {};
+    return QDate(year, month, day); // invalid for a day or month out of range
 }
 
 QDateTime parse_sql_date_time(const QString& text)
 {
+    const QDate date = parse_sql_date(text);
     if (text.size() == 10)
-        return QDateTime(parse_sql_date(text), QTime(0, 0));
-    return QDateTime::fromString(text.left(19), "yyyy-MM-dd HH:mm:ss");
+        return date.isValid() ? QDateTime(date, QTime(0, 0)) : QDateTime();
+    if (!date.isValid() || text.size() < 19 || text[10] != ' ' || text[13] != ':' || text[16] != ':')
+        return {};
+    const int hour = digits(text, 11, 2);
+    const int minute = digits(text, 14, 2);
+    const int second = digits(text, 17, 2);
+    const QTime time(hour, minute, second); // invalid for negative (non-digit) or out-of-range parts
+    return time.isValid() ? QDateTime(date, time) : QDateTime();
 }
 
 // --- Statement ---
