@@ -40,6 +40,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace pinvara {
@@ -288,9 +289,15 @@ void Form0::buildSidePanel()
     const QDate today = appClock().today();
     panel->addGroup(QStringLiteral("SUM"), formateaza_data(today, QStringLiteral("dd mmmm yyyy")),
                     program_icon(QStringLiteral("w_graph.ico")));
-    // Provisional captions until the totals are counted.
-    for (const char* key : {"TCONT", "TANIV", "TSARB", "TEV", "TNOT", "TTSK"})
-        panel->addItem(QStringLiteral("SUM"), QString::fromLatin1(key), QStringLiteral("..."));
+    // Provisional captions until the totals are counted; each item wears the icon of its list.
+    const struct {
+        const char* key;
+        const char* icon;
+    } totals[] = {{"TCONT", "user2.ico"}, {"TANIV", "balon.ico"}, {"TSARB", "clopotei.ico"},
+                  {"TEV", "event.ico"},   {"TNOT", "note.ico"},   {"TTSK", "task.ico"}};
+    for (const auto& item : totals)
+        panel->addItem(QStringLiteral("SUM"), QString::fromLatin1(item.key), QStringLiteral("..."),
+                       program_icon(QString::fromLatin1(item.icon)));
 
     panel->addGroup(QStringLiteral("BUT"), lang(QStringLiteral("men_comenzi_rapide")),
                     program_icon(QStringLiteral("shortcut.ico")));
@@ -474,7 +481,15 @@ bool Form0::seteaza_controale_rezolutie()
         endProgram(1);
         return false;
     }
-    resize(band.windowSize);
+    // The band sizes were laid out for a small 8-point interface font; with the larger fonts of
+    // today's desktops the same layout needs proportionally more room, within the screen's free area.
+    const double fontScale = std::clamp(fontMetrics().height() / 13.0, 1.0, 1.6);
+    QSize size = band.windowSize * fontScale;
+    // Wide enough for the side panel and all seven tabs side by side.
+    size.setWidth(std::max(size.width(), d->panelScroll->maximumWidth() + d->tabs->sizeHint().width() + 16));
+    if (shown && !g_screenOverride.isValid())
+        size = size.boundedTo(shown->availableGeometry().size());
+    resize(size);
     d->listsRaise = band.listsRaise;
     log_timed(band.logText, timer.elapsed());
     if (band.centre && shown) {
