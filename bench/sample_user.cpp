@@ -42,9 +42,9 @@ void add_contacts(Database& db, const QDate& today)
         const QDate stored(2000, day.month(), day.day());
         db.run("INSERT INTO nume (nume, data, an, aniversare, alarma, mobil, telefon, mail, adresa) "
                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-               QString::fromUtf8(p.name), stored, QString::number(p.birthYear), anniversary, stored.addDays(-3),
-               QString::fromUtf8(p.mobile), QString::fromUtf8(p.phone), QString::fromUtf8(p.mail),
-               QString::fromUtf8(p.address));
+               QString::fromUtf8(p.name), stored, QString::number(p.birthYear), anniversary,
+               stored.addDays(-3), QString::fromUtf8(p.mobile), QString::fromUtf8(p.phone),
+               QString::fromUtf8(p.mail), QString::fromUtf8(p.address));
     }
 }
 
@@ -54,7 +54,7 @@ void add_holidays(Database& db, const QDate& today)
         const char* name;
         int month;
         int day;
-    } fixed[] = {{"New Year's Day", 1, 1}, {"Labour Day", 5, 1},   {"Children's Day", 6, 1},
+    } fixed[] = {{"New Year's Day", 1, 1}, {"Labour Day", 5, 1},    {"Children's Day", 6, 1},
                  {"Assumption", 8, 15},    {"National Day", 12, 1}, {"Christmas Day", 12, 25}};
     for (const auto& h : fixed)
         db.run("INSERT INTO sarbatori (denumire, data, tip) VALUES (?, ?, 1)", QString::fromUtf8(h.name),
@@ -66,13 +66,18 @@ void add_holidays(Database& db, const QDate& today)
 
 void add_events(Database& db, const QDate& today)
 {
-    db.run("INSERT INTO eveniment_tx (denumire, data, tip, repetare, descriere, alarma) VALUES (?, ?, 6, 0, ?, 3)",
+    db.run("INSERT INTO eveniment_tx (denumire, data, tip, repetare, descriere, alarma) VALUES (?, ?, 6, 0, "
+           "?, 3)",
            QStringLiteral("Dentist appointment"), today.addDays(4), QStringLiteral("Dr. Pavel, 10:30"));
-    db.run("INSERT INTO eveniment_tx (denumire, data, tip, repetare, descriere, alarma) VALUES (?, ?, 0, 0, ?, 1)",
+    db.run("INSERT INTO eveniment_tx (denumire, data, tip, repetare, descriere, alarma) VALUES (?, ?, 0, 0, "
+           "?, 1)",
            QStringLiteral("Team meeting"), today.addDays(-today.dayOfWeek() + 2), QStringLiteral("-"));
-    db.run("INSERT INTO eveniment_tx (denumire, data, tip, repetare, descriere, alarma) VALUES (?, ?, 1, 0, ?, 2)",
-           QStringLiteral("Pay the rent"), QDate(today.year(), today.month(), 1).addDays(9), QStringLiteral("-"));
-    db.run("INSERT INTO eveniment_tx (denumire, data, tip, repetare, descriere, alarma) VALUES (?, ?, 6, 0, ?, 0)",
+    db.run("INSERT INTO eveniment_tx (denumire, data, tip, repetare, descriere, alarma) VALUES (?, ?, 1, 0, "
+           "?, 2)",
+           QStringLiteral("Pay the rent"), QDate(today.year(), today.month(), 1).addDays(9),
+           QStringLiteral("-"));
+    db.run("INSERT INTO eveniment_tx (denumire, data, tip, repetare, descriere, alarma) VALUES (?, ?, 6, 0, "
+           "?, 0)",
            QStringLiteral("Car service"), today.addDays(-12), QStringLiteral("-"));
 }
 
@@ -89,12 +94,14 @@ void add_tasks_and_notes(Database& db, const QDate& today)
                  {"Renew the insurance", "Home", 4, 0, true},
                  {"Send the quarterly report", "Work", 3, 100, false}};
     for (const auto& t : tasks)
-        db.run("INSERT INTO todo (nume, nume_lista, status, completed, alert_task, datainreg) VALUES (?, ?, ?, ?, ?, ?)",
+        db.run("INSERT INTO todo (nume, nume_lista, status, completed, alert_task, datainreg) VALUES (?, ?, "
+               "?, ?, ?, ?)",
                QString::fromUtf8(t.name), QString::fromUtf8(t.list), t.status, t.completed, t.alert,
                today.addDays(-5));
     db.run("INSERT INTO notes (titlu, textnota, datainreg) VALUES (?, ?, ?)", QStringLiteral("Gift ideas"),
            QStringLiteral("Books, a scarf, concert tickets"), today.addDays(-2));
-    db.run("INSERT INTO notes (titlu, textnota, datainreg) VALUES (?, ?, ?)", QStringLiteral("Wi-Fi at the cottage"),
+    db.run("INSERT INTO notes (titlu, textnota, datainreg) VALUES (?, ?, ?)",
+           QStringLiteral("Wi-Fi at the cottage"),
            QStringLiteral("Network: Cabana\nAsk the neighbours for the password."), today.addDays(-30));
 }
 

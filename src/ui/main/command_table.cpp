@@ -167,14 +167,15 @@ const QList<MenuInfo>& menu_bar_layout()
     static const QList<MenuInfo> menus{
         {QStringLiteral("mn_file"), {cmd::Mute, cmd::OnTop, cmd::HideWindow, 0, cmd::Exit}},
         {QStringLiteral("mn_operatii"),
-         {cmd::AddressBookImport, cmd::ExportOutlookCsv, cmd::ExportYahooCsv, cmd::ExportPvh, cmd::ExportAllVcards,
-          cmd::ImportPvh, cmd::DownloadPvh, cmd::ExportArchive, cmd::ImportArchive}},
+         {cmd::AddressBookImport, cmd::ExportOutlookCsv, cmd::ExportYahooCsv, cmd::ExportPvh,
+          cmd::ExportAllVcards, cmd::ImportPvh, cmd::DownloadPvh, cmd::ExportArchive, cmd::ImportArchive}},
         {QStringLiteral("mn_inregistrari"),
          {cmd::NewContact, cmd::NewEvent, cmd::NewHoliday, cmd::NewTask, cmd::NewNote}},
-        {QStringLiteral("mn_setari"), {cmd::Options, cmd::ContactGroups, cmd::DrawWallpaper, cmd::CheckUpdates}},
+        {QStringLiteral("mn_setari"),
+         {cmd::Options, cmd::ContactGroups, cmd::DrawWallpaper, cmd::CheckUpdates}},
         {QStringLiteral("mn_help"),
-         {cmd::HelpFile, cmd::HelpCentre, cmd::VideoTutorial, cmd::Tips, cmd::WebPage, cmd::Feedback, cmd::BugReport,
-          0, cmd::About}},
+         {cmd::HelpFile, cmd::HelpCentre, cmd::VideoTutorial, cmd::Tips, cmd::WebPage, cmd::Feedback,
+          cmd::BugReport, 0, cmd::About}},
     };
     return menus;
 }

@@ -53,8 +53,8 @@ std::function<void(int)> g_endHandler;
 std::function<bool()> g_trayAvailable;
 
 // The tab captions are fixed texts, the same in every language.
-const char* const kTabCaptions[] = {"In curand", "Agenda", "Aniversari", "Sarbatori", "Evenimente", "To do list",
-                                    "Notes"};
+const char* const kTabCaptions[] = {"In curand",  "Agenda",     "Aniversari", "Sarbatori",
+                                    "Evenimente", "To do list", "Notes"};
 
 // Status bar panes after the message pane: id, width in pixels at the original font, initial text.
 struct PaneInfo {
@@ -63,8 +63,8 @@ struct PaneInfo {
     const char* text;
     bool framed;
 };
-const PaneInfo kPanes[] = {{5005, 58, "", false}, {5004, 43, "00:00:00", true}, {5000, 3, "", false},
-                           {5001, 18, "POP", true}, {5002, 19, "ICO", true},     {5003, 26, "WALL", true},
+const PaneInfo kPanes[] = {{5005, 58, "", false},   {5004, 43, "00:00:00", true}, {5000, 3, "", false},
+                           {5001, 18, "POP", true}, {5002, 19, "ICO", true},      {5003, 26, "WALL", true},
                            {45454, 10, " ", false}};
 
 } // namespace
@@ -91,11 +91,20 @@ Form0::~Form0()
         g_instance = nullptr;
 }
 
-Form0* Form0::instance() { return g_instance; }
+Form0* Form0::instance()
+{
+    return g_instance;
+}
 
-void Form0::setScreenSizeOverride(const QSize& size) { g_screenOverride = size; }
+void Form0::setScreenSizeOverride(const QSize& size)
+{
+    g_screenOverride = size;
+}
 
-void Form0::setProgramEndHandler(std::function<void(int)> handler) { g_endHandler = std::move(handler); }
+void Form0::setProgramEndHandler(std::function<void(int)> handler)
+{
+    g_endHandler = std::move(handler);
+}
 
 void Form0::endProgram(int code)
 {
@@ -107,7 +116,10 @@ void Form0::endProgram(int code)
     std::exit(code);
 }
 
-void Form0::setTrayAvailability(std::function<bool()> available) { g_trayAvailable = std::move(available); }
+void Form0::setTrayAvailability(std::function<bool()> available)
+{
+    g_trayAvailable = std::move(available);
+}
 
 void Form0::notifyProgramEnd()
 {
@@ -268,13 +280,11 @@ void Form0::buildCentralArea()
         d->tabs->setCurrentIndex(tab);
         selectedTab_ = tab;
     });
-    connect(d->list, &ListHost::commandRequested, this, [this](int id, const QString& parameter) {
-        execute(id, parameter);
-    });
+    connect(d->list, &ListHost::commandRequested, this,
+            [this](int id, const QString& parameter) { execute(id, parameter); });
     connect(d->list, &ListHost::refreshAfterChangeRequested, this, &Form0::refresh_after_change);
-    connect(d->list, &ListHost::searchReported, this, [this](const QString& text) {
-        d->searchResult->setText(text);
-    });
+    connect(d->list, &ListHost::searchReported, this,
+            [this](const QString& text) { d->searchResult->setText(text); });
     if (d->list->table()) {
         connect(d->list->table()->horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
             if (d->scheduler)
@@ -356,9 +366,8 @@ void Form0::buildHostParts()
             showMainWindow();
     });
     connect(d->notices, &Notices::showProgramRequested, this, [this] { execute(cmd::ShowProgram); });
-    connect(d->calendar, &MonthCalendar::refreshed, this, [this] {
-        d->scheduler->setCalendarDay(appClock().today());
-    });
+    connect(d->calendar, &MonthCalendar::refreshed, this,
+            [this] { d->scheduler->setCalendarDay(appClock().today()); });
 }
 
 void Form0::updateCommandStates()
@@ -508,7 +517,10 @@ bool Form0::seteaza_controale_rezolutie()
 
 // --- parts ------------------------------------------------------------------------------------
 
-QAction* Form0::commandAction(int id) const { return d->actions.value(id); }
+QAction* Form0::commandAction(int id) const
+{
+    return d->actions.value(id);
+}
 
 bool Form0::isCommandEnabled(int id) const
 {
@@ -516,12 +528,30 @@ bool Form0::isCommandEnabled(int id) const
     return action ? action->isEnabled() : command_available(id);
 }
 
-ListHost* Form0::listHost() const { return d->list; }
-MonthCalendar* Form0::calendar() const { return d->calendar; }
-SidePanel* Form0::sidePanel() const { return d->panel; }
-TrayIcon* Form0::trayIcon() const { return d->tray; }
-Scheduler* Form0::scheduler() const { return d->scheduler; }
-Notices* Form0::notices() const { return d->notices; }
+ListHost* Form0::listHost() const
+{
+    return d->list;
+}
+MonthCalendar* Form0::calendar() const
+{
+    return d->calendar;
+}
+SidePanel* Form0::sidePanel() const
+{
+    return d->panel;
+}
+TrayIcon* Form0::trayIcon() const
+{
+    return d->tray;
+}
+Scheduler* Form0::scheduler() const
+{
+    return d->scheduler;
+}
+Notices* Form0::notices() const
+{
+    return d->notices;
+}
 
 QString Form0::paneText(int paneId) const
 {
@@ -529,8 +559,14 @@ QString Form0::paneText(int paneId) const
     return pane ? pane->text() : QString();
 }
 
-int Form0::displayedMonth() const { return d->calendar->displayedMonth(); }
-int Form0::displayedYear() const { return d->calendar->displayedYear(); }
+int Form0::displayedMonth() const
+{
+    return d->calendar->displayedMonth();
+}
+int Form0::displayedYear() const
+{
+    return d->calendar->displayedYear();
+}
 
 void Form0::selectTab(int index)
 {

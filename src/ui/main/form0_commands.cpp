@@ -138,7 +138,10 @@ void Form0::toggleOnTop()
         show();
 }
 
-void Form0::openPage(const QString& page) { open_link(site_page(page)); }
+void Form0::openPage(const QString& page)
+{
+    open_link(site_page(page));
+}
 
 namespace {
 
@@ -164,7 +167,8 @@ void Form0::mailToContact()
         if (query.next())
             address = query.toText(0).trimmed();
     } catch (const std::exception& error) {
-        log(log_line(QStringLiteral("Eroare la citirea adresei de mail: ") + QString::fromUtf8(error.what())));
+        log(log_line(QStringLiteral("Eroare la citirea adresei de mail: ") +
+                     QString::fromUtf8(error.what())));
         return;
     }
     if (address.isEmpty() || address == QLatin1String("-"))

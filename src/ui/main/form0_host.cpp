@@ -4,9 +4,9 @@
 
 #include "core/clock.h"
 #include "core/duration.h"
-#include "core/session_end.h"
 #include "core/language.h"
 #include "core/log.h"
+#include "core/session_end.h"
 #include "core/settings.h"
 #include "engine/dates.h"
 #include "engine/tasks.h"
@@ -64,9 +64,11 @@ void Form0::recount_totals()
                            totals.tasks == 0 && totals.notes == 0;
         d->scheduler->setEmptyData(empty);
     } catch (const std::exception& error) {
-        log(log_line(QStringLiteral("Eroare la numararea inregistrarilor: ") + QString::fromUtf8(error.what())));
+        log(log_line(QStringLiteral("Eroare la numararea inregistrarilor: ") +
+                     QString::fromUtf8(error.what())));
     }
-    d->panel->setGroupTitle(QStringLiteral("SUM"), formateaza_data(appClock().today(), QStringLiteral("dd mmmm yyyy")));
+    d->panel->setGroupTitle(QStringLiteral("SUM"),
+                            formateaza_data(appClock().today(), QStringLiteral("dd mmmm yyyy")));
 }
 
 void Form0::seteaza_bara_status()
@@ -90,9 +92,15 @@ void Form0::seteaza_bara_status()
 
 // --- SchedulerHost ------------------------------------------------------------------------------
 
-bool Form0::mainWindowVisible() const { return isVisible(); }
+bool Form0::mainWindowVisible() const
+{
+    return isVisible();
+}
 
-bool Form0::mainWindowMinimized() const { return isMinimized(); }
+bool Form0::mainWindowMinimized() const
+{
+    return isMinimized();
+}
 
 WindowGeometry Form0::mainWindowGeometry() const
 {
@@ -141,11 +149,17 @@ void Form0::resetRecurringTasks(const QDateTime& now)
     }
 }
 
-void Form0::logUsageMinute() { log_usage_minute(); }
+void Form0::logUsageMinute()
+{
+    log_usage_minute();
+}
 
 // --- TrayHost -------------------------------------------------------------------------------------
 
-bool Form0::userPasswordSet() const { return !settings().user_password.isEmpty(); }
+bool Form0::userPasswordSet() const
+{
+    return !settings().user_password.isEmpty();
+}
 
 void Form0::showPasswordWindow()
 {

@@ -69,6 +69,9 @@ QPixmap program_pixmap(const QString& fileName, int size)
     return QPixmap(path).scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
-bool has_program_icon(const QString& fileName) { return !icon_path(fileName.toLower()).isEmpty(); }
+bool has_program_icon(const QString& fileName)
+{
+    return !icon_path(fileName.toLower()).isEmpty();
+}
 
 } // namespace pinvara

@@ -14,7 +14,8 @@ bool is_usable_mail_address(const QString& address)
         return false;
     // The whole text is checked: trimming would quietly drop a trailing line break or NEL.
     for (const QChar c : address) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f || c == QLatin1Char('?') || c.category() == QChar::Other_Control)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f || c == QLatin1Char('?') ||
+            c.category() == QChar::Other_Control)
             return false;
     }
     return true;
@@ -62,7 +63,8 @@ bool open_link(const QUrl& url)
         return false;
     const bool opened = QDesktopServices::openUrl(url);
     // The body of a mail link can carry a whole contact profile: the log names the kind only.
-    const QString shown = url.scheme() == QLatin1String("mailto") ? QStringLiteral("mailto:") : url.toString();
+    const QString shown =
+        url.scheme() == QLatin1String("mailto") ? QStringLiteral("mailto:") : url.toString();
     log(log_line((opened ? QStringLiteral("Deschis ") : QStringLiteral("Nu s-a putut deschide ")) + shown));
     return opened;
 }

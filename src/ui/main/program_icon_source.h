@@ -9,7 +9,10 @@ namespace pinvara {
 class ProgramIconSource final : public IconSource {
 public:
     QIcon icon(const QString& fileName) const override { return program_icon(fileName); }
-    QPixmap pixmap(const QString& fileName, int size) const override { return program_pixmap(fileName, size); }
+    QPixmap pixmap(const QString& fileName, int size) const override
+    {
+        return program_pixmap(fileName, size);
+    }
 };
 
 } // namespace pinvara

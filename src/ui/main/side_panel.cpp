@@ -74,7 +74,8 @@ void SidePanel::addGroup(const QString& key, const QString& title, const QIcon& 
     groupOrder_ << key;
 }
 
-void SidePanel::addItem(const QString& groupKey, const QString& key, const QString& caption, const QIcon& icon)
+void SidePanel::addItem(const QString& groupKey, const QString& key, const QString& caption,
+                        const QIcon& icon)
 {
     Group* g = group(groupKey);
     if (!g)
@@ -113,7 +114,8 @@ void SidePanel::addWidgetItem(const QString& groupKey, const QString& key, QWidg
     if (!g || !widget)
         return;
     widget->setParent(g->body);
-    widget->setObjectName(widget->objectName().isEmpty() ? QStringLiteral("item_") + key : widget->objectName());
+    widget->setObjectName(widget->objectName().isEmpty() ? QStringLiteral("item_") + key
+                                                         : widget->objectName());
     g->bodyLayout->addWidget(widget);
     items_.insert(key, Item{widget, true});
 }

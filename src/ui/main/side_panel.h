@@ -20,7 +20,8 @@ public:
 
     void addGroup(const QString& key, const QString& title, const QIcon& icon = QIcon());
     // A clickable item with a caption.
-    void addItem(const QString& groupKey, const QString& key, const QString& caption, const QIcon& icon = QIcon());
+    void addItem(const QString& groupKey, const QString& key, const QString& caption,
+                 const QIcon& icon = QIcon());
     // A text item that wraps and is not clickable (the update status).
     void addTextItem(const QString& groupKey, const QString& key, const QString& text);
     // An item that hosts a widget of its own (the month calendar); the panel takes ownership.

@@ -4,7 +4,10 @@ namespace pinvara {
 
 namespace {
 // The window sizes were laid out in twips at 15 twips per pixel.
-constexpr int px(int twips) { return (twips + 7) / 15; }
+constexpr int px(int twips)
+{
+    return (twips + 7) / 15;
+}
 } // namespace
 
 SizeBand choose_size_band(int screenHeight, bool taskbarReserved)
@@ -34,8 +37,14 @@ SizeBand choose_size_band(int screenHeight, bool taskbarReserved)
     return band;
 }
 
-bool shows_summary_group(int screenWidth) { return screenWidth > 1020; }
+bool shows_summary_group(int screenWidth)
+{
+    return screenWidth > 1020;
+}
 
-bool shows_home_item(int screenHeight) { return screenHeight > 1020; }
+bool shows_home_item(int screenHeight)
+{
+    return screenHeight > 1020;
+}
 
 } // namespace pinvara

@@ -9,10 +9,10 @@ namespace pinvara {
 struct SizeBand {
     enum Kind { TooSmall, Small, Medium, Large };
     Kind kind = TooSmall;
-    QSize windowSize;     // pixels; empty for TooSmall
-    int listsRaise = 0;   // pixels the lists move up in the medium band with a reserved taskbar
-    QString logText;      // without the time and the elapsed milliseconds
-    bool centre = false;  // screens below 1020 pixels centre the window
+    QSize windowSize;    // pixels; empty for TooSmall
+    int listsRaise = 0;  // pixels the lists move up in the medium band with a reserved taskbar
+    QString logText;     // without the time and the elapsed milliseconds
+    bool centre = false; // screens below 1020 pixels centre the window
 };
 
 // Screen heights: below 590 the program cannot be used; up to 760 small, up to 790 medium.

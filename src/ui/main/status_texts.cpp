@@ -40,6 +40,9 @@ QString window_caption(const QString& version)
            QStringLiteral("%1").arg(minor, 2, 10, QLatin1Char('0'));
 }
 
-QString application_title() { return app_title(); }
+QString application_title()
+{
+    return app_title();
+}
 
 } // namespace pinvara

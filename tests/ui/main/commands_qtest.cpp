@@ -44,19 +44,32 @@ void CommandsTest::dispatcher_reaches_handler_data()
     QTest::addColumn<int>("id");
     QTest::addColumn<QString>("parameter");
     QTest::addColumn<QString>("effect");
-    QTest::newRow("5 hides the window") << 5 << "" << "hidden";
-    QTest::newRow("20 shows the window") << 20 << "" << "shown";
-    QTest::newRow("33 mutes") << 33 << "" << "muted";
-    QTest::newRow("90 puts the window on top") << 90 << "" << "on top";
-    QTest::newRow("82 sets the month") << 82 << "3" << "month 3";
-    QTest::newRow("82 ignores a month out of range") << 82 << "13" << "month unchanged";
-    QTest::newRow("83 sets the year") << 83 << "2011" << "year 2011";
-    QTest::newRow("71 returns to today's month") << 71 << "" << "month today";
-    QTest::newRow("81 opens the home page") << 81 << "" << "link https://www.pinvara.org/";
-    QTest::newRow("45 opens the package page") << 45 << "" << "link https://www.pinvara.org/pvh/";
-    QTest::newRow("91 opens the tutorial page") << 91 << "" << "link https://www.pinvara.org/get_started.php";
-    QTest::newRow("41 exits") << 41 << "" << "ended";
-    QTest::newRow("9999 is unknown and does nothing") << 9999 << "" << "nothing";
+    QTest::newRow("5 hides the window") << 5 << ""
+                                        << "hidden";
+    QTest::newRow("20 shows the window") << 20 << ""
+                                         << "shown";
+    QTest::newRow("33 mutes") << 33 << ""
+                              << "muted";
+    QTest::newRow("90 puts the window on top") << 90 << ""
+                                               << "on top";
+    QTest::newRow("82 sets the month") << 82 << "3"
+                                       << "month 3";
+    QTest::newRow("82 ignores a month out of range") << 82 << "13"
+                                                     << "month unchanged";
+    QTest::newRow("83 sets the year") << 83 << "2011"
+                                      << "year 2011";
+    QTest::newRow("71 returns to today's month") << 71 << ""
+                                                 << "month today";
+    QTest::newRow("81 opens the home page") << 81 << ""
+                                            << "link https://www.pinvara.org/";
+    QTest::newRow("45 opens the package page") << 45 << ""
+                                               << "link https://www.pinvara.org/pvh/";
+    QTest::newRow("91 opens the tutorial page") << 91 << ""
+                                                << "link https://www.pinvara.org/get_started.php";
+    QTest::newRow("41 exits") << 41 << ""
+                              << "ended";
+    QTest::newRow("9999 is unknown and does nothing") << 9999 << ""
+                                                      << "nothing";
 }
 
 void CommandsTest::dispatcher_reaches_handler()

@@ -54,8 +54,10 @@ void Form0Test::size_band_data()
     QTest::newRow("589 too small") << 589 << false << int(SizeBand::TooSmall) << QSize() << QString();
     QTest::newRow("590 small") << 590 << false << int(SizeBand::Small) << QSize(746, 574) << "597-760";
     QTest::newRow("760 small") << 760 << false << int(SizeBand::Small) << QSize(746, 574) << "597-760";
-    QTest::newRow("761 medium, taskbar") << 761 << true << int(SizeBand::Medium) << QSize(746, 708) << "760-1020";
-    QTest::newRow("790 medium, no taskbar") << 790 << false << int(SizeBand::Medium) << QSize(746, 738) << "760-1020";
+    QTest::newRow("761 medium, taskbar")
+        << 761 << true << int(SizeBand::Medium) << QSize(746, 708) << "760-1020";
+    QTest::newRow("790 medium, no taskbar")
+        << 790 << false << int(SizeBand::Medium) << QSize(746, 738) << "760-1020";
     QTest::newRow("791 large") << 791 << false << int(SizeBand::Large) << QSize(746, 754) << ">1020";
 }
 
@@ -123,8 +125,8 @@ void Form0Test::load_shows_or_keeps_hidden_data()
     QTest::addColumn<bool>("shown");
     QTest::addColumn<QString>("logLine");
     QTest::newRow("plain start") << false << true << true << "] Afisat fereastra program";
-    QTest::newRow("startup, minimize") << true << true << false
-                                       << "] Fereastra programului nu e afisata (din cauza setarilor)";
+    QTest::newRow("startup, minimize")
+        << true << true << false << "] Fereastra programului nu e afisata (din cauza setarilor)";
     QTest::newRow("startup, no minimize") << true << false << true << "] Afisat fereastra program";
 }
 
@@ -159,7 +161,8 @@ void Form0Test::command_line_file_is_noted()
     SessionStart start;
     start.arguments << QLatin1Char('"') + package + QLatin1Char('"');
     fixture.createAndLoad(start);
-    QVERIFY(fixture.env.logText().contains(QStringLiteral("] Gasit parametru import PVH: '") + package + "'"));
+    QVERIFY(
+        fixture.env.logText().contains(QStringLiteral("] Gasit parametru import PVH: '") + package + "'"));
 }
 
 void Form0Test::close_hides_and_warns()
@@ -244,16 +247,26 @@ void Form0Test::mail_link_encoding_data()
     QTest::addColumn<QString>("subject");
     QTest::addColumn<QString>("body");
     QTest::addColumn<QByteArray>("encoded");
-    QTest::newRow("plain address") << "ana@example.org" << "" << "" << QByteArray("mailto:ana@example.org");
-    QTest::newRow("blank and ampersand in address")
-        << "ana b&c@example.org" << "" << "" << QByteArray("mailto:ana%20b%26c@example.org");
-    QTest::newRow("hash and percent in address") << "a#b%c@x.ro" << "" << "" << QByteArray("mailto:a%23b%25c@x.ro");
+    QTest::newRow("plain address") << "ana@example.org"
+                                   << ""
+                                   << "" << QByteArray("mailto:ana@example.org");
+    QTest::newRow("blank and ampersand in address") << "ana b&c@example.org"
+                                                    << ""
+                                                    << "" << QByteArray("mailto:ana%20b%26c@example.org");
+    QTest::newRow("hash and percent in address") << "a#b%c@x.ro"
+                                                 << ""
+                                                 << "" << QByteArray("mailto:a%23b%25c@x.ro");
     QTest::newRow("subject with separators")
-        << "" << "Profile of Ana & Co = #1" << ""
-        << QByteArray("mailto:?subject=Profile%20of%20Ana%20%26%20Co%20%3D%20%231");
-    QTest::newRow("body lines as CR LF") << "" << "S" << "Name: Ana\nPhone: 1"
-                                         << QByteArray("mailto:?subject=S&body=Name%3A%20Ana%0D%0APhone%3A%201");
-    QTest::newRow("diacritics as UTF-8") << "" << "Ștefan" << "" << QByteArray("mailto:?subject=%C8%98tefan");
+        << ""
+        << "Profile of Ana & Co = #1"
+        << "" << QByteArray("mailto:?subject=Profile%20of%20Ana%20%26%20Co%20%3D%20%231");
+    QTest::newRow("body lines as CR LF")
+        << ""
+        << "S"
+        << "Name: Ana\nPhone: 1" << QByteArray("mailto:?subject=S&body=Name%3A%20Ana%0D%0APhone%3A%201");
+    QTest::newRow("diacritics as UTF-8") << ""
+                                         << "Ștefan"
+                                         << "" << QByteArray("mailto:?subject=%C8%98tefan");
 }
 
 void Form0Test::mail_link_encoding()
@@ -292,7 +305,8 @@ void Form0Test::mail_link_refusals()
 void Form0Test::mail_to_selected_contact()
 {
     MainWindowFixture fixture;
-    const qint64 id = add_contact(fixture.env.db(), QStringLiteral("Ana"), QStringLiteral("ana b@example.org"));
+    const qint64 id =
+        add_contact(fixture.env.db(), QStringLiteral("Ana"), QStringLiteral("ana b@example.org"));
     const qint64 without = add_contact(fixture.env.db(), QStringLiteral("Bogdan"), QStringLiteral("-"));
     Form0& window = fixture.createAndLoad();
     window.selectTab(1);
@@ -306,7 +320,8 @@ void Form0Test::mail_to_selected_contact()
 void Form0Test::mail_to_contact_with_bad_address_is_refused()
 {
     MainWindowFixture fixture;
-    const qint64 id = add_contact(fixture.env.db(), QStringLiteral("Eve"), QStringLiteral("eve@example.org?bcc=x@y.ro"));
+    const qint64 id =
+        add_contact(fixture.env.db(), QStringLiteral("Eve"), QStringLiteral("eve@example.org?bcc=x@y.ro"));
     Form0& window = fixture.createAndLoad();
     window.selectTab(1);
     QVERIFY(window.listHost()->selectId(id));
@@ -320,7 +335,8 @@ void Form0Test::mail_to_contact_with_bad_address_is_refused()
 void Form0Test::profile_mail_puts_profile_in_body_and_clipboard()
 {
     MainWindowFixture fixture;
-    const qint64 id = add_contact(fixture.env.db(), QStringLiteral("Ana Pop"), QStringLiteral("ana@example.org"));
+    const qint64 id =
+        add_contact(fixture.env.db(), QStringLiteral("Ana Pop"), QStringLiteral("ana@example.org"));
     Form0& window = fixture.createAndLoad();
     window.selectTab(1);
     QVERIFY(window.listHost()->selectId(id));
@@ -332,7 +348,8 @@ void Form0Test::profile_mail_puts_profile_in_body_and_clipboard()
     const QUrl opened(fixture.openedLinks().first(), QUrl::StrictMode);
     QCOMPARE(opened.scheme(), QStringLiteral("mailto"));
     const QUrlQuery query(opened);
-    QCOMPARE(query.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded), QStringLiteral("Profile of Ana Pop"));
+    QCOMPARE(query.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded),
+             QStringLiteral("Profile of Ana Pop"));
     QString body = query.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded);
     body.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     QString expected = profile;

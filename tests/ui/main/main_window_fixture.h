@@ -11,8 +11,8 @@
 
 #include <QDesktopServices>
 #include <QDir>
-#include <QProcess>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -25,7 +25,10 @@ namespace pinvara::test {
 class XdgOpenHandler : public QObject {
     Q_OBJECT
 public slots:
-    void open(const QUrl& url) { QProcess::startDetached(QStringLiteral("xdg-open"), {url.toString(QUrl::FullyEncoded)}); }
+    void open(const QUrl& url)
+    {
+        QProcess::startDetached(QStringLiteral("xdg-open"), {url.toString(QUrl::FullyEncoded)});
+    }
 };
 
 class MainWindowFixture {
@@ -98,10 +101,12 @@ private:
 };
 
 // Inserts a contact and returns its id.
-inline qint64 add_contact(Database& db, const QString& name, const QString& mail, const QDate& birthday = QDate())
+inline qint64 add_contact(Database& db, const QString& name, const QString& mail,
+                          const QDate& birthday = QDate())
 {
-    db.run(QStringLiteral("INSERT INTO nume (nume, mail, data, alarma, an, aniversare) VALUES (?, ?, ?, ?, ?, ?)"), name,
-           mail, birthday.isValid() ? QDate(2000, birthday.month(), birthday.day()) : QDate(2000, 1, 1),
+    db.run(QStringLiteral(
+               "INSERT INTO nume (nume, mail, data, alarma, an, aniversare) VALUES (?, ?, ?, ?, ?, ?)"),
+           name, mail, birthday.isValid() ? QDate(2000, birthday.month(), birthday.day()) : QDate(2000, 1, 1),
            birthday.isValid() ? QDate(2000, birthday.month(), birthday.day()) : QDate(2000, 1, 1),
            birthday.isValid() ? QString::number(birthday.year()) : QStringLiteral("0"), birthday.isValid());
     return db.lastInsertId();
