@@ -18,6 +18,12 @@ public:
     // The tips window, offered once per run after a tray opening when `afiseaza_tooltip` is on.
     // The tips window comes with a later part of the program; until then the default does nothing.
     virtual void showTipWindow() {}
+    // Whether a menu command can run yet (commands of features still to come show disabled).
+    virtual bool commandAvailable(int id) const
+    {
+        (void)id;
+        return true;
+    }
 };
 
 } // namespace pinvara

@@ -57,8 +57,11 @@ void TrayIcon::buildMenu()
 void TrayIcon::updateMenuState()
 {
     for (QAction* action : menu_->actions()) {
-        if (action->data().toInt() == kTrayQuiet)
+        const int id = action->data().toInt();
+        if (id == kTrayQuiet)
             action->setChecked(host_.quietMode());
+        else if (id != 0)
+            action->setEnabled(host_.commandAvailable(id));
     }
 }
 

@@ -96,7 +96,9 @@ public:
     }
     bool quietMode() const override { return quiet; }
     void showTipWindow() override { ++tipWindows; }
+    bool commandAvailable(int id) const override { return !unavailable.contains(id); }
 
+    QList<int> unavailable;
     bool visible = false;
     bool password = false;
     bool quiet = false;

@@ -232,6 +232,19 @@ private slots:
         QCOMPARE(spy.at(0).at(0).toInt(), 41);
     }
 
+    void menuDisablesCommandsNotBuiltYet()
+    {
+        host.unavailable = {kTrayNewNote};
+        TrayIcon tray(icons, host, nullptr, [] { return false; });
+        emit tray.menu()->aboutToShow();
+        for (QAction* action : tray.menu()->actions()) {
+            if (action->isSeparator())
+                continue;
+            QCOMPARE(action->isEnabled(), action->data().toInt() != kTrayNewNote);
+        }
+        host.unavailable.clear();
+    }
+
     void warningWindow_data()
     {
         QTest::addColumn<bool>("untick");

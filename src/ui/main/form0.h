@@ -112,6 +112,7 @@ public:
     void showPasswordWindow() override;
     void showMainWindow() override;
     bool quietMode() const override { return muted_; }
+    bool commandAvailable(int id) const override { return isCommandEnabled(id); }
 
 signals:
     // A tab was chosen; the list host has refilled its grid for it.
