@@ -54,33 +54,81 @@ int monthStep(const Event& event)
     }
 }
 
-qint64 monthIndex(const QDate& date)
+// A date as months counted from year 0 and a day of month; one conversion instead of three.
+struct MonthAndDay {
+    qint64 month = 0;
+    int day = 0;
+};
+
+MonthAndDay monthAndDay(const QDate& date)
 {
-    return 12LL * date.year() + (date.month() - 1);
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day);
+    return {12LL * year + (month - 1), day};
 }
 
+int yearOfIndex(qint64 index)
+{
+    return int(index / 12);
+}
+
+int monthOfIndex(qint64 index)
+{
+    return int(index % 12) + 1;
+}
+
+// Plain arithmetic: this runs for every month an event passes through, and a QDate per month
+// costs more than the rest of the computation.
 int daysInMonth(qint64 index)
 {
-    const int year = int(index / 12);
-    const int month = int(index % 12) + 1;
-    return QDate(year, month, 1).daysInMonth();
+    static constexpr int kLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const int month = monthOfIndex(index);
+    if (month == 2 && QDate::isLeapYear(yearOfIndex(index)))
+        return 29;
+    return kLengths[month - 1];
 }
 
-// The k-th occurrence (k >= 1) of an event stepped by `step` months from `first`. Each step starts
-// from the previous occurrence, so a day clamped to a short month stays clamped: the day of the
-// k-th occurrence is the first day-of-month capped by every month passed through on the way.
-QDate monthOccurrence(const QDate& first, int step, qint64 k)
+// The day of month of the k-th occurrence (k >= 1) of an event stepped by `step` months from
+// `first`, before it is fitted into its own month. Each step starts from the previous occurrence, so
+// a day clamped to a short month stays clamped: it is the first day-of-month capped by every month
+// passed through on the way. Worked out without visiting every one of those months.
+int carriedDay(const MonthAndDay& first, int step, qint64 k)
 {
-    const qint64 start = monthIndex(first);
-    int day = first.day();
-    // Months visited repeat (in length) every 400 years = 4800 months, so looking further adds
-    // nothing; 28 is the shortest a month gets.
-    const qint64 period = 4800 / std::gcd<qint64, qint64>(step, 4800);
-    const qint64 look = qMin(k, period);
-    for (qint64 j = 1; j <= look && day > 28; ++j)
-        day = qMin(day, daysInMonth(start + j * step));
-    const qint64 target = start + k * step;
-    return QDate(int(target / 12), int(target % 12) + 1, qMin(day, daysInMonth(target)));
+    int day = first.day;
+    if (day <= 28) // no month is shorter
+        return day;
+    const qint64 start = first.month;
+    // The months of the year met repeat every 12 / gcd(step, 12) steps, at most 12: the first 12
+    // steps meet every month of the year that will ever be met. Only February's length changes
+    // from one year to the next.
+    qint64 firstFebruary = 0;
+    const qint64 early = qMin<qint64>(k, 12);
+    for (qint64 j = 1; j <= early; ++j) {
+        const qint64 index = start + j * step;
+        day = qMin(day, daysInMonth(index));
+        if (firstFebruary == 0 && monthOfIndex(index) == 2)
+            firstFebruary = j;
+    }
+    // 29 can still become 28, at the first February of a common year; 30 and 31 mean no February
+    // is ever met, and 28 is final.
+    if (day != 29 || firstFebruary == 0 || k <= 12)
+        return day;
+    const qint64 cycle = 12 / std::gcd<qint64, qint64>(step, 12);
+    // Februaries repeat with the 400-year calendar, every 4800 months: looking further adds nothing.
+    const qint64 look = qMin(k, 4800 / std::gcd<qint64, qint64>(step, 4800) + cycle);
+    for (qint64 j = firstFebruary; j <= look; j += cycle) {
+        if (j > 12 && !QDate::isLeapYear(yearOfIndex(start + j * step)))
+            return 28;
+    }
+    return day;
+}
+
+// The k-th occurrence (k >= 1) of an event stepped by `step` months from `first`.
+QDate monthOccurrence(const MonthAndDay& first, int step, qint64 k)
+{
+    const qint64 target = first.month + k * step;
+    const int day = qMin(carriedDay(first, step, k), daysInMonth(target));
+    return QDate(yearOfIndex(target), monthOfIndex(target), day);
 }
 
 QDate stepOnce(const Event& event, const QDate& date)
@@ -113,11 +161,12 @@ QDate next_occurrence(const Event& event, const QDate& from)
         return event.data.addDays(steps * step);
     }
     if (const int step = monthStep(event)) {
-        const qint64 behind = monthIndex(from) - monthIndex(event.data);
+        const MonthAndDay first = monthAndDay(event.data);
+        const qint64 behind = monthAndDay(from).month - first.month;
         qint64 k = qMax<qint64>(1, (behind + step - 1) / step);
-        QDate candidate = monthOccurrence(event.data, step, k);
+        QDate candidate = monthOccurrence(first, step, k);
         if (candidate < from)
-            candidate = monthOccurrence(event.data, step, ++k);
+            candidate = monthOccurrence(first, step, ++k);
         return candidate;
     }
     return {}; // kinds 3-5 without a positive interval stay on their first date
@@ -184,18 +233,23 @@ QList<QDate> coming_occurrences(const Event& event, const QDate& from, int count
 
 namespace {
 
+// The readers name their columns and read them by position: looking a column up by name costs a
+// search of the result's names for every value read.
+constexpr char kEventColumns[] =
+    "SELECT id, denumire, data, tip, repetare, descriere, alarma, data_sf, are_sf";
+
 Event eventFromRow(const Statement& row)
 {
     Event e;
-    e.id = row.toInt64("id");
-    e.denumire = row.toText("denumire");
-    e.data = row.toDate("data");
-    e.tip = row.toInt("tip");
-    e.repetare = row.toInt("repetare");
-    e.descriere = row.toText("descriere");
-    e.alarma = row.toInt("alarma");
-    e.data_sf = row.toDate("data_sf");
-    e.are_sf = row.toBool("are_sf");
+    e.id = row.toInt64(0);
+    e.denumire = row.toText(1);
+    e.data = row.toDate(2);
+    e.tip = row.toInt(3);
+    e.repetare = row.toInt(4);
+    e.descriere = row.toText(5);
+    e.alarma = row.toInt(6);
+    e.data_sf = row.toDate(7);
+    e.are_sf = row.toBool(8);
     return e;
 }
 
@@ -203,7 +257,7 @@ Event eventFromRow(const Statement& row)
 
 Event read_event(Database& db, qint64 id, bool* found)
 {
-    Statement row = db.prepare(QStringLiteral("SELECT * FROM eveniment_tx WHERE id = ?"));
+    Statement row = db.prepare(QString::fromLatin1(kEventColumns) + " FROM eveniment_tx WHERE id = ?");
     row.bind(1, id);
     const bool exists = row.next();
     if (found)
@@ -214,9 +268,10 @@ Event read_event(Database& db, qint64 id, bool* found)
 QList<Event> read_events(Database& db)
 {
     QList<Event> events;
-    Statement row = db.prepare(QStringLiteral("SELECT * FROM eveniment_tx ORDER BY id"));
+    events.reserve(qsizetype(db.scalar("SELECT count(*) FROM eveniment_tx")));
+    Statement row = db.prepare(QString::fromLatin1(kEventColumns) + " FROM eveniment_tx ORDER BY id");
     while (row.next())
-        events << eventFromRow(row);
+        events.append(eventFromRow(row));
     return events;
 }
 

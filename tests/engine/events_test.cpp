@@ -96,7 +96,7 @@ TEST(EventRecurrence, DirectComputationEqualsStepByStep)
 TEST(EventRecurrence, EventFirstHeldIn1950StepsLikeTheDefinition)
 {
     for (const auto& [tip, n] :
-         QList<QPair<int, int>>{{kEveryNDays, 1}, {kMonthly, 0}, {kEveryNMonths, 11}}) {
+         QList<QPair<int, int>>{{kEveryNDays, 1}, {kMonthly, 0}, {kYearly, 0}, {kEveryNMonths, 11}}) {
         const Event event = makeEvent(QDate(1950, 1, 31), tip, n);
         QDate occurrence = event.data;
         for (QDate asked(2026, 12, 20); asked <= QDate(2028, 3, 5); asked = asked.addDays(1)) {
@@ -106,6 +106,45 @@ TEST(EventRecurrence, EventFirstHeldIn1950StepsLikeTheDefinition)
                 << tip << " " << qPrintable(asked.toString());
         }
     }
+}
+
+// Month steps over many decades: a day clamped once (the 29th to a common February, the 31st to a
+// 30-day month) keeps the shorter day for good, and a run of leap Februaries ends at a century.
+TEST(EventRecurrence, MonthStepsOverDecadesKeepTheClampedDay)
+{
+    QList<QDate> firsts;
+    for (int year : {1950, 1951, 1952, 1996, 2000}) {
+        for (int month = 1; month <= 12; ++month) {
+            const int length = QDate(year, month, 1).daysInMonth();
+            for (int day = 28; day <= length; ++day)
+                firsts << QDate(year, month, day);
+        }
+    }
+    const QList<QPair<int, int>> kinds{{kMonthly, 0},       {kYearly, 0},        {kEveryNMonths, 2},
+                                       {kEveryNMonths, 3},  {kEveryNMonths, 11}, {kEveryNMonths, 12},
+                                       {kEveryNMonths, 24}, {kEveryNMonths, 48}, {kEveryNMonths, 96},
+                                       {kEveryNMonths, 100}};
+    const QList<QPair<QDate, QDate>> spans{{QDate(2026, 12, 1), QDate(2028, 4, 1)},
+                                           {QDate(2095, 12, 1), QDate(2104, 4, 1)},
+                                           {QDate(2199, 12, 1), QDate(2201, 4, 1)}};
+    int compared = 0;
+    for (const QDate& first : firsts) {
+        for (const auto& [tip, n] : kinds) {
+            const Event event = makeEvent(first, tip, n);
+            QDate occurrence = first;
+            for (const auto& [from, to] : spans) {
+                for (QDate asked = from; asked <= to; asked = asked.addDays(13)) {
+                    while (occurrence < asked)
+                        occurrence = referenceStep(event, occurrence);
+                    ASSERT_EQ(next_occurrence(event, asked), occurrence)
+                        << "first " << qPrintable(first.toString(Qt::ISODate)) << " kind " << tip << " n "
+                        << n << " asked " << qPrintable(asked.toString(Qt::ISODate));
+                    ++compared;
+                }
+            }
+        }
+    }
+    EXPECT_GT(compared, 100000);
 }
 
 // --- Named cases ---
