@@ -78,8 +78,38 @@ QString Date2Text(const QDate& date)
            kCompactSeparator + QString::number(date.year());
 }
 
+namespace {
+
+// The usual form, three runs of digits between two separators, read without building a list of
+// parts: holiday date lists are read line by line at every refresh. False for anything else, which
+// the general reading below handles. Nine digits at most, so a part never overflows.
+bool readPlainCompactDate(const QString& text, int parts[3])
+{
+    int part = 0;
+    int digitsInPart = 0;
+    parts[0] = parts[1] = parts[2] = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= u'0' && u <= u'9') {
+            if (++digitsInPart > 9)
+                return false;
+            parts[part] = parts[part] * 10 + (u - u'0');
+        } else if (c == kCompactSeparator && digitsInPart > 0 && part < 2) {
+            ++part;
+            digitsInPart = 0;
+        } else {
+            return false;
+        }
+    }
+    return part == 2 && digitsInPart > 0;
+}
+
+} // namespace
+
 QDate Text2Date(const QString& text)
 {
+    if (int plain[3]; readPlainCompactDate(text, plain))
+        return QDate(plain[2], plain[1], plain[0]);
     const QStringList parts = text.split(kCompactSeparator);
     if (parts.size() != 3)
         return {};

@@ -90,6 +90,21 @@ QDate yearlyFilter(const Holiday& h, const QDate& result, int year)
     return (judged - h.extra_t5) % h.t5 == 0 ? result : kNoDate;
 }
 
+// The valid dates of a list, one compact date text per line, in the order of the lines.
+QList<QDate> listed_dates(const QString& random)
+{
+    QList<QDate> dates;
+    const QStringList lines = random.split(QLatin1Char('\n'));
+    dates.reserve(lines.size());
+    for (QString line : lines) {
+        line.remove(QLatin1Char('\r'));
+        const QDate listed = Text2Date(line);
+        if (listed.isValid())
+            dates.append(listed);
+    }
+    return dates;
+}
+
 } // namespace
 
 HolidayRules::HolidayRules(Database& db) : HolidayRules(read_holidays(db)) {}
@@ -97,8 +112,13 @@ HolidayRules::HolidayRules(Database& db) : HolidayRules(read_holidays(db)) {}
 HolidayRules::HolidayRules(QList<Holiday> rows) : rows_(std::move(rows))
 {
     index_.reserve(rows_.size());
-    for (int i = 0; i < rows_.size(); ++i)
+    listed_.resize(rows_.size());
+    for (int i = 0; i < rows_.size(); ++i) {
         index_.insert(rows_[i].id, i);
+        // A date list is read once here rather than at every year asked for.
+        if (rows_[i].tip == kDateList)
+            listed_[i] = listed_dates(rows_[i].random);
+    }
 }
 
 QDate HolidayRules::date(qint64 id, const QDate& reference) const
@@ -106,11 +126,12 @@ QDate HolidayRules::date(qint64 id, const QDate& reference) const
     const auto it = index_.constFind(id);
     if (it == index_.constEnd() || !reference.isValid())
         return kNoDate;
-    return compute(rows_[*it], reference, 0);
+    return compute(*it, reference, 0);
 }
 
-QDate HolidayRules::compute(const Holiday& h, const QDate& reference, int depth) const
+QDate HolidayRules::compute(int row, const QDate& reference, int depth) const
 {
+    const Holiday& h = rows_[row];
     const int year = reference.year();
     const QPair<qint64, int> key(h.id, year);
     if (const auto cached = memo_.constFind(key); cached != memo_.constEnd())
@@ -126,11 +147,8 @@ QDate HolidayRules::compute(const Holiday& h, const QDate& reference, int depth)
         break;
     case kDateList: {
         result = kNoDate;
-        const QStringList lines = h.random.split(QLatin1Char('\n'));
-        for (QString line : lines) {
-            line.remove(QLatin1Char('\r'));
-            const QDate listed = Text2Date(line);
-            if (listed.isValid() && listed.year() == year)
+        for (const QDate& listed : listed_[row]) {
+            if (listed.year() == year)
                 result = listed; // the last line of the year wins
         }
         break;
@@ -161,7 +179,7 @@ QDate HolidayRules::computeRule(const Holiday& h, int year, int depth) const
         // has no date.
         if (it == index_.constEnd() || depth >= rows_.size())
             return kNoDate;
-        anchor = compute(rows_[*it], QDate(year, 1, 1), depth + 1);
+        anchor = compute(*it, QDate(year, 1, 1), depth + 1);
         // The placeholder of an in-month rule and the day-zero of an unknown kind are no dates either.
         if (anchor == kNoDate || anchor == kPlaceholderDate || anchor == kDayZero || !anchor.isValid())
             return kNoDate;
@@ -209,23 +227,28 @@ QDate HolidayRules::computeRule(const Holiday& h, int year, int depth) const
 
 namespace {
 
+// The readers name their columns and read them by position: looking a column up by name costs a
+// search of the result's names for every value read.
+constexpr char kHolidayColumns[] = "SELECT id, denumire, data, tip, t1, t2, t3, t4, t5, extra_t1, extra_t5,"
+                                   " extra_t4_id, extra_t4_data, random";
+
 Holiday holidayFromRow(const Statement& row)
 {
     Holiday h;
-    h.id = row.toInt64("id");
-    h.denumire = row.toText("denumire");
-    h.data = row.toDate("data");
-    h.tip = row.toInt("tip");
-    h.t1 = row.toInt("t1");
-    h.t2 = row.toInt("t2");
-    h.t3 = row.toInt("t3");
-    h.t4 = row.toInt("t4");
-    h.t5 = row.toInt("t5");
-    h.extra_t1 = row.toInt("extra_t1");
-    h.extra_t5 = row.toInt("extra_t5");
-    h.extra_t4_id = row.toInt64("extra_t4_id");
-    h.extra_t4_data = row.toDate("extra_t4_data");
-    h.random = row.toText("random");
+    h.id = row.toInt64(0);
+    h.denumire = row.toText(1);
+    h.data = row.toDate(2);
+    h.tip = row.toInt(3);
+    h.t1 = row.toInt(4);
+    h.t2 = row.toInt(5);
+    h.t3 = row.toInt(6);
+    h.t4 = row.toInt(7);
+    h.t5 = row.toInt(8);
+    h.extra_t1 = row.toInt(9);
+    h.extra_t5 = row.toInt(10);
+    h.extra_t4_id = row.toInt64(11);
+    h.extra_t4_data = row.toDate(12);
+    h.random = row.toText(13);
     return h;
 }
 
@@ -233,7 +256,7 @@ Holiday holidayFromRow(const Statement& row)
 
 Holiday read_holiday(Database& db, qint64 id, bool* found)
 {
-    Statement row = db.prepare(QStringLiteral("SELECT * FROM sarbatori WHERE id = ?"));
+    Statement row = db.prepare(QString::fromLatin1(kHolidayColumns) + " FROM sarbatori WHERE id = ?");
     row.bind(1, id);
     const bool exists = row.next();
     if (found)
@@ -244,9 +267,10 @@ Holiday read_holiday(Database& db, qint64 id, bool* found)
 QList<Holiday> read_holidays(Database& db)
 {
     QList<Holiday> holidays;
-    Statement row = db.prepare(QStringLiteral("SELECT * FROM sarbatori ORDER BY id"));
+    holidays.reserve(qsizetype(db.scalar("SELECT count(*) FROM sarbatori")));
+    Statement row = db.prepare(QString::fromLatin1(kHolidayColumns) + " FROM sarbatori ORDER BY id");
     while (row.next())
-        holidays << holidayFromRow(row);
+        holidays.append(holidayFromRow(row));
     return holidays;
 }
 

@@ -46,9 +46,10 @@ public:
     const QList<Holiday>& rows() const { return rows_; }
 
 private:
-    QDate compute(const Holiday& holiday, const QDate& reference, int depth) const;
+    QDate compute(int row, const QDate& reference, int depth) const;
     QDate computeRule(const Holiday& holiday, int year, int depth) const;
     QList<Holiday> rows_;
+    QList<QList<QDate>> listed_; // the valid dates of each date-list row, in line order
     QHash<qint64, int> index_;
     // Dates already worked out, by (id, year): a holiday's date depends only on the year, and
     // anchored holidays ask for their anchor again and again. Not for use from several threads.

@@ -39,6 +39,26 @@ TEST_F(DatesTest, CompactTextThatIsNotADateReadsAsInvalid)
     EXPECT_FALSE(Text2Date(QString("1") + kSep + "13" + kSep + "2007").isValid());
 }
 
+TEST_F(DatesTest, CompactTextInOtherSpellingsReadsAsBefore)
+{
+    const struct {
+        const char* name;
+        QString text;
+        QDate expected;
+    } cases[] = {
+        {"leading zeros", QString("09") + kSep + "01" + kSep + "2008", QDate(2008, 1, 9)},
+        {"blanks around the parts", QString(" 9 ") + kSep + "1 " + kSep + " 2008", QDate(2008, 1, 9)},
+        {"plus sign", QString("+9") + kSep + "1" + kSep + "2008", QDate(2008, 1, 9)},
+        {"empty day", QString() + kSep + "1" + kSep + "2008", QDate()},
+        {"empty year", QString("9") + kSep + "1" + kSep, QDate()},
+        {"four parts", QString("9") + kSep + "1" + kSep + "2008" + kSep + "1", QDate()},
+        {"year too large for a number", QString("9") + kSep + "1" + kSep + "99999999999", QDate()},
+        {"carriage return left on the line", QString("9") + kSep + "1" + kSep + "2008\r", QDate(2008, 1, 9)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Text2Date(c.text), c.expected) << c.name;
+}
+
 // --- Names ---
 
 TEST_F(DatesTest, WeekdaysCountFromSunday)
