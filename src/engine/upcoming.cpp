@@ -11,6 +11,8 @@
 
 #include <QElapsedTimer>
 
+#include <cstdio>
+
 namespace pinvara {
 
 namespace {
@@ -35,6 +37,19 @@ QString year_text(int year)
     return QString::asprintf("%04d", year);
 }
 
+// The stored text of a date, as the database layer writes it, built by hand: a month list inserts
+// thousands of rows, and the general date formatter costs microseconds a call.
+QString stored_date_text(const QDate& date)
+{
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day);
+    if (!date.isValid() || year < 1000 || year > 9999)
+        return sql_date(date);
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
+    return QString::fromLatin1(text, 10);
+}
+
 class CurentWriter {
 public:
     explicit CurentWriter(Database& db)
@@ -44,7 +59,11 @@ public:
     void add(const QString& nume, const QDate& data, qint64 id, int tip)
     {
         insert_.reset();
-        insert_.bind(1, nume).bind(2, data).bind(3, id).bind(4, tip);
+        insert_.bind(1, nume).bind(3, id).bind(4, tip);
+        if (data.isValid())
+            insert_.bind(2, stored_date_text(data));
+        else
+            insert_.bindNull(2);
         insert_.exec();
     }
 
@@ -109,7 +128,8 @@ void insert_holidays_due(Database& db, CurentWriter& writer, const QDate& today)
 // Task rows carry the first 1 January on or after today, so they sort after nearly everything.
 void insert_task_alerts(Database& db, const QDate& today)
 {
-    const QDate placeholder = (today.month() == 1 && today.day() == 1) ? today : QDate(today.year() + 1, 1, 1);
+    const QDate placeholder =
+        (today.month() == 1 && today.day() == 1) ? today : QDate(today.year() + 1, 1, 1);
     db.run("INSERT INTO curent (nume, data, id, tip, extra) SELECT nume, ?1, id, 4, CAST(status AS TEXT)"
            " FROM todo WHERE alert_task <> 0 AND (status = 1 OR (status = 2 AND alert_task = 1))",
            placeholder);
@@ -121,7 +141,8 @@ QList<Event> read_event_rhythms(Database& db)
 {
     QList<Event> events;
     events.reserve(int(db.scalar("SELECT count(*) FROM eveniment_tx")));
-    Statement read = db.prepare("SELECT id, denumire, data, tip, repetare, alarma, data_sf, are_sf FROM eveniment_tx");
+    Statement read =
+        db.prepare("SELECT id, denumire, data, tip, repetare, alarma, data_sf, are_sf FROM eveniment_tx");
     while (read.next()) {
         Event& event = events.emplace_back();
         event.id = read.toInt64(0);
