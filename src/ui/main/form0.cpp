@@ -361,7 +361,9 @@ void Form0::buildHostParts()
     d->scheduler->setTrayIcon(d->tray);
     connect(d->tray, &TrayIcon::commandTriggered, this, [this](int id) { execute(id); });
     connect(d->tray, &TrayIcon::trayMissing, this, [this] {
-        // Without a tray the window is the only way back into the program: keep it reachable.
+        // Without a tray the window is the only way back into the program: keep it reachable,
+        // and say why it does not hide into the tray.
+        d->notices->showNoTray();
         if (isHidden() && !exiting_)
             showMainWindow();
     });

@@ -2,7 +2,9 @@
 // mail links of the contact commands.
 #include "main_window_fixture.h"
 
+#include "core/language.h"
 #include "core/settings.h"
+#include "notify/notice_window.h"
 #include "notify/tray_warning_window.h"
 #include "ui/main/list_host.h"
 #include "ui/main/mail_link.h"
@@ -32,6 +34,7 @@ private slots:
     void command_line_file_is_noted();
     void close_hides_and_warns();
     void close_without_warning_setting();
+    void no_tray_is_told_once_and_window_stays_reachable();
     void status_bar_counts_data();
     void status_bar_counts();
     void tab_switch_fills_the_list_and_logs();
@@ -193,6 +196,29 @@ void Form0Test::close_without_warning_setting()
     QVERIFY(!window.isVisible());
     for (QWidget* widget : QApplication::topLevelWidgets())
         QVERIFY(!(qobject_cast<TrayWarningWindow*>(widget) && widget->isVisible()));
+}
+
+void Form0Test::no_tray_is_told_once_and_window_stays_reachable()
+{
+    MainWindowFixture fixture;
+    Form0::setTrayAvailability([] { return false; });
+    SessionStart start;
+    start.startupWord = true;
+    settings().minimize = true;
+    Form0& window = fixture.createAndLoad(start);
+    // A start with the desktop would hide into the tray; without one the window shows instead.
+    QVERIFY(window.isVisible());
+    int told = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* notice = qobject_cast<NoticeWindow*>(widget);
+        if (!notice || !notice->isVisible())
+            continue;
+        for (const NoticeItem& item : notice->items())
+            told += item.text == lang("msg_no_tray") ? 1 : 0;
+    }
+    QCOMPARE(told, 1);
+    QVERIFY(!window.close());
+    QVERIFY(window.isVisible() || window.isMinimized());
 }
 
 void Form0Test::status_bar_counts_data()
