@@ -1,5 +1,6 @@
 // Builds the empty database template "main.dat" from the schema file at build time.
 #include "store/database.h"
+#include "store/schema_indexes.h"
 #include "store/text_encoder.h"
 
 #include <QCoreApplication>
@@ -24,6 +25,8 @@ int main(int argc, char** argv)
     try {
         auto db = pinvara::Database::create(output, QString::fromLocal8Bit(argv[3]));
         db->execute(QString::fromUtf8(schema.readAll()));
+        for (const pinvara::SchemaIndex& index : pinvara::schema_indexes())
+            db->execute(QString::fromLatin1(index.definition));
         // Version 5, and "no password" in its stored form.
         db->run("INSERT INTO db_ver (db_ver, db_pass) VALUES (5, ?1)", pinvara::codeaza_text("$$fuokxe$$"));
     } catch (const pinvara::DatabaseError& e) {

@@ -1,5 +1,7 @@
 -- The empty database of a new user folder. Dates are ISO text ("YYYY-MM-DD",
 -- "YYYY-MM-DD HH:MM:SS"), Yes/No is 0/1, "-" stands for "no value" in text fields.
+-- The indexes are declared in src/store/schema_indexes.cpp: the template gets them from there, and
+-- databases made before an index existed gain it when they are checked.
 
 CREATE TABLE nume (
     id INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -23,13 +25,6 @@ CREATE TABLE nume (
     poza TEXT NOT NULL DEFAULT '-',
     fisiere TEXT NOT NULL DEFAULT '-'
 );
--- The upcoming list selects birthdays by reminder window and the month list by day and month.
-CREATE INDEX nume_alarma ON nume (alarma, data);
-CREATE INDEX nume_data ON nume (data);
--- Covering index of the birthday builders: the notice window and the month are read from the index
--- alone, so the contacts table is never walked; and the count of anniversaries.
-CREATE INDEX nume_birthdays ON nume (data, alarma, aniversare, nume);
-CREATE INDEX nume_aniversare ON nume (aniversare);
 
 CREATE TABLE categ (
     id INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -116,4 +111,3 @@ CREATE TABLE timeonline (
     timp INTEGER NOT NULL DEFAULT 0,
     activ INTEGER NOT NULL DEFAULT 0
 );
-CREATE UNIQUE INDEX timeonline_data ON timeonline (data);

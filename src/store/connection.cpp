@@ -18,14 +18,21 @@ QString database_path()
 Database& open_database()
 {
     const QString path = database_path();
-    if (!shared || shared->path() != path)
+    if (!shared || shared->path() != path) {
+        shared.reset();
         shared = Database::open(path, settings().db_key);
+    }
     return *shared;
 }
 
 void close_database()
 {
     shared.reset();
+}
+
+bool checkpoint_database()
+{
+    return open_database().checkpoint();
 }
 
 } // namespace pinvara

@@ -1,5 +1,7 @@
 #include "database.h"
 
+#include "key_cache.h"
+
 #include <sqlcipher/sqlite3.h>
 
 #include <QFileInfo>
@@ -10,11 +12,13 @@ namespace {
 
 [[noreturn]] void fail(sqlite3* db, int rc, const QString& context)
 {
-    const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    const QString message =
+        db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
     throw DatabaseError(context + ": " + message, rc);
 }
 
-sqlite3* openHandle(const QString& path, const QString& key, int flags)
+// key: a passphrase, or a derived key in the engine's "x'<hex>'" form.
+sqlite3* openHandle(const QString& path, const QByteArray& key, int flags)
 {
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
@@ -23,8 +27,7 @@ sqlite3* openHandle(const QString& path, const QString& key, int flags)
         sqlite3_close(db);
         throw DatabaseError("Cannot open " + path + ": " + message, rc);
     }
-    const QByteArray keyBytes = key.toUtf8();
-    sqlite3_key(db, keyBytes.constData(), keyBytes.size());
+    sqlite3_key(db, key.constData(), static_cast<int>(key.size()));
     // A wrong key is not reported by the key call; the first read of the schema fails instead.
     char* error = nullptr;
     const int check = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &error);
@@ -37,6 +40,49 @@ sqlite3* openHandle(const QString& path, const QString& key, int flags)
     sqlite3_busy_timeout(db, 2000);
     sqlite3_exec(db, "PRAGMA foreign_keys=OFF", nullptr, nullptr, nullptr);
     return db;
+}
+
+// Null when the derived key does not open the file.
+sqlite3* openWithDerivedKey(const QString& path, const QByteArray& derived)
+{
+    QByteArray text = key_cache::raw_key_text(derived);
+    sqlite3* db = nullptr;
+    try {
+        db = openHandle(path, text, SQLITE_OPEN_READWRITE);
+    } catch (const DatabaseError&) {
+    }
+    text.fill('\0');
+    return db;
+}
+
+// The derived key comes from the cache when it holds one for this file's salt and this passphrase,
+// else from our own derivation (which then fills the cache), so an open costs one derivation at
+// most and usually none. The engine's own derivation from the passphrase remains the last resort
+// for a file whose key was derived with other settings.
+sqlite3* openExisting(const QString& path, const QString& passphrase)
+{
+    const QByteArray salt = key_cache::file_salt(path);
+    if (!salt.isEmpty()) {
+        QByteArray derived = key_cache::cached_key(salt, passphrase);
+        if (!derived.isEmpty()) {
+            sqlite3* db = openWithDerivedKey(path, derived);
+            derived.fill('\0');
+            if (db)
+                return db;
+            key_cache::forget();
+        }
+        derived = key_cache::derive_key(passphrase, salt);
+        if (!derived.isEmpty()) {
+            sqlite3* db = openWithDerivedKey(path, derived);
+            if (db)
+                key_cache::remember(salt, passphrase, derived);
+            derived.fill('\0');
+            if (db)
+                return db;
+        }
+    }
+    key_cache::count_derivation();
+    return openHandle(path, passphrase.toUtf8(), SQLITE_OPEN_READWRITE);
 }
 
 } // namespace
@@ -258,13 +304,17 @@ std::unique_ptr<Database> Database::open(const QString& path, const QString& key
 {
     if (!QFileInfo::exists(path))
         throw DatabaseError("No such file: " + path, SQLITE_CANTOPEN);
-    return std::unique_ptr<Database>(new Database(openHandle(path, key, SQLITE_OPEN_READWRITE), path));
+    std::unique_ptr<Database> db(new Database(openExisting(path, key), path));
+    Statement mode = db->prepare("PRAGMA journal_mode");
+    if (mode.next() && mode.toText(0).compare("wal", Qt::CaseInsensitive) == 0)
+        db->execute("PRAGMA synchronous=NORMAL"); // crash safe with a write-ahead log
+    return db;
 }
 
 std::unique_ptr<Database> Database::create(const QString& path, const QString& key)
 {
     return std::unique_ptr<Database>(
-        new Database(openHandle(path, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE), path));
+        new Database(openHandle(path, key.toUtf8(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE), path));
 }
 
 Database::~Database()
@@ -320,6 +370,30 @@ void Database::rekey(const QString& key)
     const int rc = sqlite3_rekey(db_, bytes.constData(), bytes.size());
     if (rc != SQLITE_OK)
         fail(db_, rc, "rekey");
+    // The cached derived key belonged to the old passphrase.
+    key_cache::forget();
+}
+
+bool Database::useWriteAheadLog()
+{
+    try {
+        Statement mode = prepare("PRAGMA journal_mode=WAL");
+        if (!mode.next() || mode.toText(0).compare("wal", Qt::CaseInsensitive) != 0)
+            return false;
+    } catch (const DatabaseError&) {
+        return false; // busy: the rollback journal stays, which is as safe
+    }
+    // In WAL mode NORMAL syncs at each checkpoint: crash safe, without a sync per commit.
+    execute("PRAGMA synchronous=NORMAL");
+    return true;
+}
+
+bool Database::checkpoint()
+{
+    int logFrames = 0;
+    int written = 0;
+    return sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &written) ==
+           SQLITE_OK;
 }
 
 // --- Transaction ---

@@ -15,7 +15,9 @@ namespace pinvara {
 // Raised by the database layer; callers trap it at the edge of one operation.
 class DatabaseError : public std::runtime_error {
 public:
-    DatabaseError(const QString& message, int code) : std::runtime_error(message.toStdString()), code_(code) {}
+    DatabaseError(const QString& message, int code) : std::runtime_error(message.toStdString()), code_(code)
+    {
+    }
     int code() const { return code_; }
 
 private:
@@ -129,7 +131,17 @@ public:
     bool hasColumn(const QString& table, const QString& column);
 
     qint64 lastInsertId() const;
+    // Re-encrypts the file under a new key (the salt stays) and drops the cached derived key.
     void rekey(const QString& key);
+
+    // Commits go to a write-ahead log beside the file and wait for the disk only when the log is
+    // written back, so a commit costs no disk sync. A crash or power loss leaves the file whole; a
+    // power loss may lose the last commits. The mode stays with the file; false when it keeps its
+    // rollback journal (another connection in a transaction, a file system without shared memory).
+    bool useWriteAheadLog();
+    // Writes the log back into the file and empties it, so that the file alone holds every commit
+    // (before it is copied). False when another connection's reading kept part of the log.
+    bool checkpoint();
     const QString& path() const { return path_; }
     sqlite3* handle() const { return db_; }
 

@@ -2,22 +2,40 @@
 
 #include "connection.h"
 #include "database.h"
+#include "schema_indexes.h"
 #include "user_password.h"
 
 #include "core/log.h"
 
 namespace pinvara {
 
+namespace {
+// A database without an index is slower, not broken: a failure here does not stop the start.
+void addMissingIndexes(Database& db)
+{
+    try {
+        add_missing_indexes(db);
+    } catch (const DatabaseError& e) {
+        log(log_line(QString("Indexurile bazei de date nu pot fi completate: ") + e.what()));
+    }
+}
+} // namespace
+
 DatabaseCheck check_database()
 {
     try {
         Database& db = open_database();
-        Statement row = db.prepare("SELECT db_ver FROM db_ver");
-        if (!row.next()) {
+        int version = -1;
+        {
+            // Finished before the checks below: an unfinished read would keep the journal mode fixed.
+            Statement row = db.prepare("SELECT db_ver FROM db_ver");
+            if (row.next())
+                version = row.toInt(0);
+        }
+        if (version < 0) {
             close_database();
             return DatabaseCheck::Unknown;
         }
-        const int version = row.toInt(0);
         if (version != 4 && version != 5) {
             close_database();
             return DatabaseCheck::OldVersion;
@@ -25,6 +43,10 @@ DatabaseCheck check_database()
         load_user_password(db);
         if (version == 4)
             upgrade_to_v5(db);
+        addMissingIndexes(db);
+        // Every list refresh rebuilds `curent` and commits: without a disk sync per commit. Only a
+        // database found ours is changed.
+        db.useWriteAheadLog();
         return DatabaseCheck::Usable;
     } catch (const DatabaseError& e) {
         // The reason goes to the log, never the key.

@@ -10,8 +10,9 @@ enum class DatabaseCheck {
     OldVersion, // a version other than 4 or 5
 };
 
-// Opens the user's database, checks its version, loads the user password and upgrades a version 4
-// file. A file found Unknown is left exactly as it was.
+// Opens the user's database, checks its version, loads the user password, upgrades a version 4
+// file, adds the indexes of the current schema that it lacks and switches it to a write-ahead log.
+// A file found Unknown is left exactly as it was.
 DatabaseCheck check_database();
 
 // Adds the end date of recurring events (data_sf, are_sf) and sets version 5, in one transaction

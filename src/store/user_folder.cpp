@@ -53,6 +53,40 @@ bool copyTemplate(const QString& target, const QString& key, QString* error)
     return true;
 }
 
+// The files the database engine keeps beside a database: a journal left by a crash, or the write-ahead
+// log and its index. They belong to that database alone and move with it: left behind, they would be
+// played back into the file that takes its name.
+constexpr const char* kSidecars[] = {"-journal", "-wal", "-shm"};
+
+// Renames a database with its sidecar files; on a failure, what was moved goes back.
+bool moveDatabaseFiles(const QString& from, const QString& to)
+{
+    for (const char* suffix : kSidecars)
+        QFile::remove(to + suffix);
+    if (!QFile::rename(from, to))
+        return false;
+    QStringList moved;
+    for (const char* suffix : kSidecars) {
+        if (!QFileInfo::exists(from + suffix))
+            continue;
+        if (!QFile::rename(from + suffix, to + suffix)) {
+            for (const QString& done : moved)
+                QFile::rename(to + done, from + done);
+            QFile::rename(to, from);
+            return false;
+        }
+        moved << suffix;
+    }
+    return true;
+}
+
+void removeDatabaseFiles(const QString& path)
+{
+    QFile::remove(path);
+    for (const char* suffix : kSidecars)
+        QFile::remove(path + suffix);
+}
+
 } // namespace
 
 void restrict_to_owner(const QString& path)
@@ -96,20 +130,23 @@ bool swap_replacement_database(const QString& userDir)
     const QString database = folder.filePath("main.pva");
     const QString previous = folder.filePath("temp/main.pva.old");
     close_database();
-    QFile::remove(previous);
+    removeDatabaseFiles(previous);
     const bool hadDatabase = QFileInfo::exists(database);
-    if (hadDatabase && !QFile::rename(database, previous)) {
+    if (hadDatabase && !moveDatabaseFiles(database, previous)) {
         log(log_line("Nu am putut inlocui baza de date cu cea restaurata"));
         return false;
     }
+    // Sidecars of no database (the old one's moved with it) must not meet the replacement.
+    for (const char* suffix : kSidecars)
+        QFile::remove(database + suffix);
     if (!QFile::rename(replacement, database)) {
         if (hadDatabase)
-            QFile::rename(previous, database);
+            moveDatabaseFiles(previous, database);
         log(log_line("Nu am putut inlocui baza de date cu cea restaurata"));
         return false;
     }
     restrict_to_owner(database);
-    QFile::remove(previous);
+    removeDatabaseFiles(previous);
     return true;
 }
 

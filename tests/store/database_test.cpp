@@ -1,8 +1,11 @@
 #include "store/connection.h"
 #include "store/database.h"
+#include "store/schema_check.h"
+#include "store/user_folder.h"
 #include "support/test_environment.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace pinvara;
@@ -51,4 +54,66 @@ TEST(Database, TransactionRollsBackUnlessCommitted)
         tx.commit();
     }
     EXPECT_EQ(db.scalar("SELECT count(*) FROM notes"), 1);
+}
+
+namespace {
+bool ownerOnly(const QString& path)
+{
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                            QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                            QFileDevice::WriteOther | QFileDevice::ExeOther;
+    return (QFileInfo(path).permissions() & others) == 0;
+}
+
+int notesInCopyOfTheFileAlone(const test::TestEnvironment& env)
+{
+    const QString copy = env.path("copy.pva");
+    QFile::remove(copy);
+    QFile::copy(database_path(), copy);
+    const int notes = static_cast<int>(Database::open(copy, "jzk")->scalar("SELECT count(*) FROM notes"));
+    QFile::remove(copy);
+    return notes;
+}
+} // namespace
+
+TEST(SharedConnection, CommitsGoToAWriteAheadLogReadableByTheUserAlone)
+{
+    test::TestEnvironment env;
+    restrict_to_owner(database_path());
+    ASSERT_EQ(check_database(), DatabaseCheck::Usable);
+    Database& db = env.db();
+    {
+        Statement mode = db.prepare("PRAGMA journal_mode");
+        ASSERT_TRUE(mode.next());
+        EXPECT_EQ(mode.toText(0), "wal");
+    }
+    EXPECT_EQ(db.scalar("PRAGMA synchronous"), 1); // NORMAL: no disk sync per commit
+    db.run("INSERT INTO notes (titlu, textnota) VALUES (?1, ?2)", "a", "b");
+    for (const char* sidecar : {"-wal", "-shm"}) {
+        ASSERT_TRUE(QFileInfo::exists(database_path() + sidecar)) << sidecar;
+        EXPECT_TRUE(ownerOnly(database_path() + sidecar)) << sidecar;
+    }
+    // Another connection (the agenda command, say) reads the commit while the log holds it.
+    EXPECT_EQ(Database::open(database_path(), "jzk")->scalar("SELECT count(*) FROM notes"), 1);
+}
+
+TEST(SharedConnection, CheckpointLeavesEveryCommitInTheFileItself)
+{
+    test::TestEnvironment env;
+    ASSERT_EQ(check_database(), DatabaseCheck::Usable);
+    env.db().run("INSERT INTO notes (titlu, textnota) VALUES (?1, ?2)", "a", "b");
+    // Until written back, the commit lives in the log: a copy of the file alone would miss it.
+    EXPECT_EQ(notesInCopyOfTheFileAlone(env), 0);
+    EXPECT_TRUE(checkpoint_database());
+    EXPECT_EQ(notesInCopyOfTheFileAlone(env), 1);
+}
+
+TEST(SharedConnection, ClosingWritesTheLogBackAndRemovesIt)
+{
+    test::TestEnvironment env;
+    ASSERT_EQ(check_database(), DatabaseCheck::Usable);
+    env.db().run("INSERT INTO notes (titlu, textnota) VALUES (?1, ?2)", "a", "b");
+    close_database();
+    EXPECT_FALSE(QFileInfo::exists(database_path() + "-wal"));
+    EXPECT_EQ(notesInCopyOfTheFileAlone(env), 1);
 }

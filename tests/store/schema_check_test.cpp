@@ -1,6 +1,7 @@
 #include "core/settings.h"
 #include "store/connection.h"
 #include "store/schema_check.h"
+#include "store/schema_indexes.h"
 #include "store/text_encoder.h"
 #include "support/test_environment.h"
 
@@ -17,13 +18,15 @@ void makeVersion4(const QString& path, bool withDataSfAlready = false)
 {
     QFile::remove(path);
     auto db = Database::create(path, "jzk");
-    db->execute(QString("CREATE TABLE eveniment_tx (id INTEGER PRIMARY KEY AUTOINCREMENT, denumire TEXT, data TEXT,"
-                        " tip INTEGER, repetare INTEGER, descriere TEXT, alarma INTEGER%1);"
-                        "CREATE TABLE db_ver (db_ver INTEGER, db_pass TEXT);")
-                    .arg(withDataSfAlready ? ", data_sf TEXT" : ""));
+    db->execute(
+        QString("CREATE TABLE eveniment_tx (id INTEGER PRIMARY KEY AUTOINCREMENT, denumire TEXT, data TEXT,"
+                " tip INTEGER, repetare INTEGER, descriere TEXT, alarma INTEGER%1);"
+                "CREATE TABLE db_ver (db_ver INTEGER, db_pass TEXT);")
+            .arg(withDataSfAlready ? ", data_sf TEXT" : ""));
     db->run("INSERT INTO db_ver VALUES (4, ?1)", codeaza_text("$$fuokxe$$"));
     for (const char* title : {"Dentist", "Rent", "Trip"})
-        db->run("INSERT INTO eveniment_tx (denumire, data, tip, repetare, descriere, alarma) VALUES (?1, ?2, 0, 0, '-', 1)",
+        db->run("INSERT INTO eveniment_tx (denumire, data, tip, repetare, descriere, alarma) VALUES (?1, ?2, "
+                "0, 0, '-', 1)",
                 title, QDate(2006, 3, 5));
     if (withDataSfAlready)
         db->execute("UPDATE eveniment_tx SET data_sf = '2010-10-10'");
@@ -75,7 +78,8 @@ TEST(CheckDatabase, FailedUpgradeLeavesVersion4)
     makeVersion4(database_path());
     auto db = Database::open(database_path(), "jzk");
     // A trigger makes the last statement of the upgrade fail.
-    db->execute("CREATE TRIGGER no_upgrade BEFORE UPDATE ON db_ver BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    db->execute(
+        "CREATE TRIGGER no_upgrade BEFORE UPDATE ON db_ver BEGIN SELECT RAISE(ABORT, 'refused'); END");
     EXPECT_THROW(upgrade_to_v5(*db), DatabaseError);
     EXPECT_EQ(db->scalar("SELECT db_ver FROM db_ver"), 4);
     EXPECT_FALSE(db->hasColumn("eveniment_tx", "are_sf"));
@@ -102,17 +106,21 @@ TEST_P(UnusableDatabase, IsRefusedAndLeftUntouched)
 INSTANTIATE_TEST_SUITE_P(
     Cases, UnusableDatabase,
     ::testing::Values(
-        UnusableCase{"EmptyDbVer", [](const QString& p) { Database::open(p, "jzk")->execute("DELETE FROM db_ver"); },
+        UnusableCase{"EmptyDbVer",
+                     [](const QString& p) { Database::open(p, "jzk")->execute("DELETE FROM db_ver"); },
                      DatabaseCheck::Unknown},
-        UnusableCase{"Version3", [](const QString& p) { Database::open(p, "jzk")->execute("UPDATE db_ver SET db_ver=3"); },
-                     DatabaseCheck::OldVersion},
+        UnusableCase{
+            "Version3",
+            [](const QString& p) { Database::open(p, "jzk")->execute("UPDATE db_ver SET db_ver=3"); },
+            DatabaseCheck::OldVersion},
         UnusableCase{"WrongKey", [](const QString& p) { Database::open(p, "jzk")->rekey("other"); },
                      DatabaseCheck::Unknown},
         UnusableCase{"LegacyJetFile",
                      [](const QString& p) {
                          QFile file(p);
                          file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-                         file.write(QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20) + QByteArray(4096, 'x'));
+                         file.write(QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20) +
+                                    QByteArray(4096, 'x'));
                      },
                      DatabaseCheck::Unknown},
         UnusableCase{"Damaged",
@@ -126,7 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
         UnusableCase{"PlainSqlite",
                      [](const QString& p) {
                          QFile::remove(p);
-                         Database::create(p, "")->execute("CREATE TABLE db_ver (db_ver INTEGER); INSERT INTO db_ver VALUES (5)");
+                         Database::create(p, "")->execute(
+                             "CREATE TABLE db_ver (db_ver INTEGER); INSERT INTO db_ver VALUES (5)");
                      },
                      DatabaseCheck::Unknown}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -137,4 +146,67 @@ TEST(CheckDatabase, KeyFromSettingIsUsed)
     Database::open(database_path(), "jzk")->rekey("my own key");
     settings().db_key = "my own key";
     EXPECT_EQ(check_database(), DatabaseCheck::Usable);
+}
+
+namespace {
+QStringList indexesOf(Database& db)
+{
+    QStringList names;
+    Statement rows = db.prepare(
+        "SELECT name FROM sqlite_master WHERE type = 'index' AND name NOT LIKE 'sqlite_%' ORDER BY name");
+    while (rows.next())
+        names << rows.toText(0);
+    return names;
+}
+
+QStringList declaredIndexes()
+{
+    QStringList names;
+    for (const SchemaIndex& index : schema_indexes())
+        names << index.name;
+    names.sort();
+    return names;
+}
+
+void dropIndexes(const QString& path)
+{
+    auto db = Database::open(path, "jzk");
+    for (const QString& name : indexesOf(*db))
+        db->execute("DROP INDEX " + name);
+}
+} // namespace
+
+TEST(SchemaIndexes, TemplateCarriesEveryDeclaredIndex)
+{
+    test::TestEnvironment env;
+    EXPECT_EQ(indexesOf(*Database::open(database_path(), "jzk")), declaredIndexes());
+}
+
+TEST(SchemaIndexes, DatabaseWithoutThemGainsThemAtTheCheck)
+{
+    test::TestEnvironment env;
+    dropIndexes(database_path());
+    env.db().run(
+        "INSERT INTO nume (nume, data, alarma, aniversare) VALUES ('Ana', '1990-02-28', '2000-02-25', 1)");
+    close_database();
+    ASSERT_EQ(check_database(), DatabaseCheck::Usable);
+    EXPECT_EQ(indexesOf(open_database()), declaredIndexes());
+    EXPECT_EQ(open_database().scalar("SELECT count(*) FROM nume"), 1);
+    // Nothing is left to add afterwards.
+    EXPECT_EQ(add_missing_indexes(open_database()), 0);
+}
+
+TEST(SchemaIndexes, IndexThatCannotBeMadeIsSkippedAndTheOthersAreMade)
+{
+    test::TestEnvironment env;
+    dropIndexes(database_path());
+    // Two rows for one day: the unique index over days cannot be made.
+    env.db().execute("INSERT INTO timeonline (data, timp) VALUES ('2024-01-01', 1), ('2024-01-01', 2)");
+    close_database();
+    ASSERT_EQ(check_database(), DatabaseCheck::Usable);
+    QStringList expected = declaredIndexes();
+    expected.removeAll("timeonline_data");
+    EXPECT_EQ(indexesOf(open_database()), expected);
+    EXPECT_EQ(open_database().scalar("SELECT count(*) FROM timeonline"), 2);
+    EXPECT_TRUE(env.logText().contains("timeonline_data"));
 }

@@ -1,6 +1,7 @@
 #include "core/settings.h"
 #include "store/connection.h"
 #include "store/database.h"
+#include "store/schema_check.h"
 #include "store/user_folder.h"
 #include "support/test_environment.h"
 
@@ -14,8 +15,9 @@ using namespace pinvara;
 namespace {
 bool ownerOnly(const QString& path)
 {
-    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
-                                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                            QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                            QFileDevice::WriteOther | QFileDevice::ExeOther;
     return (QFileInfo(path).permissions() & others) == 0;
 }
 
@@ -109,4 +111,29 @@ TEST(ReplacementDatabase, FailedSwapLeavesTheOldDatabase)
     EXPECT_FALSE(swap_replacement_database(env.userDir()));
     EXPECT_EQ(readFile(database_path()), before);
     EXPECT_TRUE(env.logText().contains("Nu am putut inlocui baza de date"));
+}
+
+TEST(ReplacementDatabase, LogOfTheOldDatabaseLeftByACrashIsNotPlayedIntoTheReplacement)
+{
+    test::TestEnvironment env;
+    const QString database = database_path();
+    ASSERT_EQ(check_database(), DatabaseCheck::Usable);
+    // A commit still in the write-ahead log when the program died.
+    env.db().run("INSERT INTO notes (titlu, textnota) VALUES ('old', 'x')");
+    ASSERT_TRUE(QFileInfo::exists(database + "-wal"));
+    ASSERT_TRUE(QFile::copy(database, env.path("crash.pva")));
+    ASSERT_TRUE(QFile::copy(database + "-wal", env.path("crash.pva-wal")));
+    close_database();
+    QFile::remove(database);
+    ASSERT_TRUE(QFile::rename(env.path("crash.pva"), database));
+    ASSERT_TRUE(QFile::rename(env.path("crash.pva-wal"), database + "-wal"));
+
+    const QString replacement = QDir(env.userDir()).filePath("temp/ndb");
+    ASSERT_TRUE(QFile::copy(test::templatePath(), replacement));
+    Database::open(replacement, "jzk")->run("INSERT INTO notes (titlu, textnota) VALUES ('restored', 'x')");
+
+    ASSERT_TRUE(swap_replacement_database(env.userDir()));
+    EXPECT_EQ(env.db().scalar("SELECT count(*) FROM notes WHERE titlu = 'restored'"), 1);
+    EXPECT_EQ(env.db().scalar("SELECT count(*) FROM notes WHERE titlu = 'old'"), 0);
+    EXPECT_FALSE(QFileInfo::exists(QDir(env.userDir()).filePath("temp/main.pva.old-wal")));
 }
