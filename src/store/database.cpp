@@ -56,9 +56,9 @@ sqlite3* openWithDerivedKey(const QString& path, const QByteArray& derived)
 }
 
 // The derived key comes from the cache when it holds one for this file's salt and this passphrase,
-// else from our own derivation (which then fills the cache), so an open costs one derivation at
-// most and usually none. The engine's own derivation from the passphrase remains the last resort
-// for a file whose key was derived with other settings.
+// else from our own derivation (which then fills the cache), so an open with the right passphrase
+// costs one derivation at most and usually none. The engine's own derivation from the passphrase
+// remains the last resort, for a file whose key was derived with other settings.
 sqlite3* openExisting(const QString& path, const QString& passphrase)
 {
     const QByteArray salt = key_cache::file_salt(path);

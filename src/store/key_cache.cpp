@@ -72,11 +72,10 @@ QByteArray cached_key(const QByteArray& salt, const QString& passphrase)
 {
     if (salt.size() != kSaltBytes)
         return {};
-    QString text = read_registry(kSetting);
+    const QString text = read_registry(kSetting);
     if (text == kNotFound)
         return {};
     const QList<QByteArray> parts = text.toLatin1().split(':');
-    text.fill(QChar(' '));
     if (parts.size() != 3)
         return {};
     if (QByteArray::fromHex(parts[0]) != salt ||
