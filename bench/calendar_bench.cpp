@@ -28,16 +28,25 @@ QTemporaryDir& dataDir()
     return dir;
 }
 
-Database& userDatabase(int contacts)
+// How a connection commits. The program's own is the default rollback journal, synced at every
+// commit; the write-ahead log with normal syncing shows what the builders cost without the sync.
+enum class Journal { Default, WriteAheadLog };
+
+Database& userDatabase(int contacts, Journal journal = Journal::Default)
 {
-    static std::map<int, std::unique_ptr<Database>> databases;
-    auto& db = databases[contacts];
+    static std::map<std::pair<int, Journal>, std::unique_ptr<Database>> databases;
+    auto& db = databases[{contacts, journal}];
     if (!db) {
         session_log::setFilePath(QDir(dataDir().path()).filePath("debug.txt"));
         settings().nr_zile_avertizare_sarbatori = 4;
-        const QString path = QDir(dataDir().path()).filePath(QString("main-%1.pva").arg(contacts));
+        const QString path = QDir(dataDir().path())
+                                 .filePath(QString("main-%1%2.pva")
+                                               .arg(contacts)
+                                               .arg(journal == Journal::WriteAheadLog ? "-wal" : ""));
         QFile::copy(PINVARA_TEMPLATE, path);
         db = Database::open(path, "jzk");
+        if (journal == Journal::WriteAheadLog)
+            db->execute("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL");
         test::SyntheticSize size;
         size.contacts = contacts;
         test::fill_synthetic(*db, size);
@@ -65,7 +74,12 @@ void BM_lista_luna(benchmark::State& state)
         lista_luna(db, 12, 2025, kYearEnd);
     state.counters["rows"] = double(db.scalar("SELECT count(*) FROM curent"));
 }
-BENCHMARK(BM_lista_luna)->Arg(1000)->Arg(10000)->Arg(100000)->ArgName("contacts")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_lista_luna)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->ArgName("contacts")
+    ->Unit(benchmark::kMillisecond);
 
 void BM_totaluri(benchmark::State& state)
 {
@@ -73,7 +87,12 @@ void BM_totaluri(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(totaluri(db));
 }
-BENCHMARK(BM_totaluri)->Arg(1000)->Arg(10000)->Arg(100000)->ArgName("contacts")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_totaluri)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->ArgName("contacts")
+    ->Unit(benchmark::kMillisecond);
 
 // What the month calendar does after every change: the month list, then the upcoming list again.
 void BM_calendar_refresh(benchmark::State& state)
@@ -84,7 +103,36 @@ void BM_calendar_refresh(benchmark::State& state)
         lista_curenta(db, kYearEnd);
     }
 }
-BENCHMARK(BM_calendar_refresh)->Arg(1000)->Arg(10000)->Arg(100000)->ArgName("contacts")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_calendar_refresh)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->ArgName("contacts")
+    ->Unit(benchmark::kMillisecond);
+
+// The same builders on a connection in write-ahead-log mode with normal syncing: each build's commit
+// then appends to the log without waiting for the disk.
+void BM_lista_curenta_wal(benchmark::State& state)
+{
+    Database& db = userDatabase(int(state.range(0)), Journal::WriteAheadLog);
+    for (auto _ : state)
+        lista_curenta(db, kYearEnd);
+}
+BENCHMARK(BM_lista_curenta_wal)->Arg(10000)->Arg(100000)->ArgName("contacts")->Unit(benchmark::kMillisecond);
+
+void BM_calendar_refresh_wal(benchmark::State& state)
+{
+    Database& db = userDatabase(int(state.range(0)), Journal::WriteAheadLog);
+    for (auto _ : state) {
+        lista_luna(db, 12, 2025, kYearEnd);
+        lista_curenta(db, kYearEnd);
+    }
+}
+BENCHMARK(BM_calendar_refresh_wal)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->ArgName("contacts")
+    ->Unit(benchmark::kMillisecond);
 
 // An event first held long ago must cost about the same as one first held last week.
 Event event_from(const QDate& first, int tip, int repetare)
@@ -102,15 +150,15 @@ void BM_current_event_test(benchmark::State& state)
     const bool old = state.range(0) != 0;
     const int tip = int(state.range(1));
     const QDate first = old ? QDate(1950, 1, 31) : kYearEnd.addDays(-7);
-    const Event event = event_from(first, tip, 1);
+    const Event event = event_from(first, tip, tip == 5 ? 7 : 1);
     QDate occurrence;
     for (auto _ : state) {
         benchmark::DoNotOptimize(is_current_event(event, kYearEnd, &occurrence));
         benchmark::DoNotOptimize(occurrence);
     }
 }
-// tip 3 = every n (1) days, 1 = monthly (the clamped-day rule), 2 = yearly.
-BENCHMARK(BM_current_event_test)->ArgsProduct({{0, 1}, {3, 1, 2}})->ArgNames({"from1950", "tip"});
+// tip 3 = every n (1) days, 1 = monthly (the clamped-day rule), 2 = yearly, 5 = every 7 months.
+BENCHMARK(BM_current_event_test)->ArgsProduct({{0, 1}, {3, 1, 2, 5}})->ArgNames({"from1950", "tip"});
 
 } // namespace
 

@@ -13,8 +13,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <QRegularExpression>
+#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cstdio>
@@ -182,7 +182,7 @@ QString field(QString text)
 
 QString line(const QDate& date, int tip, qint64 id, const QString& name, const QString& extra)
 {
-    return date.toString("yyyy-MM-dd") + '\t' + kind_word(tip) + '\t' + QString::number(id) + '\t' + field(name) +
+    return iso_date_text(date) + '\t' + kind_word(tip) + '\t' + QString::number(id) + '\t' + field(name) +
            '\t' + field(extra) + '\n';
 }
 

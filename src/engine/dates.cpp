@@ -83,7 +83,7 @@ namespace {
 // The usual form, three runs of digits between two separators, read without building a list of
 // parts: holiday date lists are read line by line at every refresh. False for anything else, which
 // the general reading below handles. Nine digits at most, so a part never overflows.
-bool readPlainCompactDate(const QString& text, int parts[3])
+bool readPlainCompactDate(QStringView text, int parts[3])
 {
     int part = 0;
     int digitsInPart = 0;
@@ -108,9 +108,14 @@ bool readPlainCompactDate(const QString& text, int parts[3])
 
 QDate Text2Date(const QString& text)
 {
+    return Text2Date(QStringView(text));
+}
+
+QDate Text2Date(QStringView text)
+{
     if (int plain[3]; readPlainCompactDate(text, plain))
         return QDate(plain[2], plain[1], plain[0]);
-    const QStringList parts = text.split(kCompactSeparator);
+    const QStringList parts = text.toString().split(kCompactSeparator);
     if (parts.size() != 3)
         return {};
     bool okDay = false, okMonth = false, okYear = false;
@@ -120,6 +125,25 @@ QDate Text2Date(const QString& text)
     if (!okDay || !okMonth || !okYear)
         return {};
     return QDate(year, month, day);
+}
+
+QString iso_date_text(const QDate& date)
+{
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day);
+    if (!date.isValid() || year < 1000 || year > 9999)
+        return date.toString(QStringLiteral("yyyy-MM-dd"));
+    char text[10];
+    const auto put = [&text](int at, int value, int width) {
+        for (int i = width - 1; i >= 0; --i, value /= 10)
+            text[at + i] = char('0' + value % 10);
+    };
+    put(0, year, 4);
+    text[4] = '-';
+    put(5, month, 2);
+    text[7] = '-';
+    put(8, day, 2);
+    return QString::fromLatin1(text, 10);
 }
 
 int weekday_number(const QDate& date)

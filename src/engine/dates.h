@@ -18,6 +18,12 @@ inline const QDate kDayZero{1899, 12, 30};
 QString Date2Text(const QDate& date);
 // Invalid QDate when the text is not three parts forming a valid date.
 QDate Text2Date(const QString& text);
+// The same, for a piece of a longer text (one line of a holiday's date list) without copying it.
+QDate Text2Date(QStringView text);
+
+// "yyyy-MM-dd", the form dates are stored and printed in; empty for an invalid date. Built by hand:
+// lists write thousands of dates, and the general date formatter costs microseconds a call.
+QString iso_date_text(const QDate& date);
 
 // Sunday = 1 .. Saturday = 7.
 int weekday_number(const QDate& date);

@@ -94,11 +94,13 @@ QDate yearlyFilter(const Holiday& h, const QDate& result, int year)
 QList<QDate> listed_dates(const QString& random)
 {
     QList<QDate> dates;
-    const QStringList lines = random.split(QLatin1Char('\n'));
-    dates.reserve(lines.size());
-    for (QString line : lines) {
-        line.remove(QLatin1Char('\r'));
-        const QDate listed = Text2Date(line);
+    for (QStringView line : QStringView(random).tokenize(QLatin1Char('\n'))) {
+        // Lines end in CR LF; a carriage return anywhere else is dropped as well.
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        const QDate listed = line.contains(QLatin1Char('\r'))
+                                 ? Text2Date(line.toString().remove(QLatin1Char('\r')))
+                                 : Text2Date(line);
         if (listed.isValid())
             dates.append(listed);
     }

@@ -11,8 +11,6 @@
 
 #include <QElapsedTimer>
 
-#include <cstdio>
-
 namespace pinvara {
 
 namespace {
@@ -37,19 +35,6 @@ QString year_text(int year)
     return QString::asprintf("%04d", year);
 }
 
-// The stored text of a date, as the database layer writes it, built by hand: a month list inserts
-// thousands of rows, and the general date formatter costs microseconds a call.
-QString stored_date_text(const QDate& date)
-{
-    int year = 0, month = 0, day = 0;
-    date.getDate(&year, &month, &day);
-    if (!date.isValid() || year < 1000 || year > 9999)
-        return sql_date(date);
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
-    return QString::fromLatin1(text, 10);
-}
-
 class CurentWriter {
 public:
     explicit CurentWriter(Database& db)
@@ -61,7 +46,7 @@ public:
         insert_.reset();
         insert_.bind(1, nume).bind(3, id).bind(4, tip);
         if (data.isValid())
-            insert_.bind(2, stored_date_text(data));
+            insert_.bind(2, iso_date_text(data));
         else
             insert_.bindNull(2);
         insert_.exec();
@@ -135,34 +120,42 @@ void insert_task_alerts(Database& db, const QDate& today)
            placeholder);
 }
 
-// The recurrence fields of every event, read by position and without the descriptions: the builders
-// walk every event at each refresh.
-QList<Event> read_event_rhythms(Database& db)
-{
-    QList<Event> events;
-    events.reserve(int(db.scalar("SELECT count(*) FROM eveniment_tx")));
-    Statement read =
-        db.prepare("SELECT id, denumire, data, tip, repetare, alarma, data_sf, are_sf FROM eveniment_tx");
-    while (read.next()) {
-        Event& event = events.emplace_back();
-        event.id = read.toInt64(0);
-        event.denumire = read.toText(1);
-        event.data = read.toDate(2);
-        event.tip = read.toInt(3);
-        event.repetare = read.toInt(4);
-        event.alarma = read.toInt(5);
-        event.data_sf = read.toDate(6);
-        event.are_sf = read.toBool(7);
+// Walks the recurrence fields of every event, read by position and without the descriptions: the
+// builders look at every event at each refresh, and only the few that fall due need their name.
+class EventRhythms {
+public:
+    explicit EventRhythms(Database& db)
+        : read_(db.prepare(
+              "SELECT id, data, tip, repetare, alarma, data_sf, are_sf, denumire FROM eveniment_tx"))
+    {
     }
-    return events;
-}
+    bool next(Event& event)
+    {
+        if (!read_.next())
+            return false;
+        event.id = read_.toInt64(0);
+        event.data = read_.toDate(1);
+        event.tip = read_.toInt(2);
+        event.repetare = read_.toInt(3);
+        event.alarma = read_.toInt(4);
+        event.data_sf = read_.toDate(5);
+        event.are_sf = read_.toBool(6);
+        return true;
+    }
+    QString name() const { return read_.toText(7); }
+
+private:
+    Statement read_;
+};
 
 void insert_events_due(Database& db, CurentWriter& writer, const QDate& today)
 {
-    for (const Event& event : read_event_rhythms(db)) {
-        QDate occurrence;
+    EventRhythms events(db);
+    Event event;
+    QDate occurrence;
+    while (events.next(event)) {
         if (is_current_event(event, today, &occurrence))
-            writer.add(event.denumire, occurrence, event.id, kCurentEvent);
+            writer.add(events.name(), occurrence, event.id, kCurentEvent);
     }
 }
 
@@ -189,9 +182,15 @@ void insert_holidays_of_month(Database& db, CurentWriter& writer, const QDate& f
 void insert_events_of_month(Database& db, CurentWriter& writer, const QDate& first)
 {
     const QDate last = first.addMonths(1).addDays(-1);
-    for (const Event& event : read_event_rhythms(db)) {
-        for (const QDate& date : occurrences_between(event, first, last))
-            writer.add(event.denumire, date, event.id, kCurentEvent);
+    EventRhythms events(db);
+    Event event;
+    while (events.next(event)) {
+        const QList<QDate> dates = occurrences_between(event, first, last);
+        if (dates.isEmpty())
+            continue;
+        const QString name = events.name();
+        for (const QDate& date : dates)
+            writer.add(name, date, event.id, kCurentEvent);
     }
 }
 

@@ -59,6 +59,17 @@ TEST_F(DatesTest, CompactTextInOtherSpellingsReadsAsBefore)
         EXPECT_EQ(Text2Date(c.text), c.expected) << c.name;
 }
 
+TEST_F(DatesTest, IsoDateTextIsTheFormattersText)
+{
+    const QList<QDate> dates{
+        QDate(1, 1, 1),     QDate(999, 12, 31),  QDate(1000, 1, 1),  QDate(1899, 12, 30), QDate(2000, 2, 29),
+        QDate(2007, 10, 9), QDate(9999, 12, 31), QDate(10000, 1, 1), QDate(-44, 3, 15),   QDate()};
+    for (const QDate& date : dates)
+        EXPECT_EQ(iso_date_text(date), date.toString("yyyy-MM-dd")) << qPrintable(date.toString(Qt::ISODate));
+    for (QDate date(1999, 12, 25); date <= QDate(2001, 1, 5); date = date.addDays(1))
+        ASSERT_EQ(iso_date_text(date), date.toString("yyyy-MM-dd"));
+}
+
 // --- Names ---
 
 TEST_F(DatesTest, WeekdaysCountFromSunday)

@@ -72,6 +72,16 @@ Holiday dateList(qint64 id, const QList<QDate>& dates, const QString& separator 
     return h;
 }
 
+// A date list exactly as stored, for lines the editor would not write.
+Holiday rawDateList(qint64 id, const QString& random)
+{
+    Holiday h;
+    h.id = id;
+    h.tip = 3;
+    h.random = random;
+    return h;
+}
+
 Holiday ofKind(qint64 id, int tip)
 {
     Holiday h = fixedHoliday(id, 5, 1);
@@ -198,6 +208,9 @@ QList<Holiday> calendarRows()
         dateList(81, {QDate(2007, 4, 8), QDate(2007, 4, 15)}),
         dateList(82, {}),
         dateList(83, {QDate(2007, 12, 31), QDate(2008, 1, 1)}, "\n"),
+        rawDateList(84, QString("x\r\n") + Date2Text(QDate(2007, 3, 1)) + "\r\n\r\n 5" + QChar(2) + "3" + QChar(2) +
+                            "2007 \r\n"),
+        rawDateList(85, QString("1") + QChar(2) + "\r3" + QChar(2) + "2007\r\n"),
         // Kinds without a rule.
         ofKind(90, 0),
         ofKind(91, 4),
@@ -306,6 +319,8 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"list_last_line_of_year_wins", 81, k2007, QDate(2007, 4, 15)},
         RuleCase{"list_empty", 82, k2007, kNoDate},
         RuleCase{"list_line_feeds_only", 83, k2008, QDate(2008, 1, 1)},
+        RuleCase{"list_blank_bad_and_padded_lines", 84, k2007, QDate(2007, 3, 5)},
+        RuleCase{"list_carriage_return_inside_a_line", 85, k2007, QDate(2007, 3, 1)},
         // Unknown kinds and ids.
         RuleCase{"kind_0_day_zero", 90, k2007, kDayZero}, RuleCase{"kind_4_day_zero", 91, k2007, kDayZero},
         RuleCase{"unknown_id", 12345, k2007, kNoDate}),
