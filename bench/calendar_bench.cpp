@@ -28,11 +28,12 @@ QTemporaryDir& dataDir()
     return dir;
 }
 
-// How a connection commits. The program's own is the default rollback journal, synced at every
-// commit; the write-ahead log with normal syncing shows what the builders cost without the sync.
-enum class Journal { Default, WriteAheadLog };
+// How a connection commits. The program switches its database to the write-ahead log at start-up
+// (commits then append to the log without waiting for the disk); a file still on the rollback journal
+// syncs at every commit, which the *_rollback_journal benchmarks show.
+enum class Journal { WriteAheadLog, Rollback };
 
-Database& userDatabase(int contacts, Journal journal = Journal::Default)
+Database& userDatabase(int contacts, Journal journal = Journal::WriteAheadLog)
 {
     static std::map<std::pair<int, Journal>, std::unique_ptr<Database>> databases;
     auto& db = databases[{contacts, journal}];
@@ -42,11 +43,11 @@ Database& userDatabase(int contacts, Journal journal = Journal::Default)
         const QString path = QDir(dataDir().path())
                                  .filePath(QString("main-%1%2.pva")
                                                .arg(contacts)
-                                               .arg(journal == Journal::WriteAheadLog ? "-wal" : ""));
+                                               .arg(journal == Journal::Rollback ? "-rollback" : ""));
         QFile::copy(PINVARA_TEMPLATE, path);
         db = Database::open(path, "jzk");
-        if (journal == Journal::WriteAheadLog)
-            db->execute("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL");
+        if (journal == Journal::WriteAheadLog && !db->useWriteAheadLog())
+            throw DatabaseError("no write-ahead log", 0);
         test::SyntheticSize size;
         size.contacts = contacts;
         test::fill_synthetic(*db, size);
@@ -110,25 +111,29 @@ BENCHMARK(BM_calendar_refresh)
     ->ArgName("contacts")
     ->Unit(benchmark::kMillisecond);
 
-// The same builders on a connection in write-ahead-log mode with normal syncing: each build's commit
-// then appends to the log without waiting for the disk.
-void BM_lista_curenta_wal(benchmark::State& state)
+// The same builders on a file that still uses the rollback journal: each build's commit waits for
+// the disk.
+void BM_lista_curenta_rollback_journal(benchmark::State& state)
 {
-    Database& db = userDatabase(int(state.range(0)), Journal::WriteAheadLog);
+    Database& db = userDatabase(int(state.range(0)), Journal::Rollback);
     for (auto _ : state)
         lista_curenta(db, kYearEnd);
 }
-BENCHMARK(BM_lista_curenta_wal)->Arg(10000)->Arg(100000)->ArgName("contacts")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_lista_curenta_rollback_journal)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->ArgName("contacts")
+    ->Unit(benchmark::kMillisecond);
 
-void BM_calendar_refresh_wal(benchmark::State& state)
+void BM_calendar_refresh_rollback_journal(benchmark::State& state)
 {
-    Database& db = userDatabase(int(state.range(0)), Journal::WriteAheadLog);
+    Database& db = userDatabase(int(state.range(0)), Journal::Rollback);
     for (auto _ : state) {
         lista_luna(db, 12, 2025, kYearEnd);
         lista_curenta(db, kYearEnd);
     }
 }
-BENCHMARK(BM_calendar_refresh_wal)
+BENCHMARK(BM_calendar_refresh_rollback_journal)
     ->Arg(10000)
     ->Arg(100000)
     ->ArgName("contacts")
