@@ -17,11 +17,12 @@ QString sourceDir()
     return QString::fromLocal8Bit(qgetenv("PINVARA_SOURCE_DIR"));
 }
 
-// Keys passed as a literal to the lookups that take one.
+// Keys passed as a literal (plain or wrapped in QStringLiteral/QLatin1String) to the lookups that
+// take one, and the empty-list messages that the list host looks up later.
 QMap<QString, QString> keysUsedInSources()
 {
     static const QRegularExpression call(
-        R"re(\b(?:lang|text_cu_numar)\s*\(\s*"([^"\\]+)")re");
+        R"re((?:\b(?:lang|text_cu_numar)\s*\(|\bemptyMessage\s*=)\s*(?:(?:QStringLiteral|QLatin1String|QString)\s*\(\s*)?"([^"\\]+)")re");
     QMap<QString, QString> keys; // key -> first file using it
     QDirIterator files(QDir(sourceDir()).filePath("src"), {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
     while (files.hasNext()) {
@@ -33,6 +34,9 @@ QMap<QString, QString> keysUsedInSources()
         auto matches = call.globalMatch(text);
         while (matches.hasNext()) {
             const QString key = matches.next().captured(1);
+            // A prefix that the code completes ("todo_status_" + status) is not a key of its own.
+            if (key.endsWith(QLatin1Char('_')))
+                continue;
             if (!keys.contains(key))
                 keys.insert(key, QDir(sourceDir()).relativeFilePath(path));
         }
