@@ -56,6 +56,13 @@ bool LanguageTable::load(const QString& path, QString* error)
                 xml.skipCurrentElement();
             }
         }
+        // A file is taken whole or not at all: after the root element only comments, processing
+        // instructions and blanks may follow, and the rest must be well-formed too.
+        while (!xml.hasError() && !xml.atEnd()) {
+            xml.readNext();
+            if (xml.isStartElement() || (xml.isCharacters() && !xml.isWhitespace()))
+                xml.raiseError("content after the root element");
+        }
     } else if (!xml.hasError()) {
         xml.raiseError("root element is not languagefile");
     }
