@@ -217,8 +217,9 @@ TEST(MonthList, HoldsTheMonthAndTheUpcomingListComesBack)
     lista_luna(db, 2, 2008, QDate(2007, 3, 14));
     EXPECT_EQ(curent_texts(db), (QStringList{"1 February 2008-02-01", "Every 10 days 2008-02-05",
                                              "Every 10 days 2008-02-15", "Every 10 days 2008-02-25",
-                                             "Every 31st, clamped 2008-02-28", "29 February 2008-02-29",
-                                             "Fixed 29 February 2008-02-29", "Last day of February 2008-02-29"}));
+                                             "29 February 2008-02-29", "Fixed 29 February 2008-02-29",
+                                             "Last day of February 2008-02-29",
+                                             "Every 31st, clamped 2008-02-29"}));
 
     lista_curenta(db, QDate(2007, 3, 1));
     EXPECT_EQ(curent_texts(db), QStringList{"1 March 2007-03-01"});
