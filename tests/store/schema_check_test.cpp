@@ -148,6 +148,32 @@ TEST(CheckDatabase, KeyFromSettingIsUsed)
     EXPECT_EQ(check_database(), DatabaseCheck::Usable);
 }
 
+TEST(SchemaColumns, DatabaseWithoutTheTaskChosenDayGainsItAtTheCheck)
+{
+    test::TestEnvironment env;
+    ASSERT_TRUE(env.db().hasColumn("todo", "zi_repetare"));
+    // The tasks table as databases of version 5 had it.
+    env.db().execute("DROP TABLE todo");
+    env.db().execute(
+        "CREATE TABLE todo (id INTEGER PRIMARY KEY AUTOINCREMENT, nume TEXT NOT NULL DEFAULT '', status "
+        "INTEGER"
+        " NOT NULL DEFAULT 1, datainreg TEXT, nume_lista TEXT NOT NULL DEFAULT '', repetare INTEGER NOT NULL"
+        " DEFAULT 0, tip_repetare INTEGER NOT NULL DEFAULT 0, afiseaza INTEGER NOT NULL DEFAULT 1, alert_task"
+        " INTEGER NOT NULL DEFAULT 0, tot_repetari INTEGER NOT NULL DEFAULT 0, tot_rezolvari INTEGER NOT NULL"
+        " DEFAULT 0, ultima_data TEXT NOT NULL DEFAULT '2000-01-01', completed INTEGER NOT NULL DEFAULT 0)");
+    ASSERT_FALSE(env.db().hasColumn("todo", "zi_repetare"));
+    env.db().run("INSERT INTO todo (nume, repetare, tip_repetare, datainreg) VALUES ('Rent', 1, 3, ?1)",
+                 QDateTime(QDate(2007, 1, 31), QTime(0, 0)));
+    close_database();
+    ASSERT_EQ(check_database(), DatabaseCheck::Usable);
+    Database& db = open_database();
+    EXPECT_TRUE(db.hasColumn("todo", "zi_repetare"));
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM todo WHERE nume = 'Rent' AND zi_repetare IS NULL"), 1);
+    // A second check finds it there.
+    close_database();
+    EXPECT_EQ(check_database(), DatabaseCheck::Usable);
+}
+
 namespace {
 QStringList indexesOf(Database& db)
 {
