@@ -112,23 +112,4 @@ QString lang(const QString& key)
     return theTable.text(key);
 }
 
-QByteArray language_code_page()
-{
-    bool ok = false;
-    const int charset = lang("_charset").trimmed().toInt(&ok);
-    // Windows font character sets and the code pages they stand for.
-    switch (ok ? charset : 0) {
-    case 238: return "windows-1250";
-    case 204: return "windows-1251";
-    case 161: return "windows-1253";
-    case 162: return "windows-1254";
-    case 177: return "windows-1255";
-    case 178: return "windows-1256";
-    case 186: return "windows-1257";
-    case 163: return "windows-1258";
-    case 222: return "windows-874";
-    default: return "windows-1252";
-    }
-}
-
 } // namespace pinvara

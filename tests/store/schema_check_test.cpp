@@ -2,7 +2,7 @@
 #include "store/connection.h"
 #include "store/schema_check.h"
 #include "store/schema_indexes.h"
-#include "store/text_encoder.h"
+#include "store/user_password.h"
 #include "support/test_environment.h"
 
 #include <QCryptographicHash>
@@ -23,7 +23,7 @@ void makeVersion4(const QString& path, bool withDataSfAlready = false)
                 " tip INTEGER, repetare INTEGER, descriere TEXT, alarma INTEGER%1);"
                 "CREATE TABLE db_ver (db_ver INTEGER, db_pass TEXT);")
             .arg(withDataSfAlready ? ", data_sf TEXT" : ""));
-    db->run("INSERT INTO db_ver VALUES (4, ?1)", codeaza_text("$$fuokxe$$"));
+    db->run("INSERT INTO db_ver VALUES (4, ?1)", no_password_marker());
     for (const char* title : {"Dentist", "Rent", "Trip"})
         db->run("INSERT INTO eveniment_tx (denumire, data, tip, repetare, descriere, alarma) VALUES (?1, ?2, "
                 "0, 0, '-', 1)",
