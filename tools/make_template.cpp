@@ -1,7 +1,7 @@
 // Builds the empty database template "main.dat" from the schema file at build time.
 #include "store/database.h"
 #include "store/schema_indexes.h"
-#include "store/text_encoder.h"
+#include "store/user_password.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -28,7 +28,7 @@ int main(int argc, char** argv)
         for (const pinvara::SchemaIndex& index : pinvara::schema_indexes())
             db->execute(QString::fromLatin1(index.definition));
         // Version 5, and "no password" in its stored form.
-        db->run("INSERT INTO db_ver (db_ver, db_pass) VALUES (5, ?1)", pinvara::codeaza_text("$$fuokxe$$"));
+        db->run("INSERT INTO db_ver (db_ver, db_pass) VALUES (5, ?1)", pinvara::no_password_marker());
     } catch (const pinvara::DatabaseError& e) {
         std::fprintf(stderr, "%s\n", e.what());
         QFile::remove(output);

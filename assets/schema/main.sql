@@ -74,7 +74,10 @@ CREATE TABLE todo (
     tot_repetari INTEGER NOT NULL DEFAULT 0,
     tot_rezolvari INTEGER NOT NULL DEFAULT 0,
     ultima_data TEXT NOT NULL DEFAULT '2000-01-01',
-    completed INTEGER NOT NULL DEFAULT 0
+    completed INTEGER NOT NULL DEFAULT 0,
+    -- The day a recurring task's rhythm was set on; datainreg can be a clamped day (28 February
+    -- for a task on the 31st). Empty until the first reset: datainreg's own day then.
+    zi_repetare TEXT
 );
 
 CREATE TABLE notes (

@@ -56,6 +56,13 @@ bool LanguageTable::load(const QString& path, QString* error)
                 xml.skipCurrentElement();
             }
         }
+        // A file is taken whole or not at all: after the root element only comments, processing
+        // instructions and blanks may follow, and the rest must be well-formed too.
+        while (!xml.hasError() && !xml.atEnd()) {
+            xml.readNext();
+            if (xml.isStartElement() || (xml.isCharacters() && !xml.isWhitespace()))
+                xml.raiseError("content after the root element");
+        }
     } else if (!xml.hasError()) {
         xml.raiseError("root element is not languagefile");
     }
@@ -103,25 +110,6 @@ bool load_language(const QString& fileName, QString* error)
 QString lang(const QString& key)
 {
     return theTable.text(key);
-}
-
-QByteArray language_code_page()
-{
-    bool ok = false;
-    const int charset = lang("_charset").trimmed().toInt(&ok);
-    // Windows font character sets and the code pages they stand for.
-    switch (ok ? charset : 0) {
-    case 238: return "windows-1250";
-    case 204: return "windows-1251";
-    case 161: return "windows-1253";
-    case 162: return "windows-1254";
-    case 177: return "windows-1255";
-    case 178: return "windows-1256";
-    case 186: return "windows-1257";
-    case 163: return "windows-1258";
-    case 222: return "windows-874";
-    default: return "windows-1252";
-    }
 }
 
 } // namespace pinvara

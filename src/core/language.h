@@ -37,7 +37,4 @@ bool load_language(const QString& fileName, QString* error);
 // The text of a key in the loaded language; empty when missing.
 QString lang(const QString& key);
 
-// Name of the single-byte code page the language counts characters in ("_charset").
-QByteArray language_code_page();
-
 } // namespace pinvara

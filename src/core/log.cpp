@@ -42,6 +42,15 @@ void setEcho(std::function<void(const QString&)> echo)
     echoLine = std::move(echo);
 }
 
+void applySizeLimit()
+{
+    QFileInfo info(filePath());
+    // Whole kilobytes, as the length test has always been made: exactly 200 KB stays.
+    if (info.exists() && info.size() / 1024 > kLogLimitKb)
+        QFile::remove(info.filePath());
+    sizeTested = true;
+}
+
 void resetSizeTest()
 {
     sizeTested = false;
@@ -53,13 +62,8 @@ void log(const QString& text)
 {
     if (echoLine)
         echoLine(text);
-    if (!sizeTested) {
-        QFileInfo info(session_log::filePath());
-        // Whole kilobytes, as the length test has always been made: exactly 200 KB stays.
-        if (info.exists() && info.size() / 1024 > kLogLimitKb)
-            QFile::remove(info.filePath());
-        sizeTested = true;
-    }
+    if (!sizeTested)
+        session_log::applySizeLimit();
     append("\r\n" + text.toUtf8());
 }
 

@@ -6,8 +6,8 @@
 
 namespace pinvara {
 
-// Appends CR LF and the text to "debug.txt". The first write of a run deletes a file larger than
-// 200 KB, so the log starts afresh. Opened and closed per entry: a crash loses no line.
+// Appends CR LF and the text to "debug.txt". The first write of a run applies the size limit
+// (session_log::applySizeLimit). Opened and closed per entry: a crash loses no line.
 void log(const QString& text);
 
 // Appends the text with no line break before it and without the size test.
@@ -25,6 +25,10 @@ QString filePath();
 void setFilePath(const QString& path);
 // Echo every log line into the debug window (set when the "log" folder exists).
 void setEcho(std::function<void(const QString&)> echo);
+// The size limit: a "debug.txt" larger than 200 KB is deleted, so the log starts afresh. Applied
+// at the first write of a run and again at each change of day, so that a session running for
+// months keeps it bounded.
+void applySizeLimit();
 // Forget that the size test was done (a new run, for tests).
 void resetSizeTest();
 } // namespace session_log

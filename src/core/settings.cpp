@@ -44,6 +44,7 @@ QString textTenDaysAgo() { return date_time_text(appClock().now().addDays(-10));
 QString textFiveYearsAgo() { return date_time_text(appClock().now().addYears(-5)); }
 QString textUserDir() { return QDir(paths::documentsDir()).filePath("My Pinvara Files"); }
 QString textDbKey() { return "jzk"; }
+QString text1252() { return "1252"; }
 
 // The record in its order.
 const std::array kSettings = {
@@ -92,6 +93,7 @@ const std::array kSettings = {
     SettingDef{"video", &Settings::video, nullptr, textFalse},
     SettingDef{"ascunde_ev_vechi", &Settings::ascunde_ev_vechi, nullptr, textTrue},
     SettingDef{"db_key", &Settings::db_key, nullptr, textDbKey},
+    SettingDef{"code_page", &Settings::code_page, nullptr, text1252},
 };
 
 Settings theSettings;

@@ -57,6 +57,9 @@ struct Settings {
     bool ascunde_ev_vechi = false;
     // Key of the encrypted database; kept as a setting rather than built into the program.
     QString db_key;
+    // The single-byte Windows code page that scrambled passwords and holiday packages count
+    // characters in (1252 western, 1250 central European, 1251 Cyrillic, ...).
+    int code_page = 1252;
 };
 
 // The record every part of the program reads.

@@ -3,8 +3,6 @@
 #include "dates.h"
 #include "store/database.h"
 
-#include <numeric>
-
 namespace pinvara {
 
 namespace {
@@ -88,55 +86,24 @@ int daysInMonth(qint64 index)
     return kLengths[month - 1];
 }
 
-// The day of month of the k-th occurrence (k >= 1) of an event stepped by `step` months from
-// `first`, before it is fitted into its own month. Each step starts from the previous occurrence, so
-// a day clamped to a short month stays clamped: it is the first day-of-month capped by every month
-// passed through on the way. Worked out without visiting every one of those months.
-int carriedDay(const MonthAndDay& first, int step, qint64 k)
-{
-    int day = first.day;
-    if (day <= 28) // no month is shorter
-        return day;
-    const qint64 start = first.month;
-    // The months of the year met repeat every 12 / gcd(step, 12) steps, at most 12: the first 12
-    // steps meet every month of the year that will ever be met. Only February's length changes
-    // from one year to the next.
-    qint64 firstFebruary = 0;
-    const qint64 early = qMin<qint64>(k, 12);
-    for (qint64 j = 1; j <= early; ++j) {
-        const qint64 index = start + j * step;
-        day = qMin(day, daysInMonth(index));
-        if (firstFebruary == 0 && monthOfIndex(index) == 2)
-            firstFebruary = j;
-    }
-    // 29 can still become 28, at the first February of a common year; 30 and 31 mean no February
-    // is ever met, and 28 is final.
-    if (day != 29 || firstFebruary == 0 || k <= 12)
-        return day;
-    const qint64 cycle = 12 / std::gcd<qint64, qint64>(step, 12);
-    // Februaries repeat with the 400-year calendar, every 4800 months: looking further adds nothing.
-    const qint64 look = qMin(k, 4800 / std::gcd<qint64, qint64>(step, 4800) + cycle);
-    for (qint64 j = firstFebruary; j <= look; j += cycle) {
-        if (j > 12 && !QDate::isLeapYear(yearOfIndex(start + j * step)))
-            return 28;
-    }
-    return day;
-}
-
-// The k-th occurrence (k >= 1) of an event stepped by `step` months from `first`.
+// The k-th occurrence (k >= 0) of an event stepped by `step` months from `first`: counted from the
+// first date and clamped to the target month's last day, so a day cut short by one month comes
+// back in the next (31 January, 28 February, 31 March).
 QDate monthOccurrence(const MonthAndDay& first, int step, qint64 k)
 {
     const qint64 target = first.month + k * step;
-    const int day = qMin(carriedDay(first, step, k), daysInMonth(target));
+    const int day = qMin(first.day, daysInMonth(target));
     return QDate(yearOfIndex(target), monthOfIndex(target), day);
 }
 
-QDate stepOnce(const Event& event, const QDate& date)
+// The occurrence after `date`, which is itself an occurrence. Month steps are counted again from
+// the first date: stepping from a clamped occurrence would carry the shorter day on.
+QDate occurrenceAfter(const Event& event, const QDate& date)
 {
     if (const qint64 days = dayStep(event))
         return date.addDays(days);
-    if (const int months = monthStep(event))
-        return date.addMonths(months);
+    if (monthStep(event))
+        return next_occurrence(event, date.addDays(1));
     return {};
 }
 
@@ -213,7 +180,7 @@ QList<QDate> occurrences_between(const Event& event, const QDate& from, const QD
     if (end.isValid() && end < last)
         last = end;
     for (QDate date = next_occurrence(event, from); date.isValid() && date <= last;
-         date = repeats(event) ? stepOnce(event, date) : QDate())
+         date = repeats(event) ? occurrenceAfter(event, date) : QDate())
         dates << date;
     return dates;
 }
@@ -223,7 +190,7 @@ QList<QDate> coming_occurrences(const Event& event, const QDate& from, int count
     QList<QDate> dates;
     const QDate end = effectiveEnd(event);
     for (QDate date = next_occurrence(event, from); date.isValid() && dates.size() < count;
-         date = repeats(event) ? stepOnce(event, date) : QDate()) {
+         date = repeats(event) ? occurrenceAfter(event, date) : QDate()) {
         if (end.isValid() && date > end)
             break;
         dates << date;

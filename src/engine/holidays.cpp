@@ -128,45 +128,78 @@ QDate HolidayRules::date(qint64 id, const QDate& reference) const
     const auto it = index_.constFind(id);
     if (it == index_.constEnd() || !reference.isValid())
         return kNoDate;
-    return compute(*it, reference, 0);
+    return compute(*it, reference.year());
 }
 
-QDate HolidayRules::compute(int row, const QDate& reference, int depth) const
+QDate HolidayRules::compute(int row, int year) const
+{
+    // A chain of holidays each counted from the next is followed with a list, not by recursion, so
+    // that its length is bounded by memory rather than by the stack: first down the chain to a
+    // holiday whose date stands on its own (or is known), then back up, each from its anchor.
+    QList<int> waiting;
+    QDate anchor;
+    for (int current = row;;) {
+        const Holiday& h = rows_[current];
+        const QPair<qint64, int> key(h.id, year);
+        if (const auto known = memo_.constFind(key); known != memo_.constEnd()) {
+            anchor = *known;
+            break;
+        }
+        // Marked as dateless while it is being worked out: a chain of anchors that comes back to this
+        // holiday (a cycle) then ends here with no date.
+        memo_.insert(key, kNoDate);
+        if (!isAnchoredOnHoliday(h)) {
+            anchor = ownDate(current, year);
+            memo_.insert(key, anchor);
+            break;
+        }
+        waiting.append(current);
+        const auto next = index_.constFind(h.extra_t4_id);
+        if (next == index_.constEnd()) {
+            anchor = kNoDate; // the anchor holiday is gone
+            break;
+        }
+        current = *next;
+    }
+    while (!waiting.isEmpty()) {
+        const Holiday& h = rows_[waiting.takeLast()];
+        // The placeholder of an in-month rule and the day-zero of an unknown kind are no dates either.
+        const bool dated =
+            anchor.isValid() && anchor != kNoDate && anchor != kPlaceholderDate && anchor != kDayZero;
+        anchor = yearlyFilter(h, dated ? countFrom(h, anchor) : kNoDate, year);
+        memo_.insert(QPair<qint64, int>(h.id, year), anchor);
+    }
+    return anchor;
+}
+
+bool HolidayRules::isAnchoredOnHoliday(const Holiday& h)
+{
+    return h.tip == kRule && (h.t3 == kBefore || h.t3 == kAfter) && h.t4 == kAnchorHoliday;
+}
+
+QDate HolidayRules::ownDate(int row, int year) const
 {
     const Holiday& h = rows_[row];
-    const int year = reference.year();
-    const QPair<qint64, int> key(h.id, year);
-    if (const auto cached = memo_.constFind(key); cached != memo_.constEnd())
-        return *cached;
-    // Marked as dateless while it is being worked out: a chain of anchors that comes back to this
-    // holiday (a cycle) then ends here with no date.
-    memo_.insert(key, kNoDate);
-
-    QDate result;
     switch (h.tip) {
     case kFixed:
-        result = fixedInYear(h.data, year);
-        break;
+        return fixedInYear(h.data, year);
     case kDateList: {
-        result = kNoDate;
+        QDate result = kNoDate;
         for (const QDate& listed : listed_[row]) {
             if (listed.year() == year)
                 result = listed; // the last line of the year wins
         }
-        break;
+        return result;
     }
     case kRule:
-        result = yearlyFilter(h, computeRule(h, year, depth), year);
-        break;
+        return yearlyFilter(h, ruleDate(h, year), year);
     default:
-        result = kDayZero;
-        break;
+        return kDayZero;
     }
-    memo_.insert(key, result);
-    return result;
 }
 
-QDate HolidayRules::computeRule(const Holiday& h, int year, int depth) const
+// A rule that is not counted from another holiday.
+QDate HolidayRules::ruleDate(const Holiday& h, int year)
 {
     if (h.t3 == kOfMonth)
         return inMonth(h, year);
@@ -175,18 +208,6 @@ QDate HolidayRules::computeRule(const Holiday& h, int year, int depth) const
 
     QDate anchor;
     switch (h.t4) {
-    case kAnchorHoliday: {
-        const auto it = index_.constFind(h.extra_t4_id);
-        // A chain longer than the number of holidays must pass some holiday twice: a cycle, which
-        // has no date.
-        if (it == index_.constEnd() || depth >= rows_.size())
-            return kNoDate;
-        anchor = compute(*it, QDate(year, 1, 1), depth + 1);
-        // The placeholder of an in-month rule and the day-zero of an unknown kind are no dates either.
-        if (anchor == kNoDate || anchor == kPlaceholderDate || anchor == kDayZero || !anchor.isValid())
-            return kNoDate;
-        break;
-    }
     case kAnchorFixedDate:
         anchor = fixedInYear(h.extra_t4_data, year);
         if (anchor == kNoDate)
@@ -201,7 +222,12 @@ QDate HolidayRules::computeRule(const Holiday& h, int year, int depth) const
     default:
         return kNoDate;
     }
+    return countFrom(h, anchor);
+}
 
+// The rule's days, weeks, months or weekdays before or after its anchor.
+QDate HolidayRules::countFrom(const Holiday& h, const QDate& anchor)
+{
     if (h.t1 < 0)
         return kNoDate;
     const int n = h.t1 == 0 ? h.extra_t1 : h.t1;

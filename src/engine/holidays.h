@@ -41,13 +41,17 @@ public:
     // The holiday's occurrence in the year of `reference`, kNoDate when it has none, kPlaceholderDate
     // for an in-month rule outside its month, kDayZero for a rule kind other than 1, 2 or 3.
     // Rules that could never end (an n-th of 0 or less, values out of range, anchors in a cycle)
-    // and a fixed 29 February in a common year have no date.
+    // and a fixed 29 February in a common year have no date. A chain of holidays anchored on one
+    // another may be of any length: it is followed without recursion.
     QDate date(qint64 id, const QDate& reference) const;
     const QList<Holiday>& rows() const { return rows_; }
 
 private:
-    QDate compute(int row, const QDate& reference, int depth) const;
-    QDate computeRule(const Holiday& holiday, int year, int depth) const;
+    QDate compute(int row, int year) const;
+    QDate ownDate(int row, int year) const;
+    static bool isAnchoredOnHoliday(const Holiday& holiday);
+    static QDate ruleDate(const Holiday& holiday, int year);
+    static QDate countFrom(const Holiday& holiday, const QDate& anchor);
     QList<Holiday> rows_;
     QList<QList<QDate>> listed_; // the valid dates of each date-list row, in line order
     QHash<qint64, int> index_;

@@ -21,11 +21,6 @@ qint64 hour_boundaries_between(const QDateTime& from, const QDateTime& to)
     return from.date().daysTo(to.date()) * 24 + (to.time().hour() - from.time().hour());
 }
 
-int calendar_months_between(const QDate& from, const QDate& to)
-{
-    return (to.year() - from.year()) * 12 + (to.month() - from.month());
-}
-
 // `day` in the given month, or the month's last day when the month is shorter.
 QDate clamped_day(int year, int month, int day)
 {
@@ -38,8 +33,8 @@ QDate latest_weekday_on_or_before(const QDate& today, int dayOfWeek)
     return today.addDays(-((today.dayOfWeek() - dayOfWeek + 7) % 7));
 }
 
-// A monthly period starts on the start's day of month, or on the last day of a shorter month, so
-// that a task on the 31st starts a new period on 28 February instead of waiting for March.
+// The day the rhythm is set on in a month: the chosen day, or the month's last day when the month is
+// shorter. A task on the 31st starts a new period on 28 February and again on 31 March.
 QDate latest_month_day_on_or_before(const QDate& today, int day)
 {
     const QDate thisMonth = clamped_day(today.year(), today.month(), day);
@@ -49,13 +44,30 @@ QDate latest_month_day_on_or_before(const QDate& today, int day)
     return clamped_day(previous.year(), previous.month(), day);
 }
 
-// A yearly period starts on the start's day and month; 29 February takes 28 February in common years.
+QDate first_month_day_after(const QDate& start, int day)
+{
+    const QDate sameMonth = clamped_day(start.year(), start.month(), day);
+    if (sameMonth > start)
+        return sameMonth;
+    const QDate next = start.addMonths(1);
+    return clamped_day(next.year(), next.month(), day);
+}
+
+// A chosen 29 February takes 28 February in common years and comes back in leap years.
 QDate latest_year_day_on_or_before(const QDate& today, int month, int day)
 {
     const QDate thisYear = clamped_day(today.year(), month, day);
     if (thisYear <= today)
         return thisYear;
     return clamped_day(today.year() - 1, month, day);
+}
+
+QDate first_year_day_after(const QDate& start, int month, int day)
+{
+    const QDate sameYear = clamped_day(start.year(), month, day);
+    if (sameYear > start)
+        return sameYear;
+    return clamped_day(start.year() + 1, month, day);
 }
 
 } // namespace
@@ -90,12 +102,16 @@ bool schimba_status(Database& db, qint64 id, int status, int completed, const QD
     return true;
 }
 
-QDateTime task_period_restart(int tip_repetare, const QDateTime& start, const QDateTime& now)
+QDateTime task_period_restart(int tip_repetare, const QDateTime& start, const QDate& chosenDay,
+                              const QDateTime& now)
 {
     if (!start.isValid() || !now.isValid())
         return {};
     const QDate today = now.date();
     const QDate startDay = start.date();
+    // The start of a period can be a clamped day (28 February for a task on the 31st); the rhythm
+    // keeps to the day the user chose.
+    const QDate chosen = chosenDay.isValid() ? chosenDay : startDay;
     switch (tip_repetare) {
     case 1: // daily: more than 24 hours
         if (wall_seconds_between(start, now) > 24 * 3600)
@@ -105,19 +121,14 @@ QDateTime task_period_restart(int tip_repetare, const QDateTime& start, const QD
         if (hour_boundaries_between(start, now) > 168)
             return QDateTime(latest_weekday_on_or_before(today, startDay.dayOfWeek()), QTime(0, 0));
         return {};
-    case 3: { // monthly
-        const int months = calendar_months_between(startDay, today);
-        const int dueDay = clamped_day(today.year(), today.month(), startDay.day()).day();
-        if (months > 1 || (months == 1 && today.day() >= dueDay))
-            return QDateTime(latest_month_day_on_or_before(today, startDay.day()), QTime(0, 0));
+    case 3: // monthly: from the first month day of the rhythm after the start
+        if (today >= first_month_day_after(startDay, chosen.day()))
+            return QDateTime(latest_month_day_on_or_before(today, chosen.day()), QTime(0, 0));
         return {};
-    }
-    case 4: { // yearly
-        const int years = today.year() - startDay.year();
-        if (years > 1 || (years == 1 && startDay.daysTo(today) > 365))
-            return QDateTime(latest_year_day_on_or_before(today, startDay.month(), startDay.day()), QTime(0, 0));
+    case 4: // yearly: from the first day and month of the rhythm after the start
+        if (today >= first_year_day_after(startDay, chosen.month(), chosen.day()))
+            return QDateTime(latest_year_day_on_or_before(today, chosen.month(), chosen.day()), QTime(0, 0));
         return {};
-    }
     default:
         return {};
     }
@@ -128,23 +139,30 @@ int prelucreaza_taskuri(Database& db, const QDateTime& now)
     struct Reset {
         qint64 id;
         QDateTime start;
+        QDate chosenDay;
     };
     QList<Reset> resets;
     {
-        Statement read = db.prepare("SELECT id, tip_repetare, datainreg FROM todo WHERE repetare <> 0");
+        Statement read =
+            db.prepare("SELECT id, tip_repetare, datainreg, zi_repetare FROM todo WHERE repetare <> 0");
         while (read.next()) {
-            const QDateTime restart = task_period_restart(read.toInt(1), read.toDateTime(2), now);
+            const QDateTime start = read.toDateTime(2);
+            // Until a first reset the start itself is the day the user chose.
+            const QDate stored = read.toDate(3);
+            const QDate chosenDay = stored.isValid() ? stored : start.date();
+            const QDateTime restart = task_period_restart(read.toInt(1), start, chosenDay, now);
             if (restart.isValid())
-                resets.append({read.toInt64(0), restart});
+                resets.append({read.toInt64(0), restart, chosenDay});
         }
     }
     if (!resets.isEmpty()) {
         Savepoint transaction(db);
-        Statement update = db.prepare(
-            "UPDATE todo SET status = 1, datainreg = ?1, tot_repetari = tot_repetari + 1 WHERE id = ?2");
+        // The chosen day is kept beside the new start, which may be a clamped day.
+        Statement update = db.prepare("UPDATE todo SET status = 1, datainreg = ?1, zi_repetare = ?3,"
+                                      " tot_repetari = tot_repetari + 1 WHERE id = ?2");
         for (const Reset& reset : resets) {
             update.reset();
-            update.bind(1, reset.start).bind(2, reset.id);
+            update.bind(1, reset.start).bind(2, reset.id).bind(3, reset.chosenDay);
             update.exec();
         }
         transaction.release();

@@ -19,7 +19,10 @@ bool schimba_status(Database& db, qint64 id, int status, int completed, const QD
 int prelucreaza_taskuri(Database& db, const QDateTime& now);
 
 // The new start of a recurring task's period when it has passed at `now`; invalid otherwise.
-QDateTime task_period_restart(int tip_repetare, const QDateTime& start, const QDateTime& now);
+// `chosenDay` is the day the user set the rhythm on (its day of month, or day and month); it differs
+// from the start when the start was clamped to a shorter month. Invalid: the start's own day.
+QDateTime task_period_restart(int tip_repetare, const QDateTime& start, const QDate& chosenDay,
+                              const QDateTime& now);
 
 // The deletions; the caller asks the question first ("esti_sigur_stergi").
 void sterge_todo(Database& db, qint64 id);

@@ -62,11 +62,15 @@ void insert_birthdays_due(Database& db, const QDate& today)
 {
     const QDate t00(kBirthdayYear, today.month(), today.day());
     const bool commonYear = !QDate::isLeapYear(today.year());
+    // In a common year a notice day of 29 February (a 1 March birthday with a day's notice) is read
+    // as 28 February, as the birthday itself is: on 28 February it has begun.
+    const QDate noticeBegun = commonYear && t00 == QDate(kBirthdayYear, 2, 28) ? t00.addDays(1) : t00;
     // In a common year a 29 February birthday is kept on 28 February, notice day included: it is
     // left to the statement below.
     db.run("INSERT INTO curent (nume, data, id, tip) SELECT nume, ?2 || substr(data, 5), id, 1 FROM nume"
-           " WHERE aniversare <> 0 AND alarma <= ?1 AND data >= ?1 AND data <= ?4 AND data <> ?3",
-           t00, year_text(today.year()), commonYear ? kLeapDay : QString(""), t00.addDays(kMaxNoticeDays));
+           " WHERE aniversare <> 0 AND alarma <= ?5 AND data >= ?1 AND data <= ?4 AND data <> ?3",
+           t00, year_text(today.year()), commonYear ? kLeapDay : QString(""), t00.addDays(kMaxNoticeDays),
+           noticeBegun);
     if (commonYear && t00 <= QDate(kBirthdayYear, 2, 28)) {
         // Read as 28 February, its notice day moves back with it: alarma - 1 <= today.
         db.run("INSERT INTO curent (nume, data, id, tip) SELECT nume, ?2, id, 1 FROM nume"

@@ -145,6 +145,7 @@ void Scheduler::checkDayChange(const QDateTime& now)
     const QDate today = now.date();
     if (calendarDay_.daysTo(today) == 0)
         return;
+    session_log::applySizeLimit();
     log(log_line("S-a schimbat ziua curenta"));
     calendarDay_ = today;
     host_.dayChanged(today);

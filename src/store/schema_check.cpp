@@ -19,7 +19,32 @@ void addMissingIndexes(Database& db)
         log(log_line(QString("Indexurile bazei de date nu pot fi completate: ") + e.what()));
     }
 }
+// Columns that came after version 5: a database made before one existed gains it when checked.
+struct AddedColumn {
+    const char* table;
+    const char* column;
+    const char* definition;
+};
+
+constexpr AddedColumn kAddedColumns[] = {
+    {"todo", "zi_repetare", "zi_repetare TEXT"},
+};
+
+bool hasTable(Database& db, const char* table)
+{
+    return db.scalar("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?1",
+                     QString::fromLatin1(table)) > 0;
+}
+
 } // namespace
+
+void add_missing_columns(Database& db)
+{
+    for (const AddedColumn& added : kAddedColumns) {
+        if (hasTable(db, added.table) && !db.hasColumn(added.table, added.column))
+            db.execute(QString("ALTER TABLE %1 ADD COLUMN %2").arg(added.table, added.definition));
+    }
+}
 
 DatabaseCheck check_database()
 {
@@ -43,6 +68,7 @@ DatabaseCheck check_database()
         load_user_password(db);
         if (version == 4)
             upgrade_to_v5(db);
+        add_missing_columns(db);
         addMissingIndexes(db);
         // Every list refresh rebuilds `curent` and commits: without a disk sync per commit. Only a
         // database found ours is changed.

@@ -1,7 +1,8 @@
 #include "text_encoder.h"
 
-#include <QStringDecoder>
-#include <QStringEncoder>
+#include "code_page.h"
+
+#include "core/settings.h"
 
 namespace pinvara {
 
@@ -18,29 +19,21 @@ QString checkNumber(QStringView digits)
     return QString::number(sum).rightJustified(4, '0');
 }
 
-QByteArray toCodePage(const QString& text, const QByteArray& codePage)
-{
-    QStringEncoder encoder(codePage.constData());
-    if (!encoder.isValid())
-        return text.toLatin1();
-    return encoder.encode(text);
-}
-
-QString fromCodePage(const QByteArray& bytes, const QByteArray& codePage)
-{
-    QStringDecoder decoder(codePage.constData());
-    if (!decoder.isValid())
-        return QString::fromLatin1(bytes);
-    return decoder.decode(bytes);
-}
-
 } // namespace
 
-QString codeaza_text(const QString& text, const QByteArray& codePage)
+std::optional<QString> codeaza_text(const QString& text)
 {
-    const QByteArray codes = toCodePage(text, codePage);
+    return codeaza_text(text, settings().code_page);
+}
+
+std::optional<QString> codeaza_text(const QString& text, int codePage)
+{
+    const std::optional<QByteArray> mapped = to_code_page(text, codePage);
+    if (!mapped)
+        return std::nullopt;
+    const QByteArray& codes = *mapped;
     if (codes.isEmpty())
-        return {};
+        return QString();
     QString digits;
     digits.reserve(codes.size() * 3 + 4);
     int previous = 0;
@@ -53,7 +46,12 @@ QString codeaza_text(const QString& text, const QByteArray& codePage)
     return digits + checkNumber(digits);
 }
 
-QString decodeaza_text(const QString& digits, const QByteArray& codePage)
+QString decodeaza_text(const QString& digits)
+{
+    return decodeaza_text(digits, settings().code_page);
+}
+
+QString decodeaza_text(const QString& digits, int codePage)
 {
     if (digits.isEmpty())
         return {}; // the empty text's check number counts as "0000", which fits
@@ -80,7 +78,7 @@ QString decodeaza_text(const QString& digits, const QByteArray& codePage)
         previous = twice / 2;
         codes += static_cast<char>(previous);
     }
-    return fromCodePage(codes, codePage);
+    return from_code_page(codes, codePage).value_or(kDecodeFailed);
 }
 
 } // namespace pinvara

@@ -3,7 +3,6 @@
 #include "database.h"
 #include "text_encoder.h"
 
-#include "core/language.h"
 #include "core/settings.h"
 
 #include <sodium.h>
@@ -25,7 +24,10 @@ bool sodiumReady()
 // is the password, as it always was).
 QString legacyClear(const QString& stored)
 {
-    const QString clear = decodeaza_text(stored, language_code_page());
+    // Known by its digits, so that no code page setting can turn "no password" into one.
+    if (stored == no_password_marker())
+        return {};
+    const QString clear = decodeaza_text(stored);
     return clear == kNoPassword ? QString() : clear;
 }
 
@@ -33,7 +35,8 @@ QString legacyClear(const QString& stored)
 
 QString no_password_marker()
 {
-    return codeaza_text(kNoPassword);
+    // Plain ASCII has the same codes in every code page: always the same digits.
+    return codeaza_text(kNoPassword, 1252).value_or(QString());
 }
 
 bool is_password_hash(const QString& stored)

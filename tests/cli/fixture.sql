@@ -49,7 +49,7 @@ INSERT INTO eveniment_tx (denumire, data, tip, repetare, alarma, data_sf, are_sf
     ('Once on 30 December 2007, 5 days notice', '2007-12-30', 6, 0, 5, '1980-01-01', 0),
     ('Every 2 weeks from 2 November 2007, ends 1 March 2008', '2007-11-02', 4, 2, 0, '2008-03-01', 1),
     ('Every 0 days, stays on 27 February 2007, 2 days notice', '2007-02-27', 3, 0, 2, '1980-01-01', 0),
-    ('Monthly on the 29th, clamped day carries on', '2007-01-29', 1, 0, 0, '1980-01-01', 0);
+    ('Monthly on the 29th, 28th in common Februaries', '2007-01-29', 1, 0, 0, '1980-01-01', 0);
 
 INSERT INTO todo (nume, nume_lista, status, alert_task) VALUES
     ('Waiting, remind while open', 'Home', 1, 1),

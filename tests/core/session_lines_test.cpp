@@ -124,6 +124,20 @@ TEST_F(LogFile, Exactly200KbStaysAndGrowsUntilTheNextRun)
     EXPECT_EQ(env.logText(), "\r\nnext run");
 }
 
+TEST_F(LogFile, SizeLimitAppliedAgainDuringTheRunCutsAGrownFile)
+{
+    fill(150 * 1024);
+    log("kept");
+    session_log::applySizeLimit();
+    EXPECT_EQ(size(), 150 * 1024 + 6); // 150 KB stays
+    while (size() <= 201 * 1024)
+        log(QString(1000, 'y'));
+    session_log::applySizeLimit();
+    EXPECT_FALSE(QFileInfo::exists(env.logFile()));
+    log("afresh");
+    EXPECT_EQ(env.logText(), "\r\nafresh");
+}
+
 TEST_F(LogFile, RawTextContinuesTheLineAndEchoSeesEveryEntry)
 {
     QStringList echoed;

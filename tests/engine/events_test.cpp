@@ -33,26 +33,51 @@ Event endingOn(Event e, QDate end)
     return e;
 }
 
-// One step of the event's rhythm from the previous occurrence, as the user sees it defined.
-QDate referenceStep(const Event& e, const QDate& d)
-{
-    switch (e.tip) {
-    case kWeekly:
-        return d.addDays(7);
-    case kMonthly:
-        return d.addMonths(1);
-    case kYearly:
-        return d.addYears(1);
-    case kEveryNDays:
-        return d.addDays(e.repetare);
-    case kEveryNWeeks:
-        return d.addDays(7 * e.repetare);
-    case kEveryNMonths:
-        return d.addMonths(e.repetare);
-    default:
-        return d;
+// Walks the occurrences of an event one at a time, as the user sees the rhythm defined: day steps
+// from the previous occurrence; month steps counted from the first date, each clamped to its
+// month's last day (31 January, 28 February, 31 March).
+class ReferenceWalk {
+public:
+    explicit ReferenceWalk(const Event& e) : event_(e), occurrence_(e.data) {}
+    // The first occurrence on or after `asked`; asked dates must not go back.
+    QDate firstFrom(const QDate& asked)
+    {
+        while (occurrence_ < asked)
+            step();
+        return occurrence_;
     }
-}
+
+private:
+    void step()
+    {
+        ++count_;
+        switch (event_.tip) {
+        case kWeekly:
+            occurrence_ = occurrence_.addDays(7);
+            break;
+        case kMonthly:
+            occurrence_ = event_.data.addMonths(count_);
+            break;
+        case kYearly:
+            occurrence_ = event_.data.addYears(count_);
+            break;
+        case kEveryNDays:
+            occurrence_ = occurrence_.addDays(event_.repetare);
+            break;
+        case kEveryNWeeks:
+            occurrence_ = occurrence_.addDays(7 * event_.repetare);
+            break;
+        case kEveryNMonths:
+            occurrence_ = event_.data.addMonths(count_ * event_.repetare);
+            break;
+        default:
+            break;
+        }
+    }
+    Event event_;
+    QDate occurrence_;
+    int count_ = 0;
+};
 
 // --- The direct computation equals stepping one occurrence at a time ---
 
@@ -79,11 +104,9 @@ TEST(EventRecurrence, DirectComputationEqualsStepByStep)
         for (const auto& [tip, n] : kinds) {
             const Event event = makeEvent(first, tip, n);
             // Walk the occurrences once and check every asked date against the one it should give.
-            QDate occurrence = first;
+            ReferenceWalk walk(event);
             for (QDate asked = first.addDays(-3); asked <= QDate(2009, 3, 5); asked = asked.addDays(5)) {
-                while (occurrence < asked)
-                    occurrence = referenceStep(event, occurrence);
-                ASSERT_EQ(next_occurrence(event, asked), occurrence)
+                ASSERT_EQ(next_occurrence(event, asked), walk.firstFrom(asked))
                     << "first " << qPrintable(first.toString(Qt::ISODate)) << " kind " << tip << " n " << n
                     << " asked " << qPrintable(asked.toString(Qt::ISODate));
                 ++compared;
@@ -98,19 +121,17 @@ TEST(EventRecurrence, EventFirstHeldIn1950StepsLikeTheDefinition)
     for (const auto& [tip, n] :
          QList<QPair<int, int>>{{kEveryNDays, 1}, {kMonthly, 0}, {kYearly, 0}, {kEveryNMonths, 11}}) {
         const Event event = makeEvent(QDate(1950, 1, 31), tip, n);
-        QDate occurrence = event.data;
+        ReferenceWalk walk(event);
         for (QDate asked(2026, 12, 20); asked <= QDate(2028, 3, 5); asked = asked.addDays(1)) {
-            while (occurrence < asked)
-                occurrence = referenceStep(event, occurrence);
-            ASSERT_EQ(next_occurrence(event, asked), occurrence)
+            ASSERT_EQ(next_occurrence(event, asked), walk.firstFrom(asked))
                 << tip << " " << qPrintable(asked.toString());
         }
     }
 }
 
-// Month steps over many decades: a day clamped once (the 29th to a common February, the 31st to a
-// 30-day month) keeps the shorter day for good, and a run of leap Februaries ends at a century.
-TEST(EventRecurrence, MonthStepsOverDecadesKeepTheClampedDay)
+// Month steps over many decades: a day clamped in a short month (the 29th in a common February, the
+// 31st in a 30-day month) is back in the next month long enough, across the centuries' Februaries.
+TEST(EventRecurrence, MonthStepsOverDecadesReturnToTheFirstDay)
 {
     QList<QDate> firsts;
     for (int year : {1950, 1951, 1952, 1996, 2000}) {
@@ -131,12 +152,10 @@ TEST(EventRecurrence, MonthStepsOverDecadesKeepTheClampedDay)
     for (const QDate& first : firsts) {
         for (const auto& [tip, n] : kinds) {
             const Event event = makeEvent(first, tip, n);
-            QDate occurrence = first;
+            ReferenceWalk walk(event);
             for (const auto& [from, to] : spans) {
                 for (QDate asked = from; asked <= to; asked = asked.addDays(13)) {
-                    while (occurrence < asked)
-                        occurrence = referenceStep(event, occurrence);
-                    ASSERT_EQ(next_occurrence(event, asked), occurrence)
+                    ASSERT_EQ(next_occurrence(event, asked), walk.firstFrom(asked))
                         << "first " << qPrintable(first.toString(Qt::ISODate)) << " kind " << tip << " n "
                         << n << " asked " << qPrintable(asked.toString(Qt::ISODate));
                     ++compared;
@@ -175,18 +194,28 @@ INSTANTIATE_TEST_SUITE_P(
                  QDate(2007, 12, 31)},
         NextCase{"monthly_31st_to_february", makeEvent(QDate(2007, 1, 31), kMonthly), QDate(2007, 2, 1),
                  QDate(2007, 2, 28)},
-        NextCase{"monthly_clamped_day_carries_on", makeEvent(QDate(2007, 1, 31), kMonthly), QDate(2007, 3, 1),
-                 QDate(2007, 3, 28)},
-        NextCase{"monthly_clamped_stays_next_year", makeEvent(QDate(2007, 1, 31), kMonthly),
-                 QDate(2008, 1, 29), QDate(2008, 2, 28)},
+        NextCase{"monthly_31st_back_after_february", makeEvent(QDate(2007, 1, 31), kMonthly),
+                 QDate(2007, 3, 1), QDate(2007, 3, 31)},
+        NextCase{"monthly_31st_to_30_april", makeEvent(QDate(2007, 1, 31), kMonthly), QDate(2007, 4, 1),
+                 QDate(2007, 4, 30)},
+        NextCase{"monthly_31st_back_after_april", makeEvent(QDate(2007, 1, 31), kMonthly), QDate(2007, 5, 1),
+                 QDate(2007, 5, 31)},
+        NextCase{"monthly_31st_next_year", makeEvent(QDate(2007, 1, 31), kMonthly), QDate(2008, 1, 29),
+                 QDate(2008, 1, 31)},
+        NextCase{"monthly_31st_leap_february", makeEvent(QDate(2007, 1, 31), kMonthly), QDate(2008, 2, 1),
+                 QDate(2008, 2, 29)},
         NextCase{"monthly_30th_over_leap_february", makeEvent(QDate(2008, 1, 30), kMonthly),
-                 QDate(2008, 3, 1), QDate(2008, 3, 29)},
+                 QDate(2008, 3, 1), QDate(2008, 3, 30)},
         NextCase{"monthly_31st_to_30_day_month", makeEvent(QDate(2007, 3, 31), kMonthly), QDate(2007, 4, 2),
                  QDate(2007, 4, 30)},
         NextCase{"yearly_leap_day_steps_to_28th", makeEvent(QDate(2000, 2, 29), kYearly), QDate(2000, 3, 1),
                  QDate(2001, 2, 28)},
-        NextCase{"yearly_leap_day_stays_28th_in_leap_years", makeEvent(QDate(2000, 2, 29), kYearly),
-                 QDate(2004, 2, 1), QDate(2004, 2, 28)},
+        NextCase{"yearly_leap_day_back_in_leap_years", makeEvent(QDate(2000, 2, 29), kYearly),
+                 QDate(2004, 2, 1), QDate(2004, 2, 29)},
+        NextCase{"yearly_leap_day_28th_after_a_leap_year", makeEvent(QDate(2000, 2, 29), kYearly),
+                 QDate(2004, 3, 1), QDate(2005, 2, 28)},
+        NextCase{"yearly_leap_day_none_in_1900", makeEvent(QDate(1896, 2, 29), kYearly), QDate(1900, 1, 1),
+                 QDate(1900, 2, 28)},
         NextCase{"yearly_new_year_eve", makeEvent(QDate(1990, 12, 31), kYearly), QDate(2008, 1, 1),
                  QDate(2008, 12, 31)},
         NextCase{"every_3_days", makeEvent(QDate(2007, 1, 1), kEveryNDays, 3), QDate(2007, 1, 5),
@@ -194,7 +223,9 @@ INSTANTIATE_TEST_SUITE_P(
         NextCase{"every_2_weeks", makeEvent(QDate(2007, 12, 20), kEveryNWeeks, 2), QDate(2007, 12, 21),
                  QDate(2008, 1, 3)},
         NextCase{"every_3_months_from_30_november", makeEvent(QDate(2006, 11, 30), kEveryNMonths, 3),
-                 QDate(2007, 3, 1), QDate(2007, 5, 28)},
+                 QDate(2007, 3, 1), QDate(2007, 5, 30)},
+        NextCase{"every_3_months_from_30_november_february", makeEvent(QDate(2006, 11, 30), kEveryNMonths, 3),
+                 QDate(2007, 2, 1), QDate(2007, 2, 28)},
         NextCase{"first_date_in_the_future", makeEvent(QDate(2009, 5, 5), kMonthly), QDate(2007, 1, 1),
                  QDate(2009, 5, 5)},
         NextCase{"once_today", makeEvent(QDate(2007, 1, 1), kOnce), QDate(2007, 1, 1), QDate(2007, 1, 1)},
@@ -267,9 +298,13 @@ INSTANTIATE_TEST_SUITE_P(
                     endingOn(makeEvent(QDate(2008, 1, 1), kOnce, 0, 3), QDate(1980, 1, 1)),
                     QDate(2007, 12, 31), true},
         CurrentCase{"monthly_clamped_in_notice", makeEvent(QDate(2007, 1, 31), kMonthly, 0, 1),
-                    QDate(2007, 3, 27), true},
+                    QDate(2007, 2, 27), true},
         CurrentCase{"monthly_clamped_not_yet", makeEvent(QDate(2007, 1, 31), kMonthly, 0, 1),
-                    QDate(2007, 3, 26), false},
+                    QDate(2007, 2, 26), false},
+        CurrentCase{"monthly_31st_after_february_not_yet", makeEvent(QDate(2007, 1, 31), kMonthly, 0, 1),
+                    QDate(2007, 3, 29), false},
+        CurrentCase{"monthly_31st_after_february_in_notice", makeEvent(QDate(2007, 1, 31), kMonthly, 0, 1),
+                    QDate(2007, 3, 30), true},
         CurrentCase{"zero_interval_past", makeEvent(QDate(2007, 1, 1), kEveryNDays, 0), QDate(2007, 1, 2),
                     false},
         CurrentCase{"zero_interval_today", makeEvent(QDate(2007, 1, 1), kEveryNMonths, -1), QDate(2007, 1, 1),
@@ -288,11 +323,15 @@ TEST(CurrentEvent, ReportsTheOccurrence)
 TEST(EventOccurrences, BetweenTwoDatesWithinTheEnd)
 {
     const Event monthly = makeEvent(QDate(2007, 1, 31), kMonthly);
-    EXPECT_EQ(occurrences_between(monthly, QDate(2007, 2, 1), QDate(2007, 4, 30)),
-              QList<QDate>({QDate(2007, 2, 28), QDate(2007, 3, 28), QDate(2007, 4, 28)}));
+    EXPECT_EQ(occurrences_between(monthly, QDate(2007, 2, 1), QDate(2007, 5, 31)),
+              QList<QDate>({QDate(2007, 2, 28), QDate(2007, 3, 31), QDate(2007, 4, 30), QDate(2007, 5, 31)}));
     EXPECT_EQ(
-        occurrences_between(endingOn(monthly, QDate(2007, 3, 28)), QDate(2007, 1, 1), QDate(2007, 12, 31)),
-        QList<QDate>({QDate(2007, 1, 31), QDate(2007, 2, 28), QDate(2007, 3, 28)}));
+        occurrences_between(endingOn(monthly, QDate(2007, 3, 31)), QDate(2007, 1, 1), QDate(2007, 12, 31)),
+        QList<QDate>({QDate(2007, 1, 31), QDate(2007, 2, 28), QDate(2007, 3, 31)}));
+    const Event everyTwo = makeEvent(QDate(2006, 12, 31), kEveryNMonths, 2);
+    EXPECT_EQ(occurrences_between(everyTwo, QDate(2007, 1, 1), QDate(2007, 12, 31)),
+              QList<QDate>({QDate(2007, 2, 28), QDate(2007, 4, 30), QDate(2007, 6, 30), QDate(2007, 8, 31),
+                            QDate(2007, 10, 31), QDate(2007, 12, 31)}));
     const Event daily = makeEvent(QDate(1950, 1, 1), kEveryNDays, 1);
     EXPECT_EQ(occurrences_between(daily, QDate(2008, 2, 1), QDate(2008, 2, 29)).size(), 29);
     EXPECT_EQ(occurrences_between(daily, QDate(2008, 3, 1), QDate(2008, 2, 29)).size(), 0);
@@ -308,8 +347,9 @@ TEST(EventOccurrences, BetweenTwoDatesWithinTheEnd)
 TEST(EventOccurrences, ComingOnesStopAtTheCountOrTheEnd)
 {
     const Event yearly = makeEvent(QDate(2000, 2, 29), kYearly);
-    EXPECT_EQ(coming_occurrences(yearly, QDate(2003, 3, 1), 3),
-              QList<QDate>({QDate(2004, 2, 28), QDate(2005, 2, 28), QDate(2006, 2, 28)}));
+    EXPECT_EQ(coming_occurrences(yearly, QDate(2003, 3, 1), 6),
+              QList<QDate>({QDate(2004, 2, 29), QDate(2005, 2, 28), QDate(2006, 2, 28), QDate(2007, 2, 28),
+                            QDate(2008, 2, 29), QDate(2009, 2, 28)}));
     const Event weekly = endingOn(makeEvent(QDate(2007, 12, 17), kWeekly), QDate(2008, 1, 7));
     EXPECT_EQ(coming_occurrences(weekly, QDate(2007, 12, 25), 10),
               QList<QDate>({QDate(2007, 12, 31), QDate(2008, 1, 7)}));
@@ -342,8 +382,8 @@ TEST(EventStore, NextDateTextJoinsBothDatesWithNul)
     const QString text = urmatoarea_data_eveniment(env.db(), id, QDate(2007, 3, 1));
     const QStringList parts = text.split(QChar(0));
     ASSERT_EQ(parts.size(), 2);
-    EXPECT_EQ(parse_sql_date(parts[0]), QDate(2007, 3, 28));
-    EXPECT_EQ(parse_sql_date(parts[1]), QDate(2007, 3, 25));
+    EXPECT_EQ(parse_sql_date(parts[0]), QDate(2007, 3, 31));
+    EXPECT_EQ(parse_sql_date(parts[1]), QDate(2007, 3, 28));
     EXPECT_EQ(urmatoarea_data_eveniment(env.db(), id + 1, QDate(2007, 3, 1)), "");
 }
 

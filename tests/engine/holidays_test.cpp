@@ -2,6 +2,7 @@
 
 #include "calendar_language.h"
 #include "engine/dates.h"
+#include "engine/upcoming.h"
 #include "support/test_environment.h"
 
 #include <QCalendar>
@@ -533,6 +534,43 @@ TEST_F(HolidayStoreTest, ComputesFromStoredRows)
     EXPECT_EQ(row.t4, kAnchorHoliday);
     read_holiday(env.db(), 9999, &found);
     EXPECT_FALSE(found);
+}
+
+// A chain of holidays each one day after the one before, far longer than a stack could follow one
+// call per link: every one is dated and the upcoming list is built over them.
+TEST_F(HolidayStoreTest, ChainOf200000AnchoredHolidaysIsDatedWithoutExhaustingTheStack)
+{
+    constexpr int kChain = 200000;
+    const qint64 base = insert("Base, fixed 1 March", 1, QDate(2000, 3, 1), {0, 0, 0, 0, 0, 0, 0});
+    qint64 last = base;
+    {
+        Transaction transaction(env.db());
+        Statement add =
+            env.db().prepare("INSERT INTO sarbatori (denumire, data, tip, t1, t2, t3, t4, extra_t4_id)"
+                             " VALUES (?1, '2000-01-01', 2, 1, ?2, ?3, ?4, ?5)");
+        for (int k = 1; k < kChain; ++k) {
+            add.reset();
+            add.bindAll(QString("%1 days after the base").arg(k), int(kDay), int(kAfter), int(kAnchorHoliday),
+                        last);
+            add.exec();
+            last = env.db().lastInsertId();
+        }
+        transaction.commit();
+    }
+
+    const HolidayRules rules(env.db());
+    ASSERT_EQ(rules.rows().size(), kChain);
+    EXPECT_EQ(rules.date(last, QDate(2007, 6, 1)), QDate(2007, 3, 1).addDays(kChain - 1));
+    EXPECT_EQ(rules.date(base + 1000, QDate(2007, 6, 1)), QDate(2007, 3, 1).addDays(1000));
+    EXPECT_EQ(rules.date(base + 2, QDate(2008, 6, 1)), QDate(2008, 3, 3));
+
+    lista_curenta(env.db(), QDate(2007, 2, 27)); // a notice of 4 days: 1, 2 and 3 March
+    QList<QPair<qint64, QDate>> listed;
+    for (const CurentRow& row : read_curent(env.db()))
+        listed.append({row.id, row.data});
+    EXPECT_EQ(listed,
+              (QList<QPair<qint64, QDate>>{
+                  {base, QDate(2007, 3, 1)}, {base + 1, QDate(2007, 3, 2)}, {base + 2, QDate(2007, 3, 3)}}));
 }
 
 TEST_F(HolidayStoreTest, DependentsAreTheRulesAnchoredOnTheHoliday)

@@ -105,6 +105,7 @@ struct ResetCase {
     QDateTime start;
     QDateTime now;
     QDateTime restart; // invalid: the period has not passed
+    QDate chosen = {}; // the day the rhythm was set on; invalid: the start's own day
 };
 
 class PeriodRestart : public ::testing::TestWithParam<ResetCase> {};
@@ -112,7 +113,7 @@ class PeriodRestart : public ::testing::TestWithParam<ResetCase> {};
 TEST_P(PeriodRestart, NewStartOrNone)
 {
     const ResetCase& c = GetParam();
-    EXPECT_EQ(task_period_restart(c.tip, c.start, c.now), c.restart);
+    EXPECT_EQ(task_period_restart(c.tip, c.start, c.chosen, c.now), c.restart);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -143,14 +144,35 @@ INSTANTIATE_TEST_SUITE_P(
         ResetCase{"Monthly31stLateInMarchGoesToFebruary", 3, at(2007, 1, 31), at(2007, 3, 1), at(2007, 2, 28)},
         ResetCase{"ClampedStartIsNotResetAgainNextDay", 3, at(2007, 2, 28), at(2007, 3, 1), QDateTime()},
         ResetCase{"MonthlyAcrossTheYearEnd", 3, at(2007, 12, 31), at(2008, 1, 31), at(2008, 1, 31)},
-        // Yearly: year difference, with more than 365 days when it is 1.
+        // Monthly from a clamped start: the chosen day comes back in longer months.
+        ResetCase{"ClampedStartWaitsFor31March", 3, at(2007, 2, 28), at(2007, 3, 30), QDateTime(),
+                  QDate(2007, 1, 31)},
+        ResetCase{"ClampedStartResetsOn31March", 3, at(2007, 2, 28), at(2007, 3, 31), at(2007, 3, 31),
+                  QDate(2007, 1, 31)},
+        ResetCase{"ChosenDay31On30April", 3, at(2007, 3, 31), at(2007, 4, 30), at(2007, 4, 30),
+                  QDate(2007, 1, 31)},
+        ResetCase{"Clamped30AprilWaitsFor31May", 3, at(2007, 4, 30), at(2007, 5, 30), QDateTime(),
+                  QDate(2007, 1, 31)},
+        ResetCase{"Clamped30AprilResetsOn31May", 3, at(2007, 4, 30), at(2007, 5, 31), at(2007, 5, 31),
+                  QDate(2007, 1, 31)},
+        ResetCase{"ClampedStartChecked2MonthsLate", 3, at(2007, 2, 28), at(2007, 5, 3), at(2007, 4, 30),
+                  QDate(2007, 1, 31)},
+        ResetCase{"Chosen30thAfter29FebruaryLeapYear", 3, at(2008, 2, 29), at(2008, 3, 30), at(2008, 3, 30),
+                  QDate(2008, 1, 30)},
+        // Yearly: on the chosen day and month of the next year.
         ResetCase{"YearlyLeapSpan366Days", 4, at(2007, 6, 10), at(2008, 6, 10), at(2008, 6, 10)},
-        ResetCase{"YearlyCommonSpan365DaysIsNotEnough", 4, at(2008, 6, 10), at(2009, 6, 10), QDateTime()},
+        ResetCase{"YearlyCommonSpanOnTheDay", 4, at(2008, 6, 10), at(2009, 6, 10), at(2009, 6, 10)},
+        ResetCase{"YearlyDayBefore", 4, at(2008, 6, 10), at(2009, 6, 9, 23, 59), QDateTime()},
         ResetCase{"YearlyCommonSpanDayAfter", 4, at(2008, 6, 10), at(2009, 6, 11), at(2009, 6, 10)},
         ResetCase{"Yearly31DecemberOn1January", 4, at(2007, 12, 31), at(2008, 1, 1), QDateTime()},
         ResetCase{"Yearly29FebruaryIn2009", 4, at(2008, 2, 29), at(2009, 3, 1), at(2009, 2, 28)},
         ResetCase{"Yearly29FebruaryTwoYearsLate", 4, at(2008, 2, 29), at(2010, 3, 5), at(2010, 2, 28)},
         ResetCase{"YearlyClampedStartIsNotResetAgain", 4, at(2009, 2, 28), at(2009, 3, 2), QDateTime()},
+        ResetCase{"Yearly29FebruaryOn28February2009", 4, at(2008, 2, 29), at(2009, 2, 28), at(2009, 2, 28)},
+        ResetCase{"Yearly29FebruaryClampedStartNotOn28February2012", 4, at(2011, 2, 28), at(2012, 2, 28),
+                  QDateTime(), QDate(2008, 2, 29)},
+        ResetCase{"Yearly29FebruaryClampedStartOn29February2012", 4, at(2011, 2, 28), at(2012, 2, 29),
+                  at(2012, 2, 29), QDate(2008, 2, 29)},
         // Unknown rhythm or start: never.
         ResetCase{"UnknownRhythm", 7, at(2000, 1, 1), at(2007, 1, 1), QDateTime()},
         ResetCase{"NoStart", 1, QDateTime(), at(2007, 1, 1), QDateTime()}),
@@ -181,6 +203,39 @@ TEST(PeriodicReset, ResetsDueRecurringTasksOncePerPeriodAndLogsTheCount)
     EXPECT_EQ(prelucreaza_taskuri(db, at(2007, 3, 1, 9, 0)), 0);
     EXPECT_EQ(read_task(db, monthly).tot_repetari, 1);
     EXPECT_TRUE(env.logText().contains("] Citit status-uri taskuri. Au fost resetate 0 taskuri"));
+}
+
+// A task checked every day for years, through the database: the day of every reset.
+QList<QDate> reset_days(int tip, const QDateTime& start, const QDate& until)
+{
+    test::TestEnvironment env;
+    Database& db = env.db();
+    const qint64 id = test::add_task(db, "Rhythm", "Home", kWaiting, 0, true, tip, start);
+    QList<QDate> days;
+    for (QDate day = start.date().addDays(1); day <= until; day = day.addDays(1)) {
+        if (prelucreaza_taskuri(db, QDateTime(day, QTime(0, 1, 1))) > 0) {
+            days << day;
+            EXPECT_EQ(read_task(db, id).datainreg, QDateTime(day, QTime(0, 0))) << qPrintable(day.toString());
+        }
+    }
+    EXPECT_EQ(read_task(db, id).tot_repetari, days.size());
+    return days;
+}
+
+TEST(PeriodicReset, MonthlyOnThe31stKeepsItsDayAfterShortMonths)
+{
+    const QList<QDate> expected{
+        QDate(2007, 2, 28),  QDate(2007, 3, 31), QDate(2007, 4, 30), QDate(2007, 5, 31),  QDate(2007, 6, 30),
+        QDate(2007, 7, 31),  QDate(2007, 8, 31), QDate(2007, 9, 30), QDate(2007, 10, 31), QDate(2007, 11, 30),
+        QDate(2007, 12, 31), QDate(2008, 1, 31), QDate(2008, 2, 29), QDate(2008, 3, 31)};
+    EXPECT_EQ(reset_days(3, at(2007, 1, 31), QDate(2008, 3, 31)), expected);
+}
+
+TEST(PeriodicReset, YearlyOn29FebruaryComesBackInLeapYears)
+{
+    const QList<QDate> expected{QDate(2009, 2, 28), QDate(2010, 2, 28), QDate(2011, 2, 28),
+                                QDate(2012, 2, 29), QDate(2013, 2, 28)};
+    EXPECT_EQ(reset_days(4, at(2008, 2, 29), QDate(2013, 3, 31)), expected);
 }
 
 TEST(TaskDeletion, DeletesOneTaskOrOneListAndShowsLists)

@@ -52,6 +52,7 @@ TEST_P(BirthdayWindow, ListedExactlyInsideTheNotice)
     test::add_contact(db, "29 February, on the day", 29, 2, 0);
     test::add_contact(db, "29 February, 3 days", 29, 2, 3);
     test::add_contact(db, "31 December, 1 day", 31, 12, 1);
+    test::add_contact(db, "1 March, 1 day", 1, 3, 1); // notice day 29 February
     test::add_contact(db, "Not an anniversary, 10 March", 10, 3, 7, false);
 
     lista_curenta(db, c.today);
@@ -74,16 +75,25 @@ INSTANTIATE_TEST_SUITE_P(
         DueCase{"January3", {2008, 1, 3}, ""},
         DueCase{"CommonYearFebruary24", {2007, 2, 24}, ""},
         DueCase{"CommonYearFebruary25", {2007, 2, 25}, "29 February, 3 days 2007-02-28"},
+        DueCase{"CommonYearFebruary27", {2007, 2, 27}, "29 February, 3 days 2007-02-28"},
         DueCase{"CommonYearFebruary28",
                 {2007, 2, 28},
-                "29 February, 3 days 2007-02-28 | 29 February, on the day 2007-02-28"},
-        DueCase{"CommonYearMarch1", {2007, 3, 1}, ""},
+                "29 February, 3 days 2007-02-28 | 29 February, on the day 2007-02-28 | "
+                "1 March, 1 day 2007-03-01"},
+        DueCase{"CommonYearMarch1", {2007, 3, 1}, "1 March, 1 day 2007-03-01"},
+        DueCase{"CommonYearMarch2", {2007, 3, 2}, ""},
+        DueCase{"Year2027February28",
+                {2027, 2, 28},
+                "29 February, 3 days 2027-02-28 | 29 February, on the day 2027-02-28 | "
+                "1 March, 1 day 2027-03-01"},
         DueCase{"LeapYearFebruary25", {2008, 2, 25}, ""},
         DueCase{"LeapYearFebruary26", {2008, 2, 26}, "29 February, 3 days 2008-02-29"},
         DueCase{"LeapYearFebruary28", {2008, 2, 28}, "29 February, 3 days 2008-02-29"},
         DueCase{"LeapYearFebruary29",
                 {2008, 2, 29},
-                "29 February, 3 days 2008-02-29 | 29 February, on the day 2008-02-29"}),
+                "29 February, 3 days 2008-02-29 | 29 February, on the day 2008-02-29 | "
+                "1 March, 1 day 2008-03-01"},
+        DueCase{"LeapYearMarch1", {2008, 3, 1}, "1 March, 1 day 2008-03-01"}),
     case_name);
 
 class HolidayNotice : public ::testing::TestWithParam<DueCase> {};
@@ -217,8 +227,9 @@ TEST(MonthList, HoldsTheMonthAndTheUpcomingListComesBack)
     lista_luna(db, 2, 2008, QDate(2007, 3, 14));
     EXPECT_EQ(curent_texts(db), (QStringList{"1 February 2008-02-01", "Every 10 days 2008-02-05",
                                              "Every 10 days 2008-02-15", "Every 10 days 2008-02-25",
-                                             "Every 31st, clamped 2008-02-28", "29 February 2008-02-29",
-                                             "Fixed 29 February 2008-02-29", "Last day of February 2008-02-29"}));
+                                             "29 February 2008-02-29", "Fixed 29 February 2008-02-29",
+                                             "Last day of February 2008-02-29",
+                                             "Every 31st, clamped 2008-02-29"}));
 
     lista_curenta(db, QDate(2007, 3, 1));
     EXPECT_EQ(curent_texts(db), QStringList{"1 March 2007-03-01"});

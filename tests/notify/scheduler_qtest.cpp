@@ -1,4 +1,5 @@
 #include "core/clock.h"
+#include "core/log.h"
 #include "core/registry.h"
 #include "core/session.h"
 #include "core/settings.h"
@@ -8,6 +9,8 @@
 #include "notify_fakes.h"
 #include "support/test_environment.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include <memory>
@@ -82,6 +85,28 @@ private slots:
         QCOMPARE(host->dayChanges, (QList<QDate>{QDate(2007, 3, 11), QDate(2007, 3, 12)}));
         QCOMPARE(env->logText().count("S-a schimbat ziua curenta"), 2);
         QCOMPARE(scheduler->calendarDay(), QDate(2007, 3, 12));
+    }
+
+    // A session that runs for months: the log is size-checked again at every change of day.
+    void dayChangeCutsALogGrownPastTheLimit()
+    {
+        startAt(at(10, 23, 59, 50));
+        log("an entry of this run");
+        {
+            QFile file(env->logFile());
+            QVERIFY(file.open(QIODevice::Append));
+            file.write(QByteArray(201 * 1024, 'x'));
+        }
+        run(5);
+        QVERIFY(QFileInfo(env->logFile()).size() > 201 * 1024);
+        run(10);
+        QCOMPARE(host->dayChanges, QList<QDate>{QDate(2007, 3, 11)});
+        // The file starts afresh with the day change line.
+        const QString text = env->logText();
+        QVERIFY(text.startsWith("\r\n["));
+        QVERIFY2(text.section("\r\n", 1, 1).endsWith("] S-a schimbat ziua curenta"),
+                 qPrintable(text.left(300)));
+        QVERIFY(!text.contains(QString(100, 'x')));
     }
 
     void fixedHourPopup_data()

@@ -2,7 +2,7 @@
 #include "store/connection.h"
 #include "store/schema_check.h"
 #include "store/schema_indexes.h"
-#include "store/text_encoder.h"
+#include "store/user_password.h"
 #include "support/test_environment.h"
 
 #include <QCryptographicHash>
@@ -23,7 +23,7 @@ void makeVersion4(const QString& path, bool withDataSfAlready = false)
                 " tip INTEGER, repetare INTEGER, descriere TEXT, alarma INTEGER%1);"
                 "CREATE TABLE db_ver (db_ver INTEGER, db_pass TEXT);")
             .arg(withDataSfAlready ? ", data_sf TEXT" : ""));
-    db->run("INSERT INTO db_ver VALUES (4, ?1)", codeaza_text("$$fuokxe$$"));
+    db->run("INSERT INTO db_ver VALUES (4, ?1)", no_password_marker());
     for (const char* title : {"Dentist", "Rent", "Trip"})
         db->run("INSERT INTO eveniment_tx (denumire, data, tip, repetare, descriere, alarma) VALUES (?1, ?2, "
                 "0, 0, '-', 1)",
@@ -145,6 +145,32 @@ TEST(CheckDatabase, KeyFromSettingIsUsed)
     test::TestEnvironment env;
     Database::open(database_path(), "jzk")->rekey("my own key");
     settings().db_key = "my own key";
+    EXPECT_EQ(check_database(), DatabaseCheck::Usable);
+}
+
+TEST(SchemaColumns, DatabaseWithoutTheTaskChosenDayGainsItAtTheCheck)
+{
+    test::TestEnvironment env;
+    ASSERT_TRUE(env.db().hasColumn("todo", "zi_repetare"));
+    // The tasks table as databases of version 5 had it.
+    env.db().execute("DROP TABLE todo");
+    env.db().execute(
+        "CREATE TABLE todo (id INTEGER PRIMARY KEY AUTOINCREMENT, nume TEXT NOT NULL DEFAULT '', status "
+        "INTEGER"
+        " NOT NULL DEFAULT 1, datainreg TEXT, nume_lista TEXT NOT NULL DEFAULT '', repetare INTEGER NOT NULL"
+        " DEFAULT 0, tip_repetare INTEGER NOT NULL DEFAULT 0, afiseaza INTEGER NOT NULL DEFAULT 1, alert_task"
+        " INTEGER NOT NULL DEFAULT 0, tot_repetari INTEGER NOT NULL DEFAULT 0, tot_rezolvari INTEGER NOT NULL"
+        " DEFAULT 0, ultima_data TEXT NOT NULL DEFAULT '2000-01-01', completed INTEGER NOT NULL DEFAULT 0)");
+    ASSERT_FALSE(env.db().hasColumn("todo", "zi_repetare"));
+    env.db().run("INSERT INTO todo (nume, repetare, tip_repetare, datainreg) VALUES ('Rent', 1, 3, ?1)",
+                 QDateTime(QDate(2007, 1, 31), QTime(0, 0)));
+    close_database();
+    ASSERT_EQ(check_database(), DatabaseCheck::Usable);
+    Database& db = open_database();
+    EXPECT_TRUE(db.hasColumn("todo", "zi_repetare"));
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM todo WHERE nume = 'Rent' AND zi_repetare IS NULL"), 1);
+    // A second check finds it there.
+    close_database();
     EXPECT_EQ(check_database(), DatabaseCheck::Usable);
 }
 

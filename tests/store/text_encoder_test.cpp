@@ -1,26 +1,117 @@
+#include "core/registry.h"
+#include "core/settings.h"
+#include "store/code_page.h"
 #include "store/text_encoder.h"
+#include "support/test_environment.h"
 
+#include <QStringDecoder>
 #include <gtest/gtest.h>
 
 using namespace pinvara;
 
 TEST(TextEncoder, NoPasswordMarkerGives34DigitsAndComesBack)
 {
-    const QString digits = codeaza_text("$$fuokxe$$");
+    const QString digits = codeaza_text("$$fuokxe$$").value();
     EXPECT_EQ(digits.size(), 34);
     // First character: (1 mod 100) + 0 + 2 * 36 = 73; second: 2 + 36 + 72 = 110.
     EXPECT_TRUE(digits.startsWith("073110"));
     EXPECT_EQ(decodeaza_text(digits), "$$fuokxe$$");
 }
 
-TEST(TextEncoder, RoundTripsTheCodePageCharacters)
+struct CodePageText {
+    const char* name;
+    int codePage;
+    const char* text; // UTF-8
+};
+
+void PrintTo(const CodePageText& c, std::ostream* os)
 {
-    for (const QString& text : {QString("a"), QString("Ziua lui Ion"), QString::fromUtf8("éàü ÿ"), QString(120, 'z')})
-        EXPECT_EQ(decodeaza_text(codeaza_text(text)), text) << text.toStdString();
-    const QString romanian = QString::fromUtf8("Sfântul Ştefan ţ");
-    EXPECT_EQ(decodeaza_text(codeaza_text(romanian, "windows-1250"), "windows-1250"), romanian);
-    EXPECT_EQ(codeaza_text(""), "");
-    EXPECT_EQ(decodeaza_text(""), "");
+    *os << c.name;
+}
+
+class CodePageTexts : public ::testing::TestWithParam<CodePageText> {
+protected:
+    QString text() const { return QString::fromUtf8(GetParam().text); }
+};
+
+class Mappable : public CodePageTexts {};
+
+TEST_P(Mappable, RoundTrips)
+{
+    const std::optional<QString> digits = codeaza_text(text(), GetParam().codePage);
+    ASSERT_TRUE(digits.has_value());
+    EXPECT_EQ(digits->size(), 3 * text().size() + (text().isEmpty() ? 0 : 4));
+    EXPECT_EQ(decodeaza_text(*digits, GetParam().codePage), text());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TextEncoder, Mappable,
+    ::testing::Values(CodePageText{"Empty", 1252, ""}, CodePageText{"Ascii", 1252, "Ziua lui Ion"},
+                      CodePageText{"Western", 1252, "éàü ÿ € Œ „quoted“"},
+                      CodePageText{
+                          "LongerThan100", 1252,
+                          "zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz"
+                          "zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz"},
+                      CodePageText{"RomanianCedillaIn1250", 1250, "Sfântul Ştefan ţ"},
+                      CodePageText{"CyrillicIn1251", 1251, "Рождество Христово"},
+                      CodePageText{"UnassignedCodeAsControl", 1252, "a\u0081b"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class Unmappable : public CodePageTexts {};
+
+// A character the code page has no code for is refused, never dropped or replaced.
+TEST_P(Unmappable, IsRefused)
+{
+    EXPECT_EQ(codeaza_text(text(), GetParam().codePage), std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(TextEncoder, Unmappable,
+                         ::testing::Values(CodePageText{"CommaBelowIn1250", 1250, "Sfântul Ștefan"},
+                                           CodePageText{"CommaBelowIn1252", 1252, "Ștefan"},
+                                           CodePageText{"CyrillicIn1252", 1252, "Иван"},
+                                           CodePageText{"LatinAccentsIn1251", 1251, "Noël"},
+                                           CodePageText{"HanAtTheEnd", 1252, "ab中"},
+                                           CodePageText{"OutsideTheBasicPlane", 1252, "a😀"},
+                                           CodePageText{"UnknownCodePage", 9999, "abc"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TextEncoder, UsesTheCodePageSetting)
+{
+    test::TestEnvironment env(false);
+    const QString name = QString::fromUtf8("Иван");
+    EXPECT_EQ(settings().code_page, 1252);
+    EXPECT_EQ(codeaza_text(name), std::nullopt);
+
+    write_registry("code_page", "1251");
+    read_settings();
+    ASSERT_EQ(settings().code_page, 1251);
+    const std::optional<QString> digits = codeaza_text(name);
+    ASSERT_TRUE(digits.has_value());
+    EXPECT_EQ(decodeaza_text(*digits), name);
+    // The same codes read in another code page give other letters.
+    EXPECT_NE(decodeaza_text(*digits, 1252), name);
+    EXPECT_EQ(decodeaza_text(*digits, 9999), kDecodeFailed);
+
+    // A missing value is windows-1252 again.
+    remove_registry("code_page");
+    read_settings();
+    EXPECT_EQ(settings().code_page, 1252);
+}
+
+// The built-in tables give what the system's own converters give, code for code.
+TEST(TextEncoder, BuiltInCodePagesAgreeWithTheSystemConverters)
+{
+    for (const int codePage : {1250, 1251, 1252}) {
+        QStringDecoder system(("windows-" + QByteArray::number(codePage)).constData());
+        if (!system.isValid())
+            GTEST_SKIP() << "Qt has no converter for windows-" << codePage;
+        for (int code = 0; code < 256; ++code) {
+            const QByteArray byte(1, char(code));
+            const QString expected = system.decode(byte);
+            EXPECT_EQ(from_code_page(byte, codePage), expected) << codePage << " code " << code;
+            EXPECT_EQ(to_code_page(expected, codePage), byte) << codePage << " code " << code;
+        }
+    }
 }
 
 struct Malformed {
@@ -49,23 +140,23 @@ QString withCheck(const QString& body)
 }
 } // namespace
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MalformedInput,
-    ::testing::Values(Malformed{"ChangedCheckDigit",
-                                [] {
-                                    QString d = codeaza_text("$$fuokxe$$");
-                                    d[33] = d[33] == '9' ? '8' : QChar(d[33].unicode() + 1);
-                                    return d;
-                                }},
-                      Malformed{"ChangedBodyDigit",
-                                [] {
-                                    QString d = codeaza_text("hello");
-                                    d[1] = d[1] == '9' ? '8' : QChar(d[1].unicode() + 1);
-                                    return d;
-                                }},
-                      Malformed{"NotDigits", [] { return withCheck("07a"); }},
-                      Malformed{"LengthNot3nPlus4", [] { return withCheck("0731"); }},
-                      Malformed{"CodeAbove255", [] { return withCheck("999"); }},
-                      Malformed{"NegativeCode", [] { return withCheck("000"); }},
-                      Malformed{"TooShort", [] { return QString("12"); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, MalformedInput,
+                         ::testing::Values(Malformed{"ChangedCheckDigit",
+                                                     [] {
+                                                         QString d = codeaza_text("$$fuokxe$$").value();
+                                                         d[33] =
+                                                             d[33] == '9' ? '8' : QChar(d[33].unicode() + 1);
+                                                         return d;
+                                                     }},
+                                           Malformed{"ChangedBodyDigit",
+                                                     [] {
+                                                         QString d = codeaza_text("hello").value();
+                                                         d[1] = d[1] == '9' ? '8' : QChar(d[1].unicode() + 1);
+                                                         return d;
+                                                     }},
+                                           Malformed{"NotDigits", [] { return withCheck("07a"); }},
+                                           Malformed{"LengthNot3nPlus4", [] { return withCheck("0731"); }},
+                                           Malformed{"CodeAbove255", [] { return withCheck("999"); }},
+                                           Malformed{"NegativeCode", [] { return withCheck("000"); }},
+                                           Malformed{"TooShort", [] { return QString("12"); }}),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -31,7 +31,7 @@ TEST(UserPassword, EmptyPasswordIsSavedAsTheScrambledMarkerNeverEmpty)
     ASSERT_TRUE(set_user_password(QString()));
     ASSERT_TRUE(save_settings());
     const QString stored = storedPass(env.db());
-    EXPECT_EQ(stored, codeaza_text("$$fuokxe$$"));
+    EXPECT_EQ(stored, codeaza_text("$$fuokxe$$").value());
     EXPECT_EQ(decodeaza_text(stored), "$$fuokxe$$");
     load_user_password(env.db());
     EXPECT_FALSE(has_user_password());
@@ -62,7 +62,7 @@ TEST(UserPassword, PasswordIsStoredAsSaltedArgon2idHash)
 TEST(UserPassword, LegacyScrambledPasswordIsAcceptedAndRewrittenAsHashAtNextSave)
 {
     test::TestEnvironment env;
-    env.db().run("UPDATE db_ver SET db_pass = ?1", codeaza_text("olduser"));
+    env.db().run("UPDATE db_ver SET db_pass = ?1", codeaza_text("olduser").value());
     load_user_password(env.db());
     ASSERT_TRUE(has_user_password());
     EXPECT_TRUE(user_password_matches(settings().user_password, "olduser"));
@@ -77,7 +77,7 @@ TEST(UserPassword, LegacyScrambledPasswordIsAcceptedAndRewrittenAsHashAtNextSave
 TEST(UserPassword, LegacyValueWithBrokenCheckNumberActsAsGresit)
 {
     test::TestEnvironment env;
-    QString broken = codeaza_text("abc");
+    QString broken = codeaza_text("abc").value();
     broken[broken.size() - 1] = broken.back() == '0' ? '1' : '0';
     env.db().run("UPDATE db_ver SET db_pass = ?1", broken);
     load_user_password(env.db());

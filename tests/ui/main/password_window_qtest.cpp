@@ -25,7 +25,7 @@ private slots:
     void acceptsAsSoonAsTheTypedTextMatches()
     {
         QFETCH(bool, legacy);
-        PasswordWindow window(nullptr, legacy ? codeaza_text("open sesame") : hash_);
+        PasswordWindow window(nullptr, legacy ? codeaza_text("open sesame").value() : hash_);
         QSignalSpy accepted(&window, &PasswordWindow::accepted);
         window.ask();
         auto* input = window.findChild<QLineEdit*>("tx_pass");
