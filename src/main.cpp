@@ -1,9 +1,9 @@
 // Pinvara: its own command-line tools run first and never start the window; then one instance per
 // user, then start-up.
+#include "app/agenda.h"
+#include "app/startup.h"
 #include "core/session_end.h"
-#include "core/startup.h"
 #include "core/version.h"
-#include "engine/agenda.h"
 #include "platform/single_instance.h"
 #include "ui/main/form0.h"
 #include "ui/main/startup_ui.h"
