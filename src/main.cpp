@@ -2,8 +2,10 @@
 // user, then start-up.
 #include "app/agenda.h"
 #include "app/startup.h"
+#include "core/registry.h"
 #include "core/session_end.h"
 #include "core/version.h"
+#include "platform/settings_store.h"
 #include "platform/single_instance.h"
 #include "ui/main/form0.h"
 #include "ui/main/startup_ui.h"
@@ -52,6 +54,7 @@ int runTool(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    pinvara::registry::setUserStore(pinvara::open_user_settings);
     if (asksForTool(argumentsOf(argc, argv)))
         return runTool(argc, argv);
 

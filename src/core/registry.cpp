@@ -9,6 +9,7 @@ namespace pinvara {
 
 namespace {
 QString iniOverride;
+std::function<std::unique_ptr<QSettings>()> openUserStore;
 std::unique_ptr<QSettings> store;
 int batchDepth = 0;
 
@@ -17,12 +18,11 @@ QSettings& settingsStore()
     if (!store) {
         if (!iniOverride.isEmpty())
             store = std::make_unique<QSettings>(iniOverride, QSettings::IniFormat);
+        else if (openUserStore)
+            store = openUserStore();
         else
-#ifdef Q_OS_WIN
-            store = std::make_unique<QSettings>("HKEY_CURRENT_USER\\SOFTWARE\\Pinvara", QSettings::NativeFormat);
-#else
-            store = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, "Pinvara", "Pinvara");
-#endif
+            store = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, "Pinvara",
+                                                "Pinvara");
     }
     return *store;
 }
@@ -51,6 +51,14 @@ void remove_registry(const QString& name)
 }
 
 namespace registry {
+
+void setUserStore(std::function<std::unique_ptr<QSettings>()> open)
+{
+    if (store)
+        store->sync();
+    store.reset();
+    openUserStore = std::move(open);
+}
 
 void setFile(const QString& iniPath)
 {

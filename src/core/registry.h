@@ -1,11 +1,15 @@
 #pragma once
 
+#include <QSettings>
 #include <QString>
+
+#include <functional>
+#include <memory>
 
 namespace pinvara {
 
-// Our layer over QSettings standing in for the per-user registry key of the program: an INI file
-// in the XDG config folder on Linux, the real registry on Windows. Every value is a string.
+// Our layer over QSettings standing in for the per-user registry key of the program. Every value is
+// a string.
 inline const QString kNotFound = QStringLiteral("Not Found");
 
 // The value as text, or "Not Found" when it is missing or unreadable.
@@ -15,6 +19,9 @@ void write_registry(const QString& name, const QString& value);
 void remove_registry(const QString& name);
 
 namespace registry {
+// The system's own per-user store (the platform layer knows it: an INI file in the XDG config folder
+// on Linux, the registry on Windows). Until one is set, Qt's per-user INI file is used.
+void setUserStore(std::function<std::unique_ptr<QSettings>()> open);
 // Points the store at an INI file (tests, portable use); empty restores the per-user default.
 void setFile(const QString& iniPath);
 QString file();
