@@ -264,7 +264,9 @@ int execute(const Request& request, QString* out)
             return fail(kExitUsage, "cli_err_bad_year", request.value);
     }
 
-    const QString userDir = request.userDir.isEmpty() ? settings().user_dir : request.userDir;
+    // The folder the program itself would work in.
+    const QString userDir =
+        request.userDir.isEmpty() ? user_folder_to_use(settings().user_dir) : request.userDir;
     const QString path = QDir(userDir).filePath("main.pva");
     if (!QFileInfo(path).isFile())
         return fail(kExitDatabase, "cli_err_no_database", QDir::toNativeSeparators(path));

@@ -28,11 +28,6 @@ namespace pinvara {
 
 namespace {
 const QString kSeparator(55, '=');
-
-QString defaultUserDir()
-{
-    return QDir(paths::documentsDir()).filePath("My Pinvara Files");
-}
 } // namespace
 
 Startup::Startup(StartupUi& ui, SingleInstance& instance, MainWindowFactory createMainWindow, QObject* parent)
@@ -82,6 +77,7 @@ StartupResult Startup::Main(const QStringList& arguments)
 
     ui_.setSplashText("Reading program settings");
     read_settings();
+    settings().user_dir = userDir_;
 
     ui_.setSplashText("Reading language file");
     const QString languageFile = settings().language + ".xml";
@@ -168,16 +164,17 @@ bool Startup::firstRunCheck()
             apply_autostart_setting();
         }
     }
-    QString userDir = read_registry("user_dir");
-    if (userDir == kNotFound || userDir.trimmed().isEmpty())
-        userDir = defaultUserDir();
-    if (!QFileInfo(userDir).isDir()) {
+    const QString configured = read_registry("user_dir");
+    userDir_ = user_folder_to_use(configured);
+    if (configured != kNotFound && configured != userDir_)
+        log(log_line("Directorul userului '" + configured + "' nu exista; se foloseste '" + userDir_ + "'"));
+    if (!QFileInfo(userDir_).isDir()) {
         log(log_line("Se creeaza o baza de date goala"));
         const QString key = read_registry("db_key");
-        if (!createUserFolderOrStop(userDir, key == kNotFound ? kTemplateKey : key))
+        if (!createUserFolderOrStop(userDir_, key == kNotFound ? kTemplateKey : key))
             return false;
         start_.newUserFolder = true;
-        log(log_line("Copiat fisierele userului in directorul nou creat '" + userDir + "'"));
+        log(log_line("Copiat fisierele userului in directorul nou creat '" + userDir_ + "'"));
     }
     return true;
 }

@@ -68,6 +68,7 @@ private:
     MainWindowFactory createMainWindow_;
     MainWindowSeam* mainWindow_ = nullptr;
     SessionStart start_;
+    QString userDir_; // the user folder of this whole run, chosen before the settings are read
     QStringList waiting_; // commands received before the main window was loaded
 };
 

@@ -281,13 +281,56 @@ private slots:
 
     void userFolderThatCannotBeMadeIsError101()
     {
-        writeFile(env_->path("blocked"), "a file, not a folder");
+        // The default folder cannot be made: a file stands where the documents folder should be.
+        QVERIFY(QDir(env_->path("documents")).removeRecursively());
+        writeFile(env_->path("documents"), "a file, not a folder");
         write_registry("startup", "True");
-        write_registry("user_dir", env_->path("blocked/My Pinvara Files"));
         Run run(*env_);
         QVERIFY(!run.main().running);
         QCOMPARE(run.ui.fatalText, QString("Error 101"));
         QVERIFY(run.ui.fatalCritical);
+    }
+
+    // Settings written by hand or by an older version: the whole start works in one folder, and no
+    // path is built from the store's "Not Found" answer.
+    void userFolderFallsBackToTheDefault_data()
+    {
+        QTest::addColumn<QString>("configured"); // "-": no user_dir at all
+        QTest::addColumn<bool>("custom");         // the configured folder exists and is used
+        QTest::newRow("no user_dir") << "-" << false;
+        QTest::newRow("empty user_dir") << "" << false;
+        QTest::newRow("folder that vanished") << "removable/Pinvara" << false;
+        QTest::newRow("existing folder of the user's choice") << "chosen/Pinvara" << true;
+    }
+    void userFolderFallsBackToTheDefault()
+    {
+        QFETCH(QString, configured);
+        QFETCH(bool, custom);
+        write_registry("startup", "True"); // not a first run: no defaults are written
+        QString expected = userFolder(*env_);
+        if (configured != "-")
+            write_registry("user_dir", configured.isEmpty() ? QString() : env_->path(configured));
+        if (custom) {
+            expected = env_->path(configured);
+            QVERIFY(QDir().mkpath(expected));
+        }
+        // A folder named after the store's answer would appear in the working folder.
+        const QString cwdNotFound = QDir::current().filePath(kNotFound);
+        const bool strayBefore = QFileInfo::exists(cwdNotFound);
+
+        Run run(*env_);
+        QVERIFY(run.main().running);
+        QCOMPARE(settings().user_dir, expected);
+        QCOMPARE(database_path(), QDir(expected).filePath("main.pva"));
+        QVERIFY(QFileInfo(database_path()).isFile());
+        QCOMPARE(run.window.start.newUserFolder, !custom);
+        QCOMPARE(QFileInfo::exists(cwdNotFound), strayBefore);
+        QVERIFY(!QFileInfo::exists(env_->path("removable")));
+        QVERIFY(!env_->logText().contains(kNotFound));
+        QCOMPARE(settings().language, QString("english"));
+        if (configured == "removable/Pinvara")
+            QVERIFY(env_->logText().contains("] Directorul userului '" + env_->path(configured) +
+                                             "' nu exista"));
     }
 
     void logFolderShowsTheDebugWindow()
