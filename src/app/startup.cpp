@@ -183,10 +183,27 @@ bool Startup::prepareDatabase()
 {
     const QString userDir = settings().user_dir;
     close_database();
-    start_.replacedDatabase = swap_replacement_database(userDir);
+    bool replaced = swap_replacement_database(userDir);
     if (!QFileInfo::exists(database_path()) && !createUserFolderOrStop(userDir, settings().db_key))
         return false;
-    switch (check_database()) {
+    DatabaseCheck check = check_database();
+    if (replaced && check == DatabaseCheck::Usable) {
+        keep_replacement_database(userDir);
+    } else if (replaced) {
+        // A restored database that is damaged, not ours or of another key never costs the user the
+        // data they had: it is set aside and the old database comes back.
+        replaced = false;
+        if (!reject_replacement_database(userDir)) {
+            ui_.showFatal(lang("err_unknown_database"), true);
+            return false;
+        }
+        ui_.showMessage(lang("msg_restore_rejected"));
+        if (!QFileInfo::exists(database_path()) && !createUserFolderOrStop(userDir, settings().db_key))
+            return false;
+        check = check_database();
+    }
+    start_.replacedDatabase = replaced;
+    switch (check) {
     case DatabaseCheck::Usable:
         return true;
     case DatabaseCheck::Unknown:

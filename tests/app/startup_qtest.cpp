@@ -29,6 +29,7 @@ struct FakeUi : StartupUi {
     QStringList calls;
     QString fatalText;
     bool fatalCritical = false;
+    QStringList messages;
     std::function<void()> passwordAccepted;
     void showLogWindow() override { calls << "log window"; }
     QSize screenSize() const override { return {1280, 1024}; }
@@ -40,6 +41,7 @@ struct FakeUi : StartupUi {
         fatalText = text;
         fatalCritical = critical;
     }
+    void showMessage(const QString& text) override { messages << text; }
     void askPassword(std::function<void()> onAccepted) override
     {
         calls << "password";
@@ -216,6 +218,73 @@ private slots:
         QVERIFY(again.window.start.replacedDatabase);
         QCOMPARE(open_database().scalar("SELECT count(*) FROM notes WHERE titlu = 'restored'"), 1);
         QVERIFY(!QFileInfo::exists(QDir(folder).filePath("temp/ndb")));
+        QVERIFY(!QFileInfo::exists(QDir(folder).filePath("temp/main.pva.old")));
+        QVERIFY(again.ui.messages.isEmpty());
+    }
+
+    // A restore that left a database the program cannot use never costs the data the user had.
+    void unusableReplacementIsSetAsideAndTheOldDatabaseComesBack_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("hadDatabase");
+        QTest::newRow("damaged") << "damaged" << true;
+        QTest::newRow("file of another program") << "foreign" << true;
+        QTest::newRow("database of another key") << "other key" << true;
+        QTest::newRow("old version") << "version 3" << true;
+        QTest::newRow("damaged, no database before") << "damaged" << false;
+    }
+    void unusableReplacementIsSetAsideAndTheOldDatabaseComesBack()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, hadDatabase);
+        {
+            Run first(*env_);
+            QVERIFY(first.main().running);
+            open_database().execute("INSERT INTO notes (titlu, textnota) VALUES ('mine', 'x')");
+        }
+        close_database();
+        const QDir folder(userFolder(*env_));
+        const QString replacement = folder.filePath("temp/ndb");
+        if (kind == "damaged") {
+            QVERIFY(QFile::copy(folder.filePath("main.pva"), replacement));
+            QFile file(replacement);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            // The first page (the key check) stays whole; every table after it is garbage.
+            const qint64 size = file.size();
+            file.seek(1024);
+            file.write(QByteArray(size - 1024, '\xA5'));
+        } else if (kind == "foreign") {
+            writeFile(replacement, QByteArray("\x00\x01\x00\x00Standard Jet DB", 19) + QByteArray(2048, 'j'));
+        } else {
+            QVERIFY(QFile::copy(test::templatePath(), replacement));
+            auto db = Database::open(replacement, "jzk");
+            if (kind == "other key")
+                db->rekey("not the key of this user");
+            else
+                db->execute("UPDATE db_ver SET db_ver = 3");
+        }
+        if (!hadDatabase)
+            QVERIFY(QFile::remove(folder.filePath("main.pva")));
+        const QByteArray restored = digest(replacement);
+
+        {
+            Run again(*env_);
+            QVERIFY(again.main().running);
+            QCOMPARE(again.ui.messages, QStringList{lang("msg_restore_rejected")});
+            QVERIFY(again.ui.fatalText.isEmpty());
+            QVERIFY(!again.window.start.replacedDatabase);
+            QCOMPARE(open_database().scalar("SELECT count(*) FROM notes WHERE titlu = 'mine'"),
+                     hadDatabase ? 1 : 0);
+            QVERIFY(!QFileInfo::exists(replacement));
+            QVERIFY(!QFileInfo::exists(folder.filePath("temp/main.pva.old")));
+        }
+        close_database();
+        QCOMPARE(digest(folder.filePath("temp/ndb.rejected")), restored);
+
+        // Told once: the next start finds nothing waiting.
+        Run later(*env_);
+        QVERIFY(later.main().running);
+        QVERIFY(later.ui.messages.isEmpty());
     }
 
     void version4DatabaseIsUpgradedAtStart()
