@@ -81,8 +81,6 @@ Form0::Form0(QWidget* parent) : QMainWindow(parent), d(std::make_unique<Private>
     buildSidePanel();
     buildHostParts();
     updateCommandStates();
-    // When the desktop session ends the windows must be allowed to close.
-    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { exiting_ = true; });
 }
 
 Form0::~Form0()
