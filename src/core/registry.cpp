@@ -12,6 +12,7 @@ QString iniOverride;
 std::function<std::unique_ptr<QSettings>()> openUserStore;
 std::unique_ptr<QSettings> store;
 int batchDepth = 0;
+bool readOnlyStore = false;
 
 QSettings& settingsStore()
 {
@@ -38,6 +39,9 @@ QString read_registry(const QString& name)
 
 void write_registry(const QString& name, const QString& value)
 {
+    // QSettings writes what it was given when it syncs or goes away: a read-only store is given nothing.
+    if (readOnlyStore)
+        return;
     settingsStore().setValue(name, value);
     if (batchDepth == 0)
         registry::sync();
@@ -45,6 +49,8 @@ void write_registry(const QString& name, const QString& value)
 
 void remove_registry(const QString& name)
 {
+    if (readOnlyStore)
+        return;
     settingsStore().remove(name);
     if (batchDepth == 0)
         registry::sync();
@@ -73,8 +79,20 @@ QString file()
     return settingsStore().fileName();
 }
 
+void setReadOnly(bool readOnly)
+{
+    readOnlyStore = readOnly;
+}
+
+bool isReadOnly()
+{
+    return readOnlyStore;
+}
+
 void sync()
 {
+    if (readOnlyStore)
+        return;
     QSettings& s = settingsStore();
     s.sync();
     // The file holds the database key: readable by the user alone.

@@ -28,6 +28,11 @@ QString file();
 // Writes pending changes to disk now.
 void sync();
 
+// While set, every write and removal is ignored and nothing reaches the disk: for the command-line
+// tools, which read the user's settings but never change them.
+void setReadOnly(bool readOnly);
+bool isReadOnly();
+
 // While one lives, writes are kept in memory and written to disk once at its end (saving the
 // whole record rewrites the file once instead of once per value).
 class BatchWrite {

@@ -23,6 +23,7 @@ protected:
     }
     void TearDown() override
     {
+        registry::setReadOnly(false);
         registry::setFile(QString());
         registry::setUserStore({});
     }
@@ -57,4 +58,21 @@ TEST_F(UserStore, AFileSetForTestsOrPortableUseComesFirst)
     registry::setFile(QString());
     EXPECT_EQ(read_registry("language"), kNotFound);
     EXPECT_EQ(opened, 1);
+}
+
+TEST_F(UserStore, AReadOnlyStoreWritesNothing)
+{
+    registry::setReadOnly(true);
+    write_registry("language", "romana");
+    remove_registry("startup");
+    {
+        registry::BatchWrite batch;
+        write_registry("user_dir", "/elsewhere");
+    }
+    registry::sync();
+    registry::setReadOnly(false);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("user.ini")));
+    EXPECT_EQ(read_registry("language"), kNotFound);
+    write_registry("language", "english");
+    EXPECT_EQ(read_registry("language"), "english");
 }
