@@ -1,9 +1,11 @@
 // Pinvara: its own command-line tools run first and never start the window; then one instance per
 // user, then start-up.
-#include "core/session_end.h"
-#include "core/startup.h"
+#include "app/agenda.h"
+#include "app/session_watch.h"
+#include "app/startup.h"
+#include "core/registry.h"
 #include "core/version.h"
-#include "engine/agenda.h"
+#include "platform/settings_store.h"
 #include "platform/single_instance.h"
 #include "ui/main/form0.h"
 #include "ui/main/startup_ui.h"
@@ -52,6 +54,7 @@ int runTool(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    pinvara::registry::setUserStore(pinvara::open_user_settings);
     if (asksForTool(argumentsOf(argc, argv)))
         return runTool(argc, argv);
 
@@ -69,8 +72,9 @@ int main(int argc, char** argv)
         window = std::make_unique<pinvara::Form0>();
         return window.get();
     });
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
-                     [](QSessionManager&) { pinvara::end_session_by_desktop(); });
+    pinvara::SessionWatch sessionWatch(app);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &sessionWatch,
+                     [&sessionWatch](QSessionManager&) { sessionWatch.desktopAskedToSave(); });
 
     // Qt's own options (-platform, ...) are taken out of the arguments by QApplication.
     const pinvara::StartupResult result = startup.Main(QApplication::arguments().mid(1));

@@ -13,12 +13,15 @@ namespace pinvara {
 namespace {
 QString logPath;
 bool sizeTested = false;
+bool silent = false;
 std::function<void(const QString&)> echoLine;
 
 constexpr qint64 kLogLimitKb = 200;
 
 void append(const QByteArray& bytes)
 {
+    if (silent)
+        return;
     QFile file(session_log::filePath());
     if (file.open(QIODevice::Append))
         file.write(bytes);
@@ -56,10 +59,22 @@ void resetSizeTest()
     sizeTested = false;
 }
 
+void setSilent(bool quiet)
+{
+    silent = quiet;
+}
+
+bool isSilent()
+{
+    return silent;
+}
+
 } // namespace session_log
 
 void log(const QString& text)
 {
+    if (silent)
+        return;
     if (echoLine)
         echoLine(text);
     if (!sizeTested)

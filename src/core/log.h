@@ -31,6 +31,10 @@ void setEcho(std::function<void(const QString&)> echo);
 void applySizeLimit();
 // Forget that the size test was done (a new run, for tests).
 void resetSizeTest();
+// While set, nothing is written (nor the log folder looked for): the command-line tools are no
+// session of the program.
+void setSilent(bool silent);
+bool isSilent();
 } // namespace session_log
 
 } // namespace pinvara

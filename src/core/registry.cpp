@@ -9,20 +9,21 @@ namespace pinvara {
 
 namespace {
 QString iniOverride;
+std::function<std::unique_ptr<QSettings>()> openUserStore;
 std::unique_ptr<QSettings> store;
 int batchDepth = 0;
+bool readOnlyStore = false;
 
 QSettings& settingsStore()
 {
     if (!store) {
         if (!iniOverride.isEmpty())
             store = std::make_unique<QSettings>(iniOverride, QSettings::IniFormat);
+        else if (openUserStore)
+            store = openUserStore();
         else
-#ifdef Q_OS_WIN
-            store = std::make_unique<QSettings>("HKEY_CURRENT_USER\\SOFTWARE\\Pinvara", QSettings::NativeFormat);
-#else
-            store = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, "Pinvara", "Pinvara");
-#endif
+            store = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, "Pinvara",
+                                                "Pinvara");
     }
     return *store;
 }
@@ -38,6 +39,9 @@ QString read_registry(const QString& name)
 
 void write_registry(const QString& name, const QString& value)
 {
+    // QSettings writes what it was given when it syncs or goes away: a read-only store is given nothing.
+    if (readOnlyStore)
+        return;
     settingsStore().setValue(name, value);
     if (batchDepth == 0)
         registry::sync();
@@ -45,12 +49,22 @@ void write_registry(const QString& name, const QString& value)
 
 void remove_registry(const QString& name)
 {
+    if (readOnlyStore)
+        return;
     settingsStore().remove(name);
     if (batchDepth == 0)
         registry::sync();
 }
 
 namespace registry {
+
+void setUserStore(std::function<std::unique_ptr<QSettings>()> open)
+{
+    if (store)
+        store->sync();
+    store.reset();
+    openUserStore = std::move(open);
+}
 
 void setFile(const QString& iniPath)
 {
@@ -65,8 +79,20 @@ QString file()
     return settingsStore().fileName();
 }
 
+void setReadOnly(bool readOnly)
+{
+    readOnlyStore = readOnly;
+}
+
+bool isReadOnly()
+{
+    return readOnlyStore;
+}
+
 void sync()
 {
+    if (readOnlyStore)
+        return;
     QSettings& s = settingsStore();
     s.sync();
     // The file holds the database key: readable by the user alone.

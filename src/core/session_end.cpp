@@ -13,6 +13,7 @@ namespace pinvara {
 namespace {
 std::function<void()> releaseInstance;
 bool ended = false;
+bool quitRequested = false;
 
 const QString kSeparator(55, '=');
 } // namespace
@@ -21,6 +22,7 @@ void set_session_release(std::function<void()> release)
 {
     releaseInstance = std::move(release);
     ended = false;
+    quitRequested = false;
 }
 
 qint64 session_seconds()
@@ -53,6 +55,26 @@ void end_session_by_desktop()
     log(log_line("Detectat comanda de shutdown din partea sistemului de operare"));
     log(log_line("Durata de viata a programului " + format_duration(session_seconds())));
     log(kSeparator);
+}
+
+void desktop_asked_to_save()
+{
+    log(log_line("Sistemul de operare a cerut salvarea datelor"));
+}
+
+void set_quit_requested(bool requested)
+{
+    quitRequested = requested;
+}
+
+bool quit_requested()
+{
+    return quitRequested;
+}
+
+void event_loop_ended()
+{
+    end_session_by_desktop();
 }
 
 } // namespace pinvara

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLocale>
 
 #include <array>
@@ -42,7 +43,7 @@ QString textSite() { return default_site_url(); }
 QString textUpdate() { return default_site_url() + "ver.php"; }
 QString textTenDaysAgo() { return date_time_text(appClock().now().addDays(-10)); }
 QString textFiveYearsAgo() { return date_time_text(appClock().now().addYears(-5)); }
-QString textUserDir() { return QDir(paths::documentsDir()).filePath("My Pinvara Files"); }
+QString textUserDir() { return default_user_dir(); }
 QString textDbKey() { return "jzk"; }
 QString text1252() { return "1252"; }
 
@@ -51,7 +52,7 @@ const std::array kSettings = {
     SettingDef{"startup", &Settings::startup, textTrue, nullptr},
     SettingDef{"minimize", &Settings::minimize, textTrue, nullptr},
     SettingDef{"splash", &Settings::splash, textTrue, nullptr},
-    SettingDef{"language", &Settings::language, textEnglish, nullptr},
+    SettingDef{"language", &Settings::language, textEnglish, textEnglish},
     SettingDef{"clip_azi", &Settings::clip_azi, textTrue, nullptr},
     SettingDef{"clip_azi_timp", &Settings::clip_azi_timp, text1, nullptr},
     SettingDef{"clip_soon", &Settings::clip_soon, textTrue, nullptr},
@@ -77,7 +78,8 @@ const std::array kSettings = {
     SettingDef{"afiseaza_warning_rezolutie", &Settings::afiseaza_warning_rezolutie, textTrue, nullptr},
     SettingDef{"ultima_versiune_disp", &Settings::ultima_versiune_disp, text0, nullptr},
     SettingDef{"afiseaza_tooltip", &Settings::afiseaza_tooltip, textTrue, nullptr},
-    SettingDef{"user_dir", &Settings::user_dir, textUserDir, nullptr},
+    // Every path of the user's files is built from it: never from the text "Not Found".
+    SettingDef{"user_dir", &Settings::user_dir, textUserDir, textUserDir},
     SettingDef{"afiseaza_calendar_form", &Settings::afiseaza_calendar_form, textTrue, nullptr},
     SettingDef{"trimite_statisitici", &Settings::trimite_statisitici, textTrue, nullptr},
     SettingDef{"backup_interval", &Settings::backup_interval, text0, nullptr},
@@ -117,6 +119,9 @@ bool assign(Settings& record, const Field& field, const QString& text)
                     record.*member = value;
                 return ok;
             } else if constexpr (std::is_same_v<T, QString>) {
+                // "Not Found" is the store's answer for a missing value, never a value of ours.
+                if (text == kNotFound)
+                    return false;
                 record.*member = text;
                 return true;
             } else {
@@ -172,6 +177,18 @@ Settings& settings()
 QString default_site_url()
 {
     return "https://www.pinvara.org/";
+}
+
+QString default_user_dir()
+{
+    return QDir(paths::documentsDir()).filePath("My Pinvara Files");
+}
+
+QString user_folder_to_use(const QString& configured)
+{
+    if (!configured.trimmed().isEmpty() && configured != kNotFound && QFileInfo(configured).isDir())
+        return configured;
+    return default_user_dir();
 }
 
 QString bool_text(bool value)

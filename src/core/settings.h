@@ -75,6 +75,12 @@ void save_settings_record();
 // Writes cheie_control alone.
 void save_control_key();
 
+// The default user folder: the documents folder + "My Pinvara Files".
+QString default_user_dir();
+// The user folder a run works in: the configured one when it names an existing folder, else (no
+// setting, an empty one, or a folder that has gone) the default folder, which may not exist yet.
+QString user_folder_to_use(const QString& configured);
+
 // First-run default of the site address; a deployment value.
 QString default_site_url();
 

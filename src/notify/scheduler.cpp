@@ -63,8 +63,8 @@ void Scheduler::start(const QDateTime& sessionStart, const QSize& startupScreen)
     sessionStart_ = sessionStart;
     startupScreen_ = startupScreen;
     lastUsageUpdate_ = sessionStart;
-    // The repeated popup comes first after its interval, not at start.
-    lastCurrentEventsPopup_ = sessionStart;
+    // A day ago: the repeated popup announces what is due shortly after start, then every interval.
+    lastCurrentEventsPopup_ = sessionStart.addDays(-1);
     if (!calendarDay_.isValid())
         calendarDay_ = sessionStart.date();
     // Marks that fell before start are not due; the full hour is, within its minute.

@@ -121,32 +121,73 @@ bool create_user_folder(const QString& userDir, const QString& key, QString* err
     return true;
 }
 
+namespace {
+struct SwapFiles {
+    QString replacement; // temp/ndb
+    QString database;    // main.pva
+    QString previous;    // temp/main.pva.old
+    QString rejected;    // temp/ndb.rejected
+};
+
+SwapFiles swapFiles(const QString& userDir)
+{
+    const QDir folder(userDir);
+    return {folder.filePath("temp/ndb"), folder.filePath("main.pva"), folder.filePath("temp/main.pva.old"),
+            folder.filePath("temp/ndb.rejected")};
+}
+} // namespace
+
 bool swap_replacement_database(const QString& userDir)
 {
-    QDir folder(userDir);
-    const QString replacement = folder.filePath("temp/ndb");
-    if (!QFileInfo(replacement).isFile())
-        return false;
-    const QString database = folder.filePath("main.pva");
-    const QString previous = folder.filePath("temp/main.pva.old");
+    const SwapFiles files = swapFiles(userDir);
     close_database();
-    removeDatabaseFiles(previous);
-    const bool hadDatabase = QFileInfo::exists(database);
-    if (hadDatabase && !moveDatabaseFiles(database, previous)) {
+    // A start that stopped between the two renames left the old database set aside: it comes back
+    // before anything else, so that it is never taken for a leftover.
+    if (!QFileInfo::exists(files.database) && QFileInfo::exists(files.previous)) {
+        if (moveDatabaseFiles(files.previous, files.database))
+            log(log_line("Readus baza de date lasata deoparte de o inlocuire neterminata"));
+    }
+    if (!QFileInfo(files.replacement).isFile())
+        return false;
+    removeDatabaseFiles(files.previous);
+    const bool hadDatabase = QFileInfo::exists(files.database);
+    if (hadDatabase && !moveDatabaseFiles(files.database, files.previous)) {
         log(log_line("Nu am putut inlocui baza de date cu cea restaurata"));
         return false;
     }
     // Sidecars of no database (the old one's moved with it) must not meet the replacement.
     for (const char* suffix : kSidecars)
-        QFile::remove(database + suffix);
-    if (!QFile::rename(replacement, database)) {
+        QFile::remove(files.database + suffix);
+    if (!QFile::rename(files.replacement, files.database)) {
         if (hadDatabase)
-            moveDatabaseFiles(previous, database);
+            moveDatabaseFiles(files.previous, files.database);
         log(log_line("Nu am putut inlocui baza de date cu cea restaurata"));
         return false;
     }
-    restrict_to_owner(database);
-    removeDatabaseFiles(previous);
+    restrict_to_owner(files.database);
+    return true;
+}
+
+void keep_replacement_database(const QString& userDir)
+{
+    removeDatabaseFiles(swapFiles(userDir).previous);
+}
+
+bool reject_replacement_database(const QString& userDir)
+{
+    const SwapFiles files = swapFiles(userDir);
+    close_database();
+    removeDatabaseFiles(files.rejected);
+    if (!moveDatabaseFiles(files.database, files.rejected)) {
+        log(log_line("Nu am putut pune deoparte baza de date restaurata"));
+        return false;
+    }
+    if (QFileInfo::exists(files.previous) && !moveDatabaseFiles(files.previous, files.database)) {
+        log(log_line("Nu am putut readuce baza de date anterioara"));
+        return false;
+    }
+    log(log_line("Baza de date restaurata nu poate fi folosita: pusa deoparte in temp/ndb.rejected, "
+                 "readusa baza de date anterioara"));
     return true;
 }
 

@@ -14,9 +14,17 @@ inline const QString kTemplateKey = QStringLiteral("jzk");
 // database cannot be made.
 bool create_user_folder(const QString& userDir, const QString& key, QString* error);
 
-// A database left by a restore in "temp/ndb" replaces "main.pva". Done by renames, so a failed
-// swap leaves the old database in place. True when the replacement was moved into place.
+// A database left by a restore in "temp/ndb" takes the place of "main.pva". Done by renames, so a
+// failed swap leaves the old database in place. True when the replacement was moved into place;
+// the old database is then kept as "temp/main.pva.old" until the caller has checked the new one and
+// calls keep_replacement_database() or reject_replacement_database().
 bool swap_replacement_database(const QString& userDir);
+// The replacement passed the check: the old database goes.
+void keep_replacement_database(const QString& userDir);
+// The replacement cannot be used: it is moved aside as "temp/ndb.rejected" (replacing an earlier
+// one) and the old database, when there was one, comes back. False when a rename failed: the old
+// database then still waits in "temp".
+bool reject_replacement_database(const QString& userDir);
 
 // Files and folders of the user folder are readable by the user alone.
 void restrict_to_owner(const QString& path);

@@ -1,6 +1,6 @@
 // The agenda command line on its own, for the golden-file tests while the program's start-up does
 // not hand these options over yet.
-#include "engine/agenda.h"
+#include "app/agenda.h"
 
 #include <QCoreApplication>
 

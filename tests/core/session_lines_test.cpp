@@ -1,6 +1,5 @@
 #include "core/clock.h"
 #include "core/duration.h"
-#include "core/hand_over.h"
 #include "core/log.h"
 #include "core/session.h"
 #include "core/session_end.h"
@@ -31,32 +30,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, FormatDuration,
                                            DurationCase{61, "00:01:01"}, DurationCase{3600, "01:00:00"},
                                            DurationCase{99 * 3600 + 3599, "99:59:59"},
                                            DurationCase{100 * 3600 + 5, "100:00:05"}, DurationCase{-3, "00:00:00"}));
-
-TEST(PendingCommand, NoteShowOrAnExistingPackage)
-{
-    test::TestEnvironment env(false);
-    const QString package = env.path("a b.PVD");
-    QFile file(package);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
-    EXPECT_EQ(pending_command({}), "show");
-    EXPECT_EQ(pending_command({"startup"}), "show");
-    EXPECT_EQ(pending_command({"something", "note"}), "note");
-    EXPECT_EQ(pending_command({package}), package);
-    EXPECT_EQ(pending_command({"\"" + package + "\""}), package);
-    EXPECT_EQ(pending_command({env.path("missing.pvh")}), "show");
-    EXPECT_EQ(pending_command({env.root()}), "show");
-
-    EXPECT_TRUE(is_acceptable_hand_over("note"));
-    EXPECT_TRUE(is_acceptable_hand_over("show"));
-    EXPECT_TRUE(is_acceptable_hand_over(package));
-    EXPECT_FALSE(is_acceptable_hand_over("Show"));
-    EXPECT_FALSE(is_acceptable_hand_over("show now"));
-    EXPECT_FALSE(is_acceptable_hand_over("a b.PVD"));
-    EXPECT_FALSE(is_acceptable_hand_over(env.path("missing.pvh")));
-    EXPECT_EQ(loggable_text("a\nb\x1b"), "a?b?");
-    EXPECT_EQ(loggable_text(QString(300, 'x')).size(), 203);
-}
 
 TEST(SessionEnd, ExitCommandCountsAndWritesTheFooterOnce)
 {

@@ -237,10 +237,11 @@ private slots:
         QTest::addColumn<int>("hours");
         QTest::addColumn<bool>("replacedDatabase");
         QTest::addColumn<QList<int>>("expectedSecondsAfterStart");
-        QTest::newRow("every 3 hours, not at start")
-            << true << 3 << false << QList<int>{3 * 3600 + 1, 6 * 3600 + 2};
+        // The last popup counts as a day ago at start, so the first tick shows it.
+        QTest::newRow("every 3 hours (the default): at start, then every 3 hours")
+            << true << 3 << false << QList<int>{1, 3 * 3600 + 2, 6 * 3600 + 3};
         QTest::newRow("every 2 hours")
-            << true << 2 << false << QList<int>{2 * 3600 + 1, 4 * 3600 + 2, 6 * 3600 + 3};
+            << true << 2 << false << QList<int>{1, 2 * 3600 + 2, 4 * 3600 + 3, 6 * 3600 + 4};
         QTest::newRow("repeat off") << false << 3 << false << QList<int>{};
         QTest::newRow("replaced database") << true << 3 << true << QList<int>{};
     }

@@ -83,14 +83,52 @@ TEST(UserFolder, FolderThatCannotBeMadeIsReported)
     EXPECT_FALSE(error.isEmpty());
 }
 
-TEST(ReplacementDatabase, MovedIntoPlaceByRename)
+TEST(ReplacementDatabase, MovedIntoPlaceByRenameAndTheOldKeptUntilChecked)
 {
     test::TestEnvironment env;
+    const QByteArray before = readFile(database_path());
+    const QString previous = QDir(env.userDir()).filePath("temp/main.pva.old");
     writeFile(QDir(env.userDir()).filePath("temp/ndb"), "restored");
     EXPECT_TRUE(swap_replacement_database(env.userDir()));
     EXPECT_EQ(readFile(database_path()), "restored");
     EXPECT_FALSE(QFileInfo::exists(QDir(env.userDir()).filePath("temp/ndb")));
+    EXPECT_EQ(readFile(previous), before);
+    keep_replacement_database(env.userDir());
+    EXPECT_EQ(readFile(database_path()), "restored");
+    EXPECT_FALSE(QFileInfo::exists(previous));
+}
+
+TEST(ReplacementDatabase, RejectedReplacementIsSetAsideAndTheOldComesBack)
+{
+    test::TestEnvironment env;
+    const QByteArray before = readFile(database_path());
+    const QString rejected = QDir(env.userDir()).filePath("temp/ndb.rejected");
+    writeFile(rejected, "rejected at an earlier start");
+    writeFile(QDir(env.userDir()).filePath("temp/ndb"), "restored");
+    ASSERT_TRUE(swap_replacement_database(env.userDir()));
+    EXPECT_TRUE(reject_replacement_database(env.userDir()));
+    EXPECT_EQ(readFile(database_path()), before);
+    EXPECT_EQ(readFile(rejected), "restored");
     EXPECT_FALSE(QFileInfo::exists(QDir(env.userDir()).filePath("temp/main.pva.old")));
+    EXPECT_FALSE(QFileInfo::exists(QDir(env.userDir()).filePath("temp/ndb")));
+}
+
+TEST(ReplacementDatabase, OldDatabaseLeftAsideByAnInterruptedSwapIsNeverLost)
+{
+    test::TestEnvironment env;
+    const QByteArray before = readFile(database_path());
+    const QString previous = QDir(env.userDir()).filePath("temp/main.pva.old");
+    // The program stopped after setting the old database aside and before moving the new one in.
+    ASSERT_TRUE(QFile::rename(database_path(), previous));
+    writeFile(QDir(env.userDir()).filePath("temp/ndb"), "restored");
+    ASSERT_TRUE(swap_replacement_database(env.userDir()));
+    EXPECT_EQ(readFile(previous), before);
+    ASSERT_TRUE(reject_replacement_database(env.userDir()));
+    EXPECT_EQ(readFile(database_path()), before);
+    // Without a replacement waiting, the old database simply comes back.
+    ASSERT_TRUE(QFile::rename(database_path(), previous));
+    EXPECT_FALSE(swap_replacement_database(env.userDir()));
+    EXPECT_EQ(readFile(database_path()), before);
 }
 
 TEST(ReplacementDatabase, NothingWaitingChangesNothing)
@@ -133,6 +171,7 @@ TEST(ReplacementDatabase, LogOfTheOldDatabaseLeftByACrashIsNotPlayedIntoTheRepla
     Database::open(replacement, "jzk")->run("INSERT INTO notes (titlu, textnota) VALUES ('restored', 'x')");
 
     ASSERT_TRUE(swap_replacement_database(env.userDir()));
+    keep_replacement_database(env.userDir());
     EXPECT_EQ(env.db().scalar("SELECT count(*) FROM notes WHERE titlu = 'restored'"), 1);
     EXPECT_EQ(env.db().scalar("SELECT count(*) FROM notes WHERE titlu = 'old'"), 0);
     EXPECT_FALSE(QFileInfo::exists(QDir(env.userDir()).filePath("temp/main.pva.old-wal")));

@@ -1,5 +1,6 @@
 #include "ui/main/form0.h"
 
+#include "app/hand_over.h"
 #include "core/clock.h"
 #include "core/language.h"
 #include "core/log.h"
@@ -80,8 +81,6 @@ Form0::Form0(QWidget* parent) : QMainWindow(parent), d(std::make_unique<Private>
     buildSidePanel();
     buildHostParts();
     updateCommandStates();
-    // When the desktop session ends the windows must be allowed to close.
-    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { exiting_ = true; });
 }
 
 Form0::~Form0()
@@ -449,17 +448,19 @@ void Form0::prelucreaza_command_line(const QStringList& arguments)
         // Importing archives and holiday packages comes with the exchange formats; the file named
         // at start is noted in the log and left alone until then.
         if (lower.endsWith(QLatin1String("pvd")))
-            log(log_line(QStringLiteral("Gasit parametru import PVD: '") + line + QLatin1Char('\'')));
+            log(log_line(QStringLiteral("Gasit parametru import PVD: '") + loggable_text(line) +
+                         QLatin1Char('\'')));
         else if (lower.endsWith(QLatin1String("pvh")))
-            log(log_line(QStringLiteral("Gasit parametru import PVH: '") + line + QLatin1Char('\'')));
+            log(log_line(QStringLiteral("Gasit parametru import PVH: '") + loggable_text(line) +
+                         QLatin1Char('\'')));
     }
-    if (line.contains(QLatin1String("note")))
+    if (has_argument(arguments, QStringLiteral("note")))
         execute(cmd::NewNote);
 }
 
 void Form0::handleHandOver(const QString& command)
 {
-    log(QStringLiteral("link > ") + command);
+    log(QStringLiteral("link > ") + loggable_text(command));
     if (command == QLatin1String("show")) {
         if (userPasswordSet()) {
             showPasswordWindow();

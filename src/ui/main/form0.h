@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/main_window_seam.h"
+#include "app/main_window_seam.h"
 #include "core/session.h"
 #include "notify/scheduler_host.h"
 #include "notify/tray_host.h"

@@ -210,7 +210,8 @@ void Form0::hideMainWindow()
 
 void Form0::closeEvent(QCloseEvent* event)
 {
-    if (exiting_) {
+    // The application quitting (the exit command, or the desktop session ending) closes every window.
+    if (exiting_ || quit_requested()) {
         event->accept();
         return;
     }

@@ -66,6 +66,16 @@ void StartupWidgets::showFatal(const QString& text, bool critical)
     MessageBox::show(nullptr, text, QMessageBox::Ok, critical ? QMessageBox::Critical : QMessageBox::NoIcon);
 }
 
+void StartupWidgets::showMessage(const QString& text)
+{
+    // Not hidden behind the splash window.
+    if (splash_)
+        splash_->hide();
+    MessageBox::show(nullptr, text, QMessageBox::Ok, QMessageBox::Warning);
+    if (splash_)
+        splash_->show();
+}
+
 void StartupWidgets::askPassword(std::function<void()> onAccepted)
 {
     // One password window at a time; a newer request replaces what the older one would have done.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/startup.h"
+#include "app/startup.h"
 
 #include <QPointer>
 
@@ -22,6 +22,7 @@ public:
     void setSplashText(const QString& text) override;
     void closeSplash() override;
     void showFatal(const QString& text, bool critical) override;
+    void showMessage(const QString& text) override;
     void askPassword(std::function<void()> onAccepted) override;
 
 private:

@@ -1,17 +1,17 @@
 #include "startup.h"
 
 #include "after_setup.h"
-#include "app_paths.h"
-#include "clock.h"
 #include "hand_over.h"
-#include "language.h"
-#include "log.h"
 #include "main_window_seam.h"
-#include "registry.h"
-#include "session_end.h"
-#include "settings.h"
-#include "version.h"
 
+#include "core/app_paths.h"
+#include "core/clock.h"
+#include "core/language.h"
+#include "core/log.h"
+#include "core/registry.h"
+#include "core/session_end.h"
+#include "core/settings.h"
+#include "core/version.h"
 #include "platform/autostart.h"
 #include "platform/single_instance.h"
 #include "platform/system_memory.h"
@@ -28,11 +28,6 @@ namespace pinvara {
 
 namespace {
 const QString kSeparator(55, '=');
-
-QString defaultUserDir()
-{
-    return QDir(paths::documentsDir()).filePath("My Pinvara Files");
-}
 } // namespace
 
 Startup::Startup(StartupUi& ui, SingleInstance& instance, MainWindowFactory createMainWindow, QObject* parent)
@@ -82,6 +77,7 @@ StartupResult Startup::Main(const QStringList& arguments)
 
     ui_.setSplashText("Reading program settings");
     read_settings();
+    settings().user_dir = userDir_;
 
     ui_.setSplashText("Reading language file");
     const QString languageFile = settings().language + ".xml";
@@ -168,16 +164,17 @@ bool Startup::firstRunCheck()
             apply_autostart_setting();
         }
     }
-    QString userDir = read_registry("user_dir");
-    if (userDir == kNotFound || userDir.trimmed().isEmpty())
-        userDir = defaultUserDir();
-    if (!QFileInfo(userDir).isDir()) {
+    const QString configured = read_registry("user_dir");
+    userDir_ = user_folder_to_use(configured);
+    if (configured != kNotFound && configured != userDir_)
+        log(log_line("Directorul userului '" + configured + "' nu exista; se foloseste '" + userDir_ + "'"));
+    if (!QFileInfo(userDir_).isDir()) {
         log(log_line("Se creeaza o baza de date goala"));
         const QString key = read_registry("db_key");
-        if (!createUserFolderOrStop(userDir, key == kNotFound ? kTemplateKey : key))
+        if (!createUserFolderOrStop(userDir_, key == kNotFound ? kTemplateKey : key))
             return false;
         start_.newUserFolder = true;
-        log(log_line("Copiat fisierele userului in directorul nou creat '" + userDir + "'"));
+        log(log_line("Copiat fisierele userului in directorul nou creat '" + userDir_ + "'"));
     }
     return true;
 }
@@ -186,10 +183,27 @@ bool Startup::prepareDatabase()
 {
     const QString userDir = settings().user_dir;
     close_database();
-    start_.replacedDatabase = swap_replacement_database(userDir);
+    bool replaced = swap_replacement_database(userDir);
     if (!QFileInfo::exists(database_path()) && !createUserFolderOrStop(userDir, settings().db_key))
         return false;
-    switch (check_database()) {
+    DatabaseCheck check = check_database();
+    if (replaced && check == DatabaseCheck::Usable) {
+        keep_replacement_database(userDir);
+    } else if (replaced) {
+        // A restored database that is damaged, not ours or of another key never costs the user the
+        // data they had: it is set aside and the old database comes back.
+        replaced = false;
+        if (!reject_replacement_database(userDir)) {
+            ui_.showFatal(lang("err_unknown_database"), true);
+            return false;
+        }
+        ui_.showMessage(lang("msg_restore_rejected"));
+        if (!QFileInfo::exists(database_path()) && !createUserFolderOrStop(userDir, settings().db_key))
+            return false;
+        check = check_database();
+    }
+    start_.replacedDatabase = replaced;
+    switch (check) {
     case DatabaseCheck::Usable:
         return true;
     case DatabaseCheck::Unknown:

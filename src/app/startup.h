@@ -28,6 +28,8 @@ public:
     virtual void closeSplash() = 0;
     // A message after which the process ends; no icon unless critical.
     virtual void showFatal(const QString& text, bool critical) = 0;
+    // A message after which the start goes on; returns once the user has read it.
+    virtual void showMessage(const QString& text) = 0;
     // Asks for the user password; calls onAccepted once it is typed, nothing on cancel.
     virtual void askPassword(std::function<void()> onAccepted) = 0;
 };
@@ -68,6 +70,7 @@ private:
     MainWindowFactory createMainWindow_;
     MainWindowSeam* mainWindow_ = nullptr;
     SessionStart start_;
+    QString userDir_; // the user folder of this whole run, chosen before the settings are read
     QStringList waiting_; // commands received before the main window was loaded
 };
 

@@ -4,6 +4,7 @@
 #include "core/clock.h"
 #include "core/language.h"
 #include "core/log.h"
+#include "core/registry.h"
 #include "core/settings.h"
 #include "engine/dates.h"
 #include "engine/holidays.h"
@@ -14,7 +15,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cstdio>
@@ -264,7 +264,9 @@ int execute(const Request& request, QString* out)
             return fail(kExitUsage, "cli_err_bad_year", request.value);
     }
 
-    const QString userDir = request.userDir.isEmpty() ? settings().user_dir : request.userDir;
+    // The folder the program itself would work in.
+    const QString userDir =
+        request.userDir.isEmpty() ? user_folder_to_use(settings().user_dir) : request.userDir;
     const QString path = QDir(userDir).filePath("main.pva");
     if (!QFileInfo(path).isFile())
         return fail(kExitDatabase, "cli_err_no_database", QDir::toNativeSeparators(path));
@@ -279,21 +281,26 @@ int execute(const Request& request, QString* out)
     return kExitOk;
 }
 
-// The log records sessions of the program; a script asking for its agenda is not one.
-// Its lines go to a scratch file that is removed afterwards.
-class LogSilenced {
+// A script asking for its agenda is no session of the program and changes nothing of the user's:
+// no log line, no setting (the derived-key cache of the store included) is written while it runs.
+class WritesNothing {
 public:
-    LogSilenced() : previous_(session_log::filePath())
+    WritesNothing() : silent_(session_log::isSilent()), readOnly_(registry::isReadOnly())
     {
-        scratch_.setFileTemplate(QDir::temp().filePath("pinvara-agenda-XXXXXX.log"));
-        if (scratch_.open())
-            session_log::setFilePath(scratch_.fileName());
+        session_log::setSilent(true);
+        registry::setReadOnly(true);
     }
-    ~LogSilenced() { session_log::setFilePath(previous_); }
+    ~WritesNothing()
+    {
+        session_log::setSilent(silent_);
+        registry::setReadOnly(readOnly_);
+    }
+    WritesNothing(const WritesNothing&) = delete;
+    WritesNothing& operator=(const WritesNothing&) = delete;
 
 private:
-    QString previous_;
-    QTemporaryFile scratch_;
+    bool silent_;
+    bool readOnly_;
 };
 
 } // namespace
@@ -320,7 +327,7 @@ bool run_agenda_command(const QStringList& arguments, int* exitCode)
     int code = kExitOk;
     QString out;
     {
-        LogSilenced quiet;
+        WritesNothing untouched;
         read_settings();
         try {
             const Request request = parse(args);
@@ -333,7 +340,7 @@ bool run_agenda_command(const QStringList& arguments, int* exitCode)
             print(stderr, message("cli_usage") + "\n");
         }
     }
-    // Printed once the scratch log is gone: a reader that stops early (| head) ends the process.
+    // Printed once the run is over: a reader that stops early (| head) may end the process here.
     print(stdout, out);
     if (exitCode)
         *exitCode = code;

@@ -1,9 +1,9 @@
 #include "after_setup.h"
 
-#include "app_paths.h"
-#include "log.h"
-#include "registry.h"
-#include "settings.h"
+#include "core/app_paths.h"
+#include "core/log.h"
+#include "core/registry.h"
+#include "core/settings.h"
 
 #include <QDir>
 

@@ -1,10 +1,10 @@
+#include "app/main_window_seam.h"
+#include "app/startup.h"
 #include "core/app_paths.h"
 #include "core/language.h"
 #include "core/log.h"
-#include "core/main_window_seam.h"
 #include "core/registry.h"
 #include "core/settings.h"
-#include "core/startup.h"
 #include "platform/single_instance.h"
 #include "store/connection.h"
 #include "store/database.h"
@@ -29,6 +29,7 @@ struct FakeUi : StartupUi {
     QStringList calls;
     QString fatalText;
     bool fatalCritical = false;
+    QStringList messages;
     std::function<void()> passwordAccepted;
     void showLogWindow() override { calls << "log window"; }
     QSize screenSize() const override { return {1280, 1024}; }
@@ -40,6 +41,7 @@ struct FakeUi : StartupUi {
         fatalText = text;
         fatalCritical = critical;
     }
+    void showMessage(const QString& text) override { messages << text; }
     void askPassword(std::function<void()> onAccepted) override
     {
         calls << "password";
@@ -216,6 +218,73 @@ private slots:
         QVERIFY(again.window.start.replacedDatabase);
         QCOMPARE(open_database().scalar("SELECT count(*) FROM notes WHERE titlu = 'restored'"), 1);
         QVERIFY(!QFileInfo::exists(QDir(folder).filePath("temp/ndb")));
+        QVERIFY(!QFileInfo::exists(QDir(folder).filePath("temp/main.pva.old")));
+        QVERIFY(again.ui.messages.isEmpty());
+    }
+
+    // A restore that left a database the program cannot use never costs the data the user had.
+    void unusableReplacementIsSetAsideAndTheOldDatabaseComesBack_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("hadDatabase");
+        QTest::newRow("damaged") << "damaged" << true;
+        QTest::newRow("file of another program") << "foreign" << true;
+        QTest::newRow("database of another key") << "other key" << true;
+        QTest::newRow("old version") << "version 3" << true;
+        QTest::newRow("damaged, no database before") << "damaged" << false;
+    }
+    void unusableReplacementIsSetAsideAndTheOldDatabaseComesBack()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, hadDatabase);
+        {
+            Run first(*env_);
+            QVERIFY(first.main().running);
+            open_database().execute("INSERT INTO notes (titlu, textnota) VALUES ('mine', 'x')");
+        }
+        close_database();
+        const QDir folder(userFolder(*env_));
+        const QString replacement = folder.filePath("temp/ndb");
+        if (kind == "damaged") {
+            QVERIFY(QFile::copy(folder.filePath("main.pva"), replacement));
+            QFile file(replacement);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            // The first page (the key check) stays whole; every table after it is garbage.
+            const qint64 size = file.size();
+            file.seek(1024);
+            file.write(QByteArray(size - 1024, '\xA5'));
+        } else if (kind == "foreign") {
+            writeFile(replacement, QByteArray("\x00\x01\x00\x00Standard Jet DB", 19) + QByteArray(2048, 'j'));
+        } else {
+            QVERIFY(QFile::copy(test::templatePath(), replacement));
+            auto db = Database::open(replacement, "jzk");
+            if (kind == "other key")
+                db->rekey("not the key of this user");
+            else
+                db->execute("UPDATE db_ver SET db_ver = 3");
+        }
+        if (!hadDatabase)
+            QVERIFY(QFile::remove(folder.filePath("main.pva")));
+        const QByteArray restored = digest(replacement);
+
+        {
+            Run again(*env_);
+            QVERIFY(again.main().running);
+            QCOMPARE(again.ui.messages, QStringList{lang("msg_restore_rejected")});
+            QVERIFY(again.ui.fatalText.isEmpty());
+            QVERIFY(!again.window.start.replacedDatabase);
+            QCOMPARE(open_database().scalar("SELECT count(*) FROM notes WHERE titlu = 'mine'"),
+                     hadDatabase ? 1 : 0);
+            QVERIFY(!QFileInfo::exists(replacement));
+            QVERIFY(!QFileInfo::exists(folder.filePath("temp/main.pva.old")));
+        }
+        close_database();
+        QCOMPARE(digest(folder.filePath("temp/ndb.rejected")), restored);
+
+        // Told once: the next start finds nothing waiting.
+        Run later(*env_);
+        QVERIFY(later.main().running);
+        QVERIFY(later.ui.messages.isEmpty());
     }
 
     void version4DatabaseIsUpgradedAtStart()
@@ -281,13 +350,56 @@ private slots:
 
     void userFolderThatCannotBeMadeIsError101()
     {
-        writeFile(env_->path("blocked"), "a file, not a folder");
+        // The default folder cannot be made: a file stands where the documents folder should be.
+        QVERIFY(QDir(env_->path("documents")).removeRecursively());
+        writeFile(env_->path("documents"), "a file, not a folder");
         write_registry("startup", "True");
-        write_registry("user_dir", env_->path("blocked/My Pinvara Files"));
         Run run(*env_);
         QVERIFY(!run.main().running);
         QCOMPARE(run.ui.fatalText, QString("Error 101"));
         QVERIFY(run.ui.fatalCritical);
+    }
+
+    // Settings written by hand or by an older version: the whole start works in one folder, and no
+    // path is built from the store's "Not Found" answer.
+    void userFolderFallsBackToTheDefault_data()
+    {
+        QTest::addColumn<QString>("configured"); // "-": no user_dir at all
+        QTest::addColumn<bool>("custom");         // the configured folder exists and is used
+        QTest::newRow("no user_dir") << "-" << false;
+        QTest::newRow("empty user_dir") << "" << false;
+        QTest::newRow("folder that vanished") << "removable/Pinvara" << false;
+        QTest::newRow("existing folder of the user's choice") << "chosen/Pinvara" << true;
+    }
+    void userFolderFallsBackToTheDefault()
+    {
+        QFETCH(QString, configured);
+        QFETCH(bool, custom);
+        write_registry("startup", "True"); // not a first run: no defaults are written
+        QString expected = userFolder(*env_);
+        if (configured != "-")
+            write_registry("user_dir", configured.isEmpty() ? QString() : env_->path(configured));
+        if (custom) {
+            expected = env_->path(configured);
+            QVERIFY(QDir().mkpath(expected));
+        }
+        // A folder named after the store's answer would appear in the working folder.
+        const QString cwdNotFound = QDir::current().filePath(kNotFound);
+        const bool strayBefore = QFileInfo::exists(cwdNotFound);
+
+        Run run(*env_);
+        QVERIFY(run.main().running);
+        QCOMPARE(settings().user_dir, expected);
+        QCOMPARE(database_path(), QDir(expected).filePath("main.pva"));
+        QVERIFY(QFileInfo(database_path()).isFile());
+        QCOMPARE(run.window.start.newUserFolder, !custom);
+        QCOMPARE(QFileInfo::exists(cwdNotFound), strayBefore);
+        QVERIFY(!QFileInfo::exists(env_->path("removable")));
+        QVERIFY(!env_->logText().contains(kNotFound));
+        QCOMPARE(settings().language, QString("english"));
+        if (configured == "removable/Pinvara")
+            QVERIFY(env_->logText().contains("] Directorul userului '" + env_->path(configured) +
+                                             "' nu exista"));
     }
 
     void logFolderShowsTheDebugWindow()

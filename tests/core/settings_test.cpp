@@ -1,0 +1,63 @@
+#include "core/registry.h"
+#include "core/settings.h"
+#include "support/test_environment.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+using namespace pinvara;
+
+// An empty settings store (a file written by hand, or a store that lost values): no field is ever
+// the store's "Not Found" answer, and the folder and language the program builds paths from take
+// their defaults.
+TEST(ReadSettings, MissingValuesNeverBecomeTheNotFoundText)
+{
+    test::TestEnvironment env(false);
+    settings() = Settings{};
+    settings().link_site = "https://kept.example/";
+    read_settings();
+    const Settings& s = settings();
+    EXPECT_EQ(s.user_dir, QDir(env.path("documents")).filePath("My Pinvara Files"));
+    EXPECT_EQ(s.language, "english");
+    EXPECT_EQ(s.db_key, "jzk");
+    // A missing text keeps the value the field had, as every other field that does not convert.
+    EXPECT_EQ(s.link_site, "https://kept.example/");
+    for (const QString& text : {s.backup_path, s.ultima_versiune_disp, s.link_update})
+        EXPECT_NE(text, kNotFound);
+}
+
+TEST(ReadSettings, StoredTextsAreTakenAsTheyAre)
+{
+    test::TestEnvironment env(false);
+    write_registry("user_dir", env.path("elsewhere"));
+    write_registry("language", "romana");
+    write_registry("backup_path", "");
+    read_settings();
+    EXPECT_EQ(settings().user_dir, env.path("elsewhere"));
+    EXPECT_EQ(settings().language, "romana");
+    EXPECT_EQ(settings().backup_path, "");
+}
+
+TEST(UserFolderToUse, AnExistingFolderElseTheDefault)
+{
+    test::TestEnvironment env(false);
+    const QString fallback = QDir(env.path("documents")).filePath("My Pinvara Files");
+    QDir().mkpath(env.path("kept"));
+    struct Case {
+        const char* name;
+        QString configured;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"an existing folder", env.path("kept"), env.path("kept")},
+        {"a folder that has gone", env.path("gone/My Pinvara Files"), fallback},
+        {"a file, not a folder", env.settingsFile(), fallback},
+        {"no setting", kNotFound, fallback},
+        {"an empty setting", "", fallback},
+        {"blanks", "  ", fallback},
+    };
+    write_registry("startup", "True"); // makes the settings file exist for the "file" case
+    for (const Case& c : cases)
+        EXPECT_EQ(user_folder_to_use(c.configured).toStdString(), c.expected.toStdString()) << c.name;
+    EXPECT_EQ(default_user_dir(), fallback);
+}
