@@ -43,10 +43,12 @@ NoticeWindow::NoticeWindow(QWidget* parent)
         fade_->start();
     });
     connect(fade_, &QPropertyAnimation::finished, this, [this] {
-        if (fade_->endValue().toDouble() <= 0.0)
+        if (fade_->endValue().toDouble() <= 0.0) {
             hide();
-        else
-            displayTimer_->start(displayMs_);
+            emit closed();
+        } else {
+            startDisplayTime(displayMs_);
+        }
     });
 }
 
@@ -60,7 +62,13 @@ void NoticeWindow::clearItems()
 void NoticeWindow::setTiming(int animationMs, int displayMs)
 {
     animationMs_ = qMax(0, animationMs);
-    displayMs_ = qMax(0, displayMs);
+    displayMs_ = displayMs == kUntilClosed ? kUntilClosed : qMax(0, displayMs);
+}
+
+void NoticeWindow::startDisplayTime(int milliseconds)
+{
+    if (!staysUntilClosed())
+        displayTimer_->start(milliseconds);
 }
 
 void NoticeWindow::addItem(const NoticeItem& item)
@@ -106,7 +114,7 @@ void NoticeWindow::showNotice()
     } else {
         setWindowOpacity(kOpacity);
         show();
-        displayTimer_->start(displayMs_);
+        startDisplayTime(displayMs_);
     }
     raise();
     update();
@@ -116,7 +124,10 @@ void NoticeWindow::dismiss()
 {
     displayTimer_->stop();
     fade_->stop();
+    const bool wasShown = isVisible();
     hide();
+    if (wasShown)
+        emit closed();
 }
 
 const NoticeItem* NoticeWindow::itemAt(const QPoint& pos) const
@@ -226,7 +237,7 @@ void NoticeWindow::leaveEvent(QEvent*)
         update();
     }
     if (isVisible() && fade_->state() != QAbstractAnimation::Running)
-        displayTimer_->start(qMin(displayMs_, kLingerAfterHoverMs));
+        startDisplayTime(qMin(displayMs_, kLingerAfterHoverMs));
 }
 
 } // namespace pinvara

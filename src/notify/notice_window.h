@@ -36,11 +36,14 @@ class NoticeWindow : public QWidget {
 
 public:
     static constexpr double kOpacity = 200.0 / 255.0;
+    // A display time for notices that stay until the user closes them.
+    static constexpr int kUntilClosed = -1;
 
     explicit NoticeWindow(QWidget* parent = nullptr);
 
     // The operations a notice is built with, in this order.
     void clearItems();
+    // displayMs kUntilClosed: the notice stays until its close item is clicked.
     void setTiming(int animationMs, int displayMs);
     void addItem(const NoticeItem& item);
     void setBackground(const QPixmap& background);
@@ -53,12 +56,17 @@ public:
     const QVector<NoticeItem>& items() const { return items_; }
     int animationMs() const { return animationMs_; }
     int displayMs() const { return displayMs_; }
+    bool staysUntilClosed() const { return displayMs_ == kUntilClosed; }
+    // The picture drawn behind the items (null: the window paints its own).
+    const QPixmap& background() const { return background_; }
     // The item under a point of the window, or nullptr.
     const NoticeItem* itemAt(const QPoint& pos) const;
 
 signals:
     // An item with a non-zero id was clicked; the close item (9) also closes the notice.
     void itemClicked(int id);
+    // The notice went away (closed, or its time was up).
+    void closed();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -69,6 +77,7 @@ protected:
 
 private:
     void placeAtCorner();
+    void startDisplayTime(int milliseconds);
 
     QVector<NoticeItem> items_;
     QPixmap background_;

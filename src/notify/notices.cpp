@@ -53,11 +53,29 @@ Notices::Notices(Clock& clock, const IconSource& icons, QObject* parent)
     : QObject(parent), clock_(clock), icons_(icons), window_(new NoticeWindow)
 {
     connect(window_, &NoticeWindow::itemClicked, this, &Notices::handleClick);
+    connect(window_, &NoticeWindow::closed, this, &Notices::showWaitingNotice);
 }
 
 Notices::~Notices()
 {
     delete window_;
+}
+
+bool Notices::waitForStayingNotice(std::function<void()> show)
+{
+    if (!window_->isVisible() || !window_->staysUntilClosed())
+        return false;
+    // Only the last one waits: showing a notice replaces the one before anyway.
+    waiting_ = std::move(show);
+    return true;
+}
+
+void Notices::showWaitingNotice()
+{
+    if (!waiting_)
+        return;
+    const std::function<void()> show = std::exchange(waiting_, {});
+    show();
 }
 
 void Notices::addCloseItem(int width)
@@ -83,6 +101,8 @@ void Notices::showCurrentEvents()
 
 void Notices::showCurrentEvents(const QList<CurentRow>& rows)
 {
+    if (waitForStayingNotice([this, rows] { showCurrentEvents(rows); }))
+        return;
     const CurrentEventsContent content = current_events_content(rows, clock_.today(), linesThatFit());
     window_->clearItems();
     window_->setTiming(1000, settings().popup_evenimente_timp * 1000);
@@ -151,41 +171,58 @@ void Notices::showTextNotice(const QString& text, int animationMs, int displayMs
 
 void Notices::showWelcome()
 {
+    if (waitForStayingNotice([this] { showWelcome(); }))
+        return;
     showTextNotice(lang("pop_bine_ati_venit"), 700, 14000, 315);
     log(log_line("Creat popup bun venit"));
 }
 
 void Notices::showIdle()
 {
+    if (waitForStayingNotice([this] { showIdle(); }))
+        return;
     showTextNotice(lang("msg_idle"), 300, 14000, 310);
     log(log_line("Creat popup bun venit"));
 }
 
 void Notices::showLowResolution()
 {
+    if (waitForStayingNotice([this] { showLowResolution(); }))
+        return;
     showTextNotice(lang("pop_rez_800"), 700, 8000, 400, lang("lb_inchide_si_nu_mai_afisa"));
     log(log_line("Creat popup rezolutie prea mica"));
 }
 
 void Notices::showImportDone()
 {
+    if (waitForStayingNotice([this] { showImportDone(); }))
+        return;
     showTextNotice(lang("pop_succes_import"), 700, 10000, 310);
     log(log_line("Creat popup import realizat cu succes"));
 }
 
 void Notices::showMessage(const QString& text, int width, int displayMs)
 {
+    if (waitForStayingNotice([this, text, width, displayMs] { showMessage(text, width, displayMs); }))
+        return;
     showTextNotice(text, 700, displayMs, width);
 }
 
 void Notices::showNoTray()
 {
-    showTextNotice(lang("msg_no_tray"), 700, 14000, 340);
+    showTextNotice(lang("msg_no_tray"), 700, NoticeWindow::kUntilClosed, 340);
+    log(log_line("Creat popup zona de notificare lipsa"));
 }
 
 void Notices::showFixedHour()
 {
-    const QString hour = QLocale::c().toString(clock_.now().time(), QStringLiteral("h AP"));
+    if (waitForStayingNotice([this] { showFixedHour(); }))
+        return;
+    // Each language says the hour its own way: "3 PM" in English, "15" in Romanian.
+    QString format = lang("este_x_fix_format");
+    if (format.isEmpty())
+        format = QStringLiteral("h AP");
+    const QString hour = QLocale::c().toString(clock_.now().time(), format);
     window_->clearItems();
     window_->setTiming(1000, settings().popup_ora_fixa_timp * 1000);
 
@@ -211,7 +248,7 @@ void Notices::handleClick(int id)
 {
     switch (id) {
     case kNoticeCloseItem:
-        window_->dismiss();
+        // The window has closed itself (and may already show a notice that was waiting).
         break;
     case kNoticeStopResolutionWarning:
         window_->dismiss();

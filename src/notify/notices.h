@@ -5,6 +5,8 @@
 #include <QList>
 #include <QObject>
 
+#include <functional>
+
 class QWidget;
 
 namespace pinvara {
@@ -15,7 +17,9 @@ class NoticeWindow;
 struct CurentRow;
 
 // The six notices on the one notice window: current events, welcome, idle, screen too small,
-// import done and full hour. Showing one replaces the notice showing before.
+// import done and full hour. Showing one replaces the notice showing before, except the notice
+// that the desktop has no tray: it stays until it is closed, and the last notice asked for
+// meanwhile shows after it.
 // Clicks: the close item closes; the link of the screen-too-small notice switches that notice off
 // for good; the full-hour text asks for the main window (showProgramRequested).
 class Notices : public QObject, public NoticeRequests {
@@ -35,7 +39,8 @@ public:
 
     // The current-events notice for rows already read (tests, callers holding the list).
     void showCurrentEvents(const QList<CurentRow>& rows);
-    // The desktop has no tray ("msg_no_tray"); connect TrayIcon::trayMissing to it.
+    // The desktop has no tray ("msg_no_tray"); connect TrayIcon::trayMissing to it. It stays
+    // until the user closes it.
     void showNoTray();
     // A plain notice with one text.
     void showMessage(const QString& text, int width, int displayMs);
@@ -47,6 +52,9 @@ signals:
     void showProgramRequested();
 
 private:
+    // True when a notice that stays until closed is showing: `show` then runs once it is closed.
+    bool waitForStayingNotice(std::function<void()> show);
+    void showWaitingNotice();
     void handleClick(int id);
     void showTextNotice(const QString& text, int animationMs, int displayMs, int width,
                         const QString& linkText = QString());
@@ -55,6 +63,7 @@ private:
     Clock& clock_;
     const IconSource& icons_;
     NoticeWindow* window_;
+    std::function<void()> waiting_;
 };
 
 } // namespace pinvara

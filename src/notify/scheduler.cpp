@@ -103,7 +103,11 @@ void Scheduler::updateBlinkTimer()
 {
     const bool wanted = clockTimer_->isActive() && !quiet_ && blinkInterval_ > 0;
     if (!wanted) {
+        const bool wasBlinking = blinkTimer_->isActive();
         blinkTimer_->stop();
+        // A blink stopped halfway (quiet mode) would leave the alternate picture in the tray.
+        if (wasBlinking && tray_)
+            tray_->showNormalPicture();
         return;
     }
     if (!blinkTimer_->isActive() || blinkTimer_->interval() != blinkInterval_)
@@ -148,9 +152,12 @@ void Scheduler::checkDayChange(const QDateTime& now)
     session_log::applySizeLimit();
     log(log_line("S-a schimbat ziua curenta"));
     calendarDay_ = today;
-    host_.dayChanged(today);
+    // The wallpaper shows the new month before the lists and counts of the window are redone.
+    host_.redrawCalendar(today);
     if (settings().wallpaper)
         host_.redrawWallpaper();
+    host_.refillSoonList();
+    host_.refreshStatusCounts();
 }
 
 void Scheduler::checkScreenAndWallpaper(const QDateTime& now)
@@ -241,9 +248,9 @@ void Scheduler::checkColumnWidths(const QDateTime& now)
     Q_UNUSED(now);
     if (!columnWidthsChanged_)
         return;
-    host_.saveColumnWidths();
     columnWidthsChanged_ = false;
-    log(log_line("S-a schimbat dimensiunea coloanelor... salvez"));
+    if (host_.saveColumnWidths())
+        log(log_line("S-a schimbat dimensiunea coloanelor... salvez"));
 }
 
 void Scheduler::checkIdleHint(const QDateTime& now)
@@ -285,7 +292,7 @@ void Scheduler::checkUsageTime(const QDateTime& now)
 void Scheduler::blinkTick()
 {
     const QDateTime now = clock_.now();
-    if (marks::inTrayRenewalPause(now))
+    if (tray_ && tray_->renewsPeriodically() && marks::inTrayRenewalPause(now))
         return;
     if (tray_)
         tray_->toggle();

@@ -29,8 +29,9 @@ public:
     Scheduler(Clock& clock, SchedulerHost& host, NoticeRequests& notices, QObject* parent = nullptr);
     ~Scheduler() override;
 
-    // The tray icon whose pictures blink and which is renewed every 19 minutes; its blink interval
-    // (set by ref_lst) drives the blink timer. May be left unset (tests, no tray).
+    // The tray icon whose pictures blink and which is renewed every 19 minutes (where the desktop
+    // needs that); its blink interval (set by ref_lst) drives the blink timer. When the blink stops
+    // the tray shows its normal picture. May be left unset (tests, no tray).
     void setTrayIcon(TrayIcon* tray);
 
     // Starts both timers; the session start and the screen size at start-up are taken now.

@@ -10,8 +10,9 @@
 
 namespace pinvara {
 
-// What the scheduler needs of the window that hosts it (the main window implements it). The
-// scheduler decides when; the host does the work that belongs to the windows and lists.
+// What the scheduler needs of the window that hosts it (a small adapter of the main window
+// implements it). The scheduler decides when; the host does the work that belongs to the windows
+// and lists.
 class SchedulerHost {
 public:
     virtual ~SchedulerHost() = default;
@@ -30,15 +31,20 @@ public:
     // refreshes its main text; called every second while the main window is visible.
     virtual void showRunningTime(qint64 secondsSinceStart) = 0;
 
-    // The day has changed: rebuild the upcoming list and the month list, redraw the month calendar,
-    // refill the "soon" list unless a list operation is in progress, refresh the status bar counts,
-    // and hand the rebuilt upcoming list to the tray (TrayIcon::ref_lst). The wallpaper is the
-    // scheduler's to ask for, through redrawWallpaper().
-    virtual void dayChanged(const QDate& today) = 0;
+    // The day has changed. The scheduler calls these three in this order, and the wallpaper
+    // (redrawWallpaper, when the setting `wallpaper` is on) between the first and the second:
+    // rebuild the upcoming list and the month list and redraw the month calendar;
+    virtual void redrawCalendar(const QDate& today) = 0;
+    // refill the "soon" list, unless a list operation is in progress;
+    virtual void refillSoonList() = 0;
+    // refresh the status bar counts, with the side panel's totals and the tray's blink
+    // (TrayIcon::ref_lst), which follow the rebuilt upcoming list.
+    virtual void refreshStatusCounts() = 0;
 
     // Saves the column widths of the seven lists (grid_0 .. grid_6); called when the lists have
-    // reported a change through Scheduler::markColumnWidthsChanged().
-    virtual void saveColumnWidths() = 0;
+    // reported a change through Scheduler::markColumnWidthsChanged(). False when no width had
+    // changed after all, so nothing was written.
+    virtual bool saveColumnWidths() = 0;
 
     // Resets the recurring tasks whose period has passed (prelucreaza_taskuri).
     virtual void resetRecurringTasks(const QDateTime& now) = 0;

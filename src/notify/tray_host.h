@@ -2,7 +2,7 @@
 
 namespace pinvara {
 
-// What the tray icon needs of the main window (the main window implements it).
+// What the tray icon needs of the main window (a small adapter of the main window implements it).
 class TrayHost {
 public:
     virtual ~TrayHost() = default;

@@ -7,8 +7,8 @@
 #include "notify/tray_host.h"
 #include "store/connection.h"
 
+#include <QApplication>
 #include <QMenu>
-#include <QSystemTrayIcon>
 
 namespace pinvara {
 
@@ -71,14 +71,30 @@ void TrayIcon::createTrayIcon()
     tray_->setContextMenu(menu_);
     tray_->setIcon(normal_);
     tray_->setToolTip(title_);
-    connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::DoubleClick)
-            doubleClick();
-        else if (reason == QSystemTrayIcon::Context)
-            updateMenuState();
-    });
+    connect(tray_, &QSystemTrayIcon::activated, this, &TrayIcon::onActivated);
     phase_ = 0;
     tray_->show();
+}
+
+void TrayIcon::onActivated(QSystemTrayIcon::ActivationReason reason)
+{
+    switch (reason) {
+    case QSystemTrayIcon::Trigger:
+        // Some trays send only this for a click; the others send it before their double click.
+        lastSingleClick_.start();
+        doubleClick();
+        break;
+    case QSystemTrayIcon::DoubleClick:
+        if (lastSingleClick_.isValid() && lastSingleClick_.elapsed() <= QApplication::doubleClickInterval())
+            break;
+        doubleClick();
+        break;
+    case QSystemTrayIcon::Context:
+        updateMenuState();
+        break;
+    default:
+        break;
+    }
 }
 
 void TrayIcon::load(const QString& applicationTitle)
@@ -112,14 +128,11 @@ void TrayIcon::ref_lst(const QList<CurentRow>& rows, const QDate& today)
 {
     const int before = decision_.intervalMs;
     decision_ = decide_blink(rows, today);
-    if (tray_) {
+    if (tray_)
         tray_->setToolTip(title_);
-        // A stopped blink shows the normal picture rather than whichever was showing.
-        if (decision_.intervalMs == 0 && phase_ == 1) {
-            tray_->setIcon(normal_);
-            phase_ = 0;
-        }
-    }
+    // A stopped blink shows the normal picture rather than whichever was showing.
+    if (decision_.intervalMs == 0)
+        showNormalPicture();
     if (decision_.intervalMs != before)
         emit blinkIntervalChanged(decision_.intervalMs);
 }
@@ -131,6 +144,15 @@ void TrayIcon::toggle()
         return;
     tray_->setToolTip(title_);
     tray_->setIcon(phase_ == 1 ? alternate_ : normal_);
+}
+
+void TrayIcon::showNormalPicture()
+{
+    if (phase_ == 0)
+        return;
+    phase_ = 0;
+    if (tray_)
+        tray_->setIcon(normal_);
 }
 
 void TrayIcon::renew()
@@ -145,7 +167,7 @@ void TrayIcon::renew()
         emit trayAppeared();
         return;
     }
-    if (!tray_)
+    if (!tray_ || !periodicRenewal_)
         return;
     tray_->hide();
     tray_->setToolTip(title_);

@@ -2,14 +2,15 @@
 
 #include "notify/blink_state.h"
 
+#include <QElapsedTimer>
 #include <QIcon>
 #include <QObject>
 #include <QString>
+#include <QSystemTrayIcon>
 
 #include <functional>
 
 class QMenu;
-class QSystemTrayIcon;
 
 namespace pinvara {
 
@@ -57,11 +58,21 @@ public:
     void toggle();
     int blinkPhase() const { return phase_; }
 
-    // Removes and re-creates the icon with the normal picture (an icon lost by a restarted shell
-    // comes back); a tray that appeared since start is taken up now.
-    void renew();
+    // The normal picture, whatever the blink was showing (the blink has stopped).
+    void showNormalPicture();
 
-    // The double click's work (the tray's activation calls it).
+    // Takes up a tray that appeared since start; where periodic renewal is on, also removes and
+    // re-creates the icon with the normal picture, so that an icon lost by a restarted shell comes
+    // back.
+    void renew();
+    // Whether renew() re-registers the icon (on by default). Desktops whose tray keeps its icons
+    // across restarts of the shell switch it off: there renewing only makes the icon flicker.
+    void setPeriodicRenewal(bool on) { periodicRenewal_ = on; }
+    bool renewsPeriodically() const { return periodicRenewal_; }
+
+    // The double click's work. Trays that report a single click (and none for the double click)
+    // open the window on the single click; the double click that follows a single click on the
+    // other trays does not open it twice.
     void doubleClick();
     // The right-click menu (shown by the tray itself; exposed for tests).
     QMenu* menu() const { return menu_; }
@@ -80,6 +91,7 @@ signals:
 private:
     void buildMenu();
     void createTrayIcon();
+    void onActivated(QSystemTrayIcon::ActivationReason reason);
     void updateMenuState();
 
     const IconSource& icons_;
@@ -95,6 +107,8 @@ private:
     bool available_ = false;
     bool missingReported_ = false;
     bool tipShown_ = false;
+    bool periodicRenewal_ = true;
+    QElapsedTimer lastSingleClick_;
 };
 
 } // namespace pinvara

@@ -244,7 +244,8 @@ private slots:
         QTest::addColumn<QString>("logLine");
         QTest::newRow("welcome") << 0 << "pop_bine_ati_venit" << 315 << 14000 << "] Creat popup bun venit";
         QTest::newRow("idle") << 1 << "msg_idle" << 310 << 14000 << "] Creat popup bun venit";
-        QTest::newRow("no tray") << 3 << "msg_no_tray" << 340 << 14000 << "";
+        QTest::newRow("no tray: until closed") << 3 << "msg_no_tray" << 340 << int(NoticeWindow::kUntilClosed)
+                                               << "] Creat popup zona de notificare lipsa";
         QTest::newRow("import done") << 2 << "pop_succes_import" << 310 << 10000
                                      << "] Creat popup import realizat cu succes";
     }
@@ -268,7 +269,7 @@ private slots:
         QCOMPARE(texts(window), QStringList{lang(key)});
         QCOMPARE(window.width(), width);
         QCOMPARE(window.displayMs(), displayMs);
-        QVERIFY(env->logText().contains(logLine));
+        QCOMPARE(env->logText().count(logLine), 1);
         // The whole text fits in its rectangle.
         const NoticeItem* body = nullptr;
         for (const NoticeItem& item : window.items())
@@ -280,6 +281,67 @@ private slots:
                 .boundingRect(QRect(0, 0, body->rect.width(), 10000), Qt::TextWordWrap, body->text);
         QVERIFY(needed.height() <= body->rect.height());
         QVERIFY(body->rect.bottom() < window.height());
+    }
+
+    void fixedHourAsEachLanguageSaysIt_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QTime>("time");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("English afternoon") << "english.xml" << QTime(15, 0, 4) << "It's 3 PM! ";
+        QTest::newRow("English midnight") << "english.xml" << QTime(0, 0, 2) << "It's 12 AM! ";
+        QTest::newRow("Romanian afternoon") << "romana.xml" << QTime(15, 0, 4) << "Este ora 15! ";
+        QTest::newRow("Romanian morning") << "romana.xml" << QTime(9, 0, 0) << "Este ora 9! ";
+    }
+    void fixedHourAsEachLanguageSaysIt()
+    {
+        QFETCH(QString, language);
+        QFETCH(QTime, time);
+        QFETCH(QString, text);
+        QVERIFY(load_language(language, nullptr));
+        clock->set(QDateTime(kToday, time));
+        notices->showFixedHour();
+        QCOMPARE(texts(*notices->window()), QStringList{text});
+    }
+
+    void noTrayNoticeStaysUntilClosed()
+    {
+        notices->showNoTray();
+        NoticeWindow& window = *notices->window();
+        QVERIFY(window.staysUntilClosed());
+        QTRY_COMPARE_WITH_TIMEOUT(window.windowOpacity(), NoticeWindow::kOpacity, 3000);
+        QTest::qWait(500);
+        QVERIFY(window.isVisible());
+        // Notices asked for meanwhile wait for it; the last of them shows once it is closed.
+        notices->showWelcome();
+        notices->showImportDone();
+        QCOMPARE(texts(window), QStringList{lang("msg_no_tray")});
+        clickItem(window, kNoticeCloseItem);
+        QVERIFY(window.isVisible());
+        QCOMPARE(texts(window), QStringList{lang("pop_succes_import")});
+        QVERIFY(!window.staysUntilClosed());
+        clickItem(window, kNoticeCloseItem);
+        QVERIFY(!window.isVisible());
+    }
+
+    void backgroundPictureIsDrawn_data()
+    {
+        QTest::addColumn<bool>("missing");
+        QTest::newRow("picture drawn") << false;
+        QTest::newRow("picture missing: the window's own background") << true;
+    }
+    void backgroundPictureIsDrawn()
+    {
+        QFETCH(bool, missing);
+        if (missing)
+            icons->missing = QStringList{"x.pvb"};
+        notices->showCurrentEvents(events(1));
+        NoticeWindow& window = *notices->window();
+        QCOMPARE(window.background().isNull(), missing);
+        // A spot below the last line, where only the background shows.
+        const QImage shot = window.grab().toImage();
+        const QColor spot = shot.pixelColor(shot.width() / 2, shot.height() - 6);
+        QCOMPARE(spot == FakeIcons::kBackgroundColour, !missing);
     }
 
     void newNoticeReplacesTheOldOne()

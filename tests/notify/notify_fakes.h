@@ -14,7 +14,8 @@
 
 namespace pinvara::test {
 
-// Plain coloured squares for every name; records what was asked for.
+// Plain coloured squares for every name (red for the red tray picture, magenta for the notice
+// background, dark blue for the rest); records what was asked for.
 class FakeIcons : public IconSource {
 public:
     QIcon icon(const QString& fileName) const override
@@ -25,15 +26,28 @@ public:
     QPixmap pixmap(const QString& fileName, int size) const override
     {
         asked.append(fileName);
-        if (fileName == "x.pvb" || missing.contains(fileName))
+        if (missing.contains(fileName))
             return {};
+        if (fileName == "x.pvb") {
+            // A background at its own size, as the program's drawing comes.
+            QPixmap background(size > 0 ? QSize(size, size) : QSize(400, 800));
+            background.fill(kBackgroundColour);
+            return background;
+        }
         QPixmap picture(size > 0 ? size : 16, size > 0 ? size : 16);
         picture.fill(fileName.contains("rosu") ? Qt::red : Qt::darkBlue);
         return picture;
     }
+    static inline const QColor kBackgroundColour{255, 0, 255};
     mutable QStringList asked;
     QStringList missing;
 };
+
+// The colour in the middle of an icon (which of the fake pictures it is).
+inline QColor icon_colour(const QIcon& icon)
+{
+    return icon.pixmap(16, 16).toImage().pixelColor(8, 8);
+}
 
 class FakeSchedulerHost : public SchedulerHost {
 public:
@@ -49,11 +63,25 @@ public:
     bool editorWindowOpen() const override { return editorOpen; }
     QSize screenSize() const override { return screen; }
     void showRunningTime(qint64 seconds) override { lastRunningTime = seconds; }
-    void dayChanged(const QDate& today) override { dayChanges.append(today); }
-    void saveColumnWidths() override { ++columnWidthSaves; }
+    void redrawCalendar(const QDate& today) override
+    {
+        dayChanges.append(today);
+        steps.append("calendar");
+    }
+    void refillSoonList() override { steps.append("soon list"); }
+    void refreshStatusCounts() override { steps.append("status bar"); }
+    bool saveColumnWidths() override
+    {
+        ++columnWidthSaves;
+        return widthsToSave;
+    }
     void resetRecurringTasks(const QDateTime& now) override { taskResets.append(now); }
     void logUsageMinute() override { ++usageMinutes; }
-    void redrawWallpaper() override { ++wallpaperRedraws; }
+    void redrawWallpaper() override
+    {
+        ++wallpaperRedraws;
+        steps.append("wallpaper");
+    }
     std::optional<QString> desktopWallpaper() const override { return wallpaper; }
 
     bool visible = true;
@@ -62,8 +90,10 @@ public:
     QRect geometry{100, 100, 746, 574};
     QSize screen{1280, 1024};
     std::optional<QString> wallpaper;
+    bool widthsToSave = true; // what saveColumnWidths answers
     qint64 lastRunningTime = -1;
     QList<QDate> dayChanges;
+    QStringList steps; // the day-change and wallpaper work, in order
     int columnWidthSaves = 0;
     QList<QDateTime> taskResets;
     int usageMinutes = 0;

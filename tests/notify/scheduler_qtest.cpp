@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSystemTrayIcon>
 #include <QTest>
 
 #include <memory>
@@ -107,6 +108,24 @@ private slots:
         QVERIFY2(text.section("\r\n", 1, 1).endsWith("] S-a schimbat ziua curenta"),
                  qPrintable(text.left(300)));
         QVERIFY(!text.contains(QString(100, 'x')));
+    }
+
+    void dayChangeOrder_data()
+    {
+        QTest::addColumn<bool>("wallpaper");
+        QTest::addColumn<QStringList>("steps");
+        QTest::newRow("wallpaper on: before the soon list")
+            << true << QStringList{"calendar", "wallpaper", "soon list", "status bar"};
+        QTest::newRow("wallpaper off") << false << QStringList{"calendar", "soon list", "status bar"};
+    }
+    void dayChangeOrder()
+    {
+        QFETCH(bool, wallpaper);
+        QFETCH(QStringList, steps);
+        settings().wallpaper = wallpaper;
+        startAt(at(10, 23, 59, 58));
+        run(4);
+        QCOMPARE(host->steps, steps);
     }
 
     void fixedHourPopup_data()
@@ -231,6 +250,17 @@ private slots:
         QCOMPARE(env->logText().count("S-a schimbat dimensiunea coloanelor... salvez"), 1);
     }
 
+    void columnWidthsNotClaimedWhenNothingChanged()
+    {
+        // The lists marked a change, but their widths came back to what was stored.
+        host->widthsToSave = false;
+        startAt(at(10, 12, 0, 0));
+        scheduler->markColumnWidthsChanged();
+        run(10);
+        QCOMPARE(host->columnWidthSaves, 1);
+        QCOMPARE(env->logText().count("S-a schimbat dimensiunea coloanelor"), 0);
+    }
+
     void repeatedPopup_data()
     {
         QTest::addColumn<bool>("repeat");
@@ -314,21 +344,52 @@ private slots:
         scheduler->stop();
     }
 
+    void blinkPausesWhileTheTrayIsRenewed_data()
+    {
+        QTest::addColumn<bool>("periodicRenewal");
+        QTest::addColumn<QList<int>>("phases");
+        // 18:59 toggles; 19:00, 19:01 and 19:02 are paused; 19:03 and 19:04 toggle.
+        QTest::newRow("renewed every 19 minutes") << true << QList<int>{1, 1, 1, 1, 0, 1};
+        QTest::newRow("tray keeps its icon: no pause") << false << QList<int>{1, 0, 1, 0, 1, 0};
+    }
     void blinkPausesWhileTheTrayIsRenewed()
     {
+        QFETCH(bool, periodicRenewal);
+        QFETCH(QList<int>, phases);
         startAt(at(10, 8, 18, 58));
         FakeIcons icons;
         FakeTrayHost trayHost;
         TrayIcon tray(icons, trayHost, nullptr, [] { return false; });
+        tray.setPeriodicRenewal(periodicRenewal);
         scheduler->setTrayIcon(&tray);
-        QList<int> phases;
+        QList<int> seen;
         for (int i = 0; i < 6; ++i) {
             clock->advanceSeconds(1);
             scheduler->blinkTick();
-            phases.append(tray.blinkPhase());
+            seen.append(tray.blinkPhase());
         }
-        // 18:59 toggles; 19:00, 19:01 and 19:02 are paused; 19:03 and 19:04 toggle.
-        QCOMPARE(phases, (QList<int>{1, 1, 1, 1, 0, 1}));
+        QCOMPARE(seen, phases);
+    }
+
+    void quietModeBringsBackTheNormalPicture()
+    {
+        FakeIcons icons;
+        FakeTrayHost trayHost;
+        TrayIcon tray(icons, trayHost, nullptr, [] { return true; });
+        tray.load("Pinvara");
+        clock = std::make_unique<FakeClock>(at(10, 8, 0, 0));
+        scheduler = std::make_unique<Scheduler>(*clock, *host, *notices);
+        scheduler->setTrayIcon(&tray);
+        scheduler->start(clock->now(), host->screen);
+        scheduler->setBlinkInterval(1000);
+        QVERIFY(scheduler->isBlinkTimerActive());
+        scheduler->blinkTick();
+        QCOMPARE(icon_colour(tray.systemTrayIcon()->icon()), QColor(Qt::red));
+        scheduler->setQuiet(true);
+        QCOMPARE(icon_colour(tray.systemTrayIcon()->icon()), QColor(Qt::darkBlue));
+        QCOMPARE(tray.blinkPhase(), 0);
+        scheduler->stop();
+        scheduler->setTrayIcon(nullptr);
     }
 
     void lowResolutionWarning_data()

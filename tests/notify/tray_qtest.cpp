@@ -118,16 +118,31 @@ private slots:
         QCOMPARE(tray.itemCount(), 0);
     }
 
-    void toggleAlternatesThePhase()
+    void toggleAlternatesThePicture()
     {
-        TrayIcon tray(icons, host, nullptr, [] { return false; });
-        QCOMPARE(tray.blinkPhase(), 0);
+        TrayIcon tray(icons, host, nullptr, [] { return true; });
+        tray.load("Pinvara");
+        QSystemTrayIcon* shown = tray.systemTrayIcon();
+        QCOMPARE(icon_colour(shown->icon()), QColor(Qt::darkBlue));
         tray.toggle();
         QCOMPARE(tray.blinkPhase(), 1);
+        QCOMPARE(icon_colour(shown->icon()), QColor(Qt::red));
+        QCOMPARE(shown->toolTip(), QString("Pinvara"));
         tray.toggle();
         QCOMPARE(tray.blinkPhase(), 0);
-        QVERIFY(icons.asked.contains(TrayIcon::kNormalPicture));
-        QVERIFY(icons.asked.contains(TrayIcon::kAlternatePicture));
+        QCOMPARE(icon_colour(shown->icon()), QColor(Qt::darkBlue));
+    }
+
+    void stoppedBlinkShowsTheNormalPicture()
+    {
+        TrayIcon tray(icons, host, nullptr, [] { return true; });
+        tray.load("Pinvara");
+        tray.ref_lst({item(0)}, kToday);
+        tray.toggle();
+        QCOMPARE(icon_colour(tray.systemTrayIcon()->icon()), QColor(Qt::red));
+        tray.ref_lst({}, kToday);
+        QCOMPARE(tray.blinkPhase(), 0);
+        QCOMPARE(icon_colour(tray.systemTrayIcon()->icon()), QColor(Qt::darkBlue));
     }
 
     void noTraySaysSoOnce()
@@ -160,6 +175,55 @@ private slots:
         QCOMPARE(tray.blinkPhase(), 1);
         tray.renew();
         QCOMPARE(tray.blinkPhase(), 0);
+        QCOMPARE(icon_colour(tray.systemTrayIcon()->icon()), QColor(Qt::darkBlue));
+    }
+
+    void trayThatKeepsItsIconIsNotRenewed()
+    {
+        TrayIcon tray(icons, host, nullptr, [] { return true; });
+        tray.setPeriodicRenewal(false);
+        tray.load("Pinvara");
+        tray.toggle();
+        QSignalSpy appeared(&tray, &TrayIcon::trayAppeared);
+        tray.renew();
+        // The blink goes on undisturbed: no re-registration, no jump to the normal picture.
+        QCOMPARE(tray.blinkPhase(), 1);
+        QCOMPARE(icon_colour(tray.systemTrayIcon()->icon()), QColor(Qt::red));
+        QCOMPARE(appeared.count(), 0);
+    }
+
+    void lateTrayIsTakenUpWithoutPeriodicRenewal()
+    {
+        bool available = false;
+        TrayIcon tray(icons, host, nullptr, [&available] { return available; });
+        tray.setPeriodicRenewal(false);
+        tray.load("Pinvara");
+        available = true;
+        tray.renew();
+        QVERIFY(tray.isAvailable());
+        QVERIFY(tray.systemTrayIcon());
+    }
+
+    void clicksOnTheIcon_data()
+    {
+        QTest::addColumn<QList<int>>("reasons");
+        QTest::addColumn<int>("shows");
+        const int single = QSystemTrayIcon::Trigger;
+        const int twice = QSystemTrayIcon::DoubleClick;
+        QTest::newRow("tray that reports a single click only") << QList<int>{single} << 1;
+        QTest::newRow("tray that reports the double click only") << QList<int>{twice} << 1;
+        QTest::newRow("single click, then its double click: opened once") << QList<int>{single, twice} << 1;
+        QTest::newRow("right click opens nothing") << QList<int>{int(QSystemTrayIcon::Context)} << 0;
+    }
+    void clicksOnTheIcon()
+    {
+        QFETCH(QList<int>, reasons);
+        QFETCH(int, shows);
+        TrayIcon tray(icons, host, nullptr, [] { return true; });
+        tray.load("Pinvara");
+        for (int reason : reasons)
+            emit tray.systemTrayIcon()->activated(QSystemTrayIcon::ActivationReason(reason));
+        QCOMPARE(host.mainWindowShows, shows);
     }
 
     void doubleClick_data()

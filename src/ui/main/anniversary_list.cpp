@@ -3,6 +3,7 @@
 #include "core/language.h"
 #include "engine/dates.h"
 #include "store/database.h"
+#include "ui/main/age_text.h"
 
 namespace pinvara {
 
@@ -15,8 +16,6 @@ ListContent ref_aniv(Database& db, const QDate& today)
                        ListColumn{QStringLiteral("Nume"), lang(QStringLiteral("nume_titlu")), -1},
                        ListColumn{QStringLiteral("Varsta"), lang(QStringLiteral("varsta_titlu")), -1}};
     const QString unknownAge = lang(QStringLiteral("varst_necun"));
-    const QString oneYear = lang(QStringLiteral("un_an"));
-    const QString years = lang(QStringLiteral("ani"));
     Statement statement = db.prepare(QStringLiteral(
         "SELECT id, nume, data, an FROM nume WHERE aniversare<>0 ORDER BY nume COLLATE NOCASE"));
     while (statement.next()) {
@@ -37,7 +36,7 @@ ListContent ref_aniv(Database& db, const QDate& today)
             ageCell.sortKey = 0;
         } else {
             const int age = calcDate(day_month_in_year(stored, year), false, today).toInt();
-            ageCell.text = age == 1 ? oneYear : QString::number(age) + QLatin1Char(' ') + years;
+            ageCell.text = age_text(age);
             ageCell.sortKey = age;
         }
         row.cells = {dateCell, ListCell{row.name, -1, {}, {}}, ageCell};

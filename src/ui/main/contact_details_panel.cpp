@@ -4,6 +4,7 @@
 #include "core/settings.h"
 #include "engine/dates.h"
 #include "store/connection.h"
+#include "ui/main/age_text.h"
 #include "ui/main/command_table.h"
 #include "ui/main/icons.h"
 
@@ -53,6 +54,7 @@ ContactDetailsPanel::ContactDetailsPanel(QWidget* parent) : QWidget(parent)
     font.setBold(true);
     title_->setFont(font);
     title_->setWordWrap(true);
+    title_->setMinimumWidth(1);
     picture_ = new QLabel(this);
     picture_->setObjectName(QStringLiteral("pic_poza"));
     picture_->setAlignment(Qt::AlignCenter);
@@ -85,6 +87,9 @@ QLabel* ContactDetailsPanel::addRow(const QString& name, const QString&)
     auto* label = new QLabel(this);
     label->setObjectName(name);
     label->setWordWrap(true);
+    // The panel is as wide as its pane: a word longer than that (an e-mail address) is cut rather
+    // than widening the panel behind a scroll bar; its tooltip shows it whole.
+    label->setMinimumWidth(1);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     labels_.insert(name, label);
     return label;
@@ -92,8 +97,10 @@ QLabel* ContactDetailsPanel::addRow(const QString& name, const QString&)
 
 void ContactDetailsPanel::setValue(const QString& name, const QString& value)
 {
-    if (QLabel* label = labels_.value(name))
+    if (QLabel* label = labels_.value(name)) {
         label->setText(value);
+        label->setToolTip(value == kNone ? QString() : value);
+    }
 }
 
 void ContactDetailsPanel::af_det(qint64 id, const QDate& today)
@@ -168,9 +175,7 @@ void ContactDetailsPanel::af_det(qint64 id, const QDate& today)
                          (year > 0 ? QString::number(year) : lang(QStringLiteral("necunoscuta"))));
             if (year > 0) {
                 const int age = calcDate(day_month_in_year(stored, year), false, today).toInt();
-                setValue(QStringLiteral("lb_varsta"),
-                         age == 1 ? lang(QStringLiteral("un_an"))
-                                  : QString::number(age) + QLatin1Char(' ') + lang(QStringLiteral("ani")));
+                setValue(QStringLiteral("lb_varsta"), age_text(age));
             } else {
                 setValue(QStringLiteral("lb_varsta"), lang(QStringLiteral("varst_necun")));
             }

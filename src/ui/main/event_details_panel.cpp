@@ -78,6 +78,8 @@ QLabel* EventDetailsPanel::addLabel(const QString& name, bool wrap)
     auto* label = new QLabel(this);
     label->setObjectName(name);
     label->setWordWrap(wrap);
+    // The panel is as wide as its pane; the texts wrap to it.
+    label->setMinimumWidth(1);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     labels_.insert(name, label);
     return label;
@@ -134,9 +136,12 @@ void EventDetailsPanel::af_det_ev(qint64 id, const QDate& today)
                                                                                      : event.descriere);
     labels_.value(QStringLiteral("lb_ritm_titlu"))
         ->setText(lang(oneOff ? QStringLiteral("eveniment_singular") : QStringLiteral("eveniment_repet")));
-    const QString kind = event.tip >= 0 && event.tip <= 5 ? lang(QString::fromLatin1(kKindKeys[event.tip]))
-                                                          : lang(QStringLiteral("repetare_fara"));
-    labels_.value(QStringLiteral("lb_ritm"))->setText(kind + QStringLiteral(": ") + summary_phrase(event));
+    // A one-off event's kind and summary say the same ("Does not repeat"): it is said once.
+    const QString rhythm =
+        event.tip >= 0 && event.tip <= 5
+            ? lang(QString::fromLatin1(kKindKeys[event.tip])) + QStringLiteral(": ") + summary_phrase(event)
+            : summary_phrase(event);
+    labels_.value(QStringLiteral("lb_ritm"))->setText(rhythm);
     const QString notice = notice_text(event.alarma);
     labels_.value(QStringLiteral("lb_atentionare"))->setText(notice);
     labels_.value(QStringLiteral("lb_incheiere"))

@@ -41,7 +41,21 @@ QDate last_occurrence(const Event& event)
     return dates.isEmpty() ? event.data : dates.last();
 }
 
+// A one-off event whose date has passed, which the list leaves out when asked to.
+bool is_past_one_off(const Event& event, const QDate& today)
+{
+    return event.tip == 6 && event.data < today;
+}
+
 } // namespace
+
+int shown_event_count(const QList<Event>& events, const QDate& today, bool hidePastOneOff)
+{
+    if (!hidePastOneOff)
+        return int(events.size());
+    return int(std::count_if(events.begin(), events.end(),
+                             [&today](const Event& event) { return !is_past_one_off(event, today); }));
+}
 
 ListContent ref_ev(Database& db, const QDate& today, bool hidePastOneOff)
 {
@@ -57,7 +71,7 @@ ListContent ref_ev(Database& db, const QDate& today, bool hidePastOneOff)
     });
     for (const Event& event : events) {
         const bool oneOff = event.tip == 6;
-        if (hidePastOneOff && oneOff && event.data < today)
+        if (hidePastOneOff && is_past_one_off(event, today))
             continue;
         QDate next = urmatoarea_data_eveniment(event, today).date;
         bool passed = !next.isValid() || next == kEventNoDate || next < today;

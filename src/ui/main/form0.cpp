@@ -10,13 +10,16 @@
 #include "notify/notices.h"
 #include "notify/scheduler.h"
 #include "notify/tray_icon.h"
+#include "platform/tray_renewal.h"
 #include "ui/main/command_table.h"
 #include "ui/main/form0_private.h"
 #include "ui/main/icons.h"
+#include "ui/main/keypad_keys.h"
 #include "ui/main/list_host.h"
 #include "ui/main/message_box.h"
 #include "ui/main/month_calendar.h"
 #include "ui/main/password_window.h"
+#include "ui/main/search_area.h"
 #include "ui/main/side_panel.h"
 #include "ui/main/size_band.h"
 #include "ui/main/status_texts.h"
@@ -28,17 +31,13 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QTabBar>
-#include <QTableView>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -53,9 +52,9 @@ QSize g_screenOverride;
 std::function<void(int)> g_endHandler;
 std::function<bool()> g_trayAvailable;
 
-// The tab captions are fixed texts, the same in every language.
-const char* const kTabCaptions[] = {"In curand",  "Agenda",     "Aniversari", "Sarbatori",
-                                    "Evenimente", "To do list", "Notes"};
+// The language keys of the tab captions, in tab order.
+const char* const kTabCaptions[] = {"tc_in_curand",  "tc_agenda", "tc_aniversari", "tc_sarbatori",
+                                    "tc_evenimente", "tc_todo",   "tc_notes"};
 
 // Status bar panes after the message pane: id, width in pixels at the original font, initial text.
 struct PaneInfo {
@@ -70,7 +69,7 @@ const PaneInfo kPanes[] = {{5005, 58, "", false},   {5004, 43, "00:00:00", true}
 
 } // namespace
 
-Form0::Form0(QWidget* parent) : QMainWindow(parent), d(std::make_unique<Private>())
+Form0::Form0(QWidget* parent) : QMainWindow(parent), d(std::make_unique<Private>(*this))
 {
     g_instance = this;
     setObjectName(QStringLiteral("Form0"));
@@ -78,8 +77,10 @@ Form0::Form0(QWidget* parent) : QMainWindow(parent), d(std::make_unique<Private>
     setWindowTitle(window_caption(app_version()));
     initializeaza_bara();
     buildCentralArea();
+    buildSearchArea();
     buildSidePanel();
     buildHostParts();
+    registerCommands();
     updateCommandStates();
 }
 
@@ -172,43 +173,17 @@ void Form0::initializeaza_bara()
                 menu->addAction(d->actions.value(id));
         }
     }
+    auto* keypad = new KeypadKeys(this);
     for (const ShortcutInfo& shortcut : command_shortcuts()) {
         QAction* action = d->actions.value(shortcut.id);
         action->setShortcut(shortcut.keys);
         action->setShortcutContext(Qt::WindowShortcut);
         // Commands outside the menus need the window to know them for their keys to work.
         addAction(action);
+        const QKeyCombination keys = shortcut.keys[0];
+        if (keys.keyboardModifiers() == Qt::KeypadModifier)
+            keypad->add(keys.key(), action);
     }
-
-    // The search area at the right end of the menu bar.
-    auto* search = new QWidget(menuBar());
-    auto* searchLayout = new QHBoxLayout(search);
-    searchLayout->setContentsMargins(8, 0, 4, 0);
-    searchLayout->setSpacing(2);
-    auto* searchLabel = new QLabel(lang(QStringLiteral("mn_search")) + QStringLiteral("  "), search);
-    d->searchBox = new QLineEdit(search);
-    d->searchBox->setObjectName(QStringLiteral("tx_search"));
-    d->searchBox->setFixedWidth(125);
-    d->searchBox->setClearButtonEnabled(true);
-    d->searchBox->addAction(program_icon(QStringLiteral("search.ico")), QLineEdit::LeadingPosition);
-    auto searchButton = [&](int id) {
-        auto* button = new QToolButton(search);
-        button->setObjectName(QStringLiteral("bt_search_%1").arg(id));
-        button->setDefaultAction(d->actions.value(id));
-        button->setAutoRaise(true);
-        searchLayout->addWidget(button);
-        return button;
-    };
-    searchLayout->addWidget(searchLabel);
-    searchLayout->addWidget(d->searchBox);
-    searchButton(cmd::SearchPrevious);
-    searchButton(cmd::SearchNext);
-    d->searchResult = new QLabel(search);
-    d->searchResult->setObjectName(QStringLiteral("lb_search_result"));
-    searchLayout->addWidget(d->searchResult);
-    menuBar()->setCornerWidget(search, Qt::TopRightCorner);
-    connect(d->searchBox, &QLineEdit::textChanged, this, &Form0::onSearchTextChanged);
-    connect(d->searchBox, &QLineEdit::returnPressed, this, [this] { execute(cmd::SearchNext); });
 
     buildStatusBar();
     log_timed(QStringLiteral("Initializat meniuri"), timer.elapsed());
@@ -264,7 +239,8 @@ void Form0::buildCentralArea()
     const char* const tabIcons[] = {"balon.ico", "user2.ico", "zodie_leu1.ico", "clopotei.ico",
                                     "event.ico", "task.ico",  "note.ico"};
     for (int i = 0; i < kTabCount; ++i)
-        d->tabs->addTab(program_icon(QString::fromLatin1(tabIcons[i])), QString::fromLatin1(kTabCaptions[i]));
+        d->tabs->addTab(program_icon(QString::fromLatin1(tabIcons[i])),
+                        lang(QString::fromLatin1(kTabCaptions[i])));
     rightLayout->addWidget(d->tabs);
     d->list = new ListHost(right);
     d->list->setObjectName(QStringLiteral("Form1"));
@@ -282,14 +258,19 @@ void Form0::buildCentralArea()
     connect(d->list, &ListHost::commandRequested, this,
             [this](int id, const QString& parameter) { execute(id, parameter); });
     connect(d->list, &ListHost::refreshAfterChangeRequested, this, &Form0::refresh_after_change);
-    connect(d->list, &ListHost::searchReported, this,
-            [this](const QString& text) { d->searchResult->setText(text); });
-    if (d->list->table()) {
-        connect(d->list->table()->horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
-            if (d->scheduler)
-                d->scheduler->markColumnWidthsChanged();
-        });
-    }
+    connect(d->list, &ListHost::columnWidthsResized, this, [this] {
+        if (d->scheduler)
+            d->scheduler->markColumnWidthsChanged();
+    });
+}
+
+void Form0::buildSearchArea()
+{
+    // At the right end of the menu bar.
+    d->search = new SearchArea(*d->list, d->actions.value(cmd::SearchPrevious),
+                               d->actions.value(cmd::SearchNext), menuBar());
+    menuBar()->setCornerWidget(d->search, Qt::TopRightCorner);
+    connect(d->search, &SearchArea::searchableChanged, this, &Form0::updateCommandStates);
 }
 
 void Form0::buildSidePanel()
@@ -355,8 +336,9 @@ void Form0::buildSidePanel()
 void Form0::buildHostParts()
 {
     d->notices = new Notices(appClock(), d->icons, this);
-    d->tray = new TrayIcon(d->icons, *this, this, g_trayAvailable);
-    d->scheduler = new Scheduler(appClock(), *this, *d->notices, this);
+    d->tray = new TrayIcon(d->icons, d->trayHost, this, g_trayAvailable);
+    d->tray->setPeriodicRenewal(tray_icon_needs_renewal());
+    d->scheduler = new Scheduler(appClock(), d->schedulerHost, *d->notices, this);
     d->scheduler->setTrayIcon(d->tray);
     connect(d->tray, &TrayIcon::commandTriggered, this, [this](int id) { execute(id); });
     connect(d->tray, &TrayIcon::trayMissing, this, [this] {
@@ -375,19 +357,12 @@ void Form0::updateCommandStates()
 {
     d->actions[cmd::Mute]->setChecked(muted_);
     d->actions[cmd::OnTop]->setChecked(onTop_);
-    // The wallpaper command follows its setting once the renderer exists.
-    if (command_available(cmd::DrawWallpaper))
-        d->actions[cmd::DrawWallpaper]->setEnabled(settings().wallpaper);
-    onSearchTextChanged(d->searchBox->text());
-}
-
-void Form0::onSearchTextChanged(const QString& text)
-{
-    const bool hasText = !text.trimmed().isEmpty();
-    d->actions[cmd::SearchNext]->setEnabled(hasText);
-    d->actions[cmd::SearchPrevious]->setEnabled(hasText);
-    if (!hasText)
-        d->searchResult->clear();
+    // Commands of this build follow the conditions their features gave (the search commands run
+    // only with a search text); those still to come stay disabled.
+    for (int id : d->commands.ids()) {
+        if (QAction* action = d->actions.value(id); action && command_available(id))
+            action->setEnabled(d->commands.isEnabled(id));
+    }
 }
 
 // --- load -------------------------------------------------------------------------------------
@@ -413,7 +388,8 @@ void Form0::load(const SessionStart& start)
         save_autostart();
     decideVisibility(start);
 
-    if (start.newUserFolder)
+    // The welcome points at the tray icon: without a tray the notice saying so stays instead.
+    if (start.newUserFolder && d->tray->isAvailable())
         d->notices->showWelcome();
     if (start.replacedDatabase)
         d->notices->showImportDone();
@@ -494,8 +470,10 @@ bool Form0::seteaza_controale_rezolutie()
         return false;
     }
     // The band sizes were laid out for a small 8-point interface font; with the larger fonts of
-    // today's desktops the same layout needs proportionally more room, within the screen's free area.
-    const double fontScale = std::clamp(fontMetrics().height() / 13.0, 1.0, 1.6);
+    // today's desktops the same layout needs proportionally more room, within the screen's free
+    // area. The lists' column widths grow alike.
+    const double fontScale = interface_font_scale(fontMetrics().height());
+    d->list->setColumnScale(fontScale);
     QSize size = band.windowSize * fontScale;
     // Wide enough for the side panel and all seven tabs side by side.
     size.setWidth(std::max(size.width(), d->panelScroll->maximumWidth() + d->tabs->sizeHint().width() + 16));
@@ -587,8 +565,7 @@ void Form0::onTabBarChanged(int index)
     timer.start();
     selectedTab_ = index;
     d->list->showList(index);
-    if (!d->searchBox->text().trimmed().isEmpty())
-        d->searchResult->setText(d->list->search(d->searchBox->text().trimmed(), 0).text());
+    d->search->countAgain();
     log_timed(QStringLiteral("Grid Mode ") + QString::number(index), timer.elapsed());
     emit tabChanged(index);
 }

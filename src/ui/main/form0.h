@@ -2,8 +2,6 @@
 
 #include "app/main_window_seam.h"
 #include "core/session.h"
-#include "notify/scheduler_host.h"
-#include "notify/tray_host.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -17,6 +15,7 @@ class QAction;
 
 namespace pinvara {
 
+class CommandRegistry;
 class ListHost;
 class MonthCalendar;
 class Notices;
@@ -25,9 +24,10 @@ class SidePanel;
 class TrayIcon;
 
 // The main window: menu bar with the search box, side panel, the seven tabs over the one list
-// host, the status bar. Every command of the program arrives at execute() by its numeric id.
-// It also hosts the scheduler and the tray icon, which ask it for the window's work.
-class Form0 : public QMainWindow, public MainWindowSeam, public SchedulerHost, public TrayHost {
+// host, the status bar. Every command of the program arrives at execute() by its numeric id and
+// runs the handler its feature registered. It also owns the scheduler and the tray icon, which
+// reach the window through small host adapters.
+class Form0 : public QMainWindow, public MainWindowSeam {
     Q_OBJECT
 
 public:
@@ -52,6 +52,8 @@ public:
     // available in this build do nothing. A parameter is carried by the month, year, status,
     // percentage and reference commands.
     void execute(int id, const QString& parameter = QString());
+    // The handlers of the commands, by id, as the features registered them.
+    const CommandRegistry& commands() const;
     // The action of a command id (shared by menus and shortcuts); nullptr when there is none.
     QAction* commandAction(int id) const;
     bool isCommandEnabled(int id) const;
@@ -72,6 +74,8 @@ public:
     void refresh_after_change();
     // Recomputes the status text and the three indicator panes.
     void seteaza_bara_status();
+    // After the upcoming list was rebuilt: the side panel's totals, the status bar and the tray.
+    void refreshCounts();
     // Draws the displayed month.
     void initializeaza_calendar();
     // Selects the item named by a calendar reference ("C12", "S3", "E7") in its list.
@@ -95,24 +99,16 @@ public:
     // The text of a status bar pane by its id (0 the message pane, 5001 "POP", 5004 the clock...).
     QString paneText(int paneId) const;
 
-    // SchedulerHost
-    bool mainWindowVisible() const override;
-    bool mainWindowMinimized() const override;
-    WindowGeometry mainWindowGeometry() const override;
-    bool editorWindowOpen() const override;
-    QSize screenSize() const override;
-    void showRunningTime(qint64 secondsSinceStart) override;
-    void dayChanged(const QDate& today) override;
-    void saveColumnWidths() override;
-    void resetRecurringTasks(const QDateTime& now) override;
-    void logUsageMinute() override;
-
-    // TrayHost
-    bool userPasswordSet() const override;
-    void showPasswordWindow() override;
-    void showMainWindow() override;
-    bool quietMode() const override { return muted_; }
-    bool commandAvailable(int id) const override { return isCommandEnabled(id); }
+    // The window's own work for the scheduler and the tray.
+    QSize screenSize() const;
+    // The running time (seconds since start) in the clock pane, and the status text again.
+    void showRunningTime(qint64 secondsSinceStart);
+    // A user password is set: a hidden program opens only through the password window.
+    bool userPasswordSet() const;
+    // Shows the password window; the main window opens after the right password.
+    void showPasswordWindow();
+    // Shows the main window in normal state and brings it to the front.
+    void showMainWindow();
 
 signals:
     // A tab was chosen; the list host has refilled its grid for it.
@@ -129,20 +125,22 @@ private:
     std::unique_ptr<Private> d;
 
     void initializeaza_bara();
+    void buildSearchArea();
     void buildCentralArea();
     void buildSidePanel();
     void buildStatusBar();
     void buildHostParts();
+    // Each feature registers its own commands.
+    void registerCommands();
+    void registerWindowCommands();
     void updateCommandStates();
     void onTabBarChanged(int index);
-    void onSearchTextChanged(const QString& text);
     void prelucreaza_command_line(const QStringList& arguments);
     void decideVisibility(const SessionStart& start);
     void toggleOnTop();
     void toggleMute();
     void mailToContact();
     void mailProfile();
-    void openPage(const QString& page);
     void hideMainWindow();
     void endProgram(int code);
     // Tells the test seam that the program ended normally (the session end has quit the loop).

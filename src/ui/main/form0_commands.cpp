@@ -1,4 +1,5 @@
-// The command dispatcher of the main window and the side panel's item handler.
+// The command dispatcher of the main window, the window's own commands and the side panel's item
+// handler.
 #include "ui/main/form0.h"
 
 #include "core/clock.h"
@@ -14,12 +15,12 @@
 #include "ui/main/mail_link.h"
 #include "ui/main/message_box.h"
 #include "ui/main/month_calendar.h"
+#include "ui/main/search_area.h"
+#include "ui/main/site_commands.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QLabel>
-#include <QLineEdit>
 
 namespace pinvara {
 
@@ -29,73 +30,35 @@ void Form0::execute(int id, const QString& parameter)
     // one that still arrives (a context menu, a hand-over) is ignored rather than half done.
     if (!command_available(id))
         return;
-    if (id == cmd::SearchNext || id == cmd::SearchPrevious) {
-        const QString text = d->searchBox->text().trimmed();
-        if (text.isEmpty())
-            return;
-        d->searchResult->setText(d->list->search(text, id == cmd::SearchNext ? 1 : -1).text());
-        return;
-    }
-    switch (id) {
-    case cmd::HideWindow:
-        hideMainWindow();
-        break;
-    case cmd::ShowProgram:
-        showFromTray();
-        break;
-    case cmd::MailToContact:
-        mailToContact();
-        break;
-    case cmd::MailProfile:
-        mailProfile();
-        break;
-    case cmd::Mute:
-        toggleMute();
-        break;
-    case cmd::ShowCurrentPopup:
-        d->notices->showCurrentEvents();
-        break;
-    case cmd::Exit:
-        exitProgram();
-        break;
-    case cmd::DownloadPvh:
-        openPage(QStringLiteral("pvh/"));
-        break;
-    case cmd::GoToItem:
-        focus_obiect(parameter);
-        break;
-    case cmd::CurrentMonth:
-        d->calendar->showCurrentMonth();
-        break;
-    case cmd::SetMonth: {
-        bool ok = false;
-        const int month = parameter.toInt(&ok);
-        if (ok && month >= 1 && month <= 12)
-            d->calendar->showMonth(month, d->calendar->displayedYear());
-        break;
-    }
-    case cmd::SetYear: {
-        bool ok = false;
-        const int year = parameter.toInt(&ok);
-        if (ok && year >= 1753 && year <= 9999)
-            d->calendar->showMonth(d->calendar->displayedMonth(), year);
-        break;
-    }
-    case cmd::WebPage:
-        openPage(QString());
-        break;
-    case cmd::OnTop:
-        toggleOnTop();
-        break;
-    case cmd::VideoTutorial:
-        openPage(QStringLiteral("get_started.php"));
-        break;
-    default:
-        // Deletions, clipboard copies and task status changes act on the list host's selection.
-        if (ListHost::handlesCommand(id))
-            d->list->executeCommand(id, parameter);
-        break;
-    }
+    d->commands.execute(id, parameter);
+}
+
+const CommandRegistry& Form0::commands() const
+{
+    return d->commands;
+}
+
+void Form0::registerCommands()
+{
+    registerWindowCommands();
+    register_site_commands(d->commands);
+    d->search->registerCommands(d->commands);
+    d->calendar->registerCommands(d->commands);
+    // Deletions, clipboard copies, task status changes and going to an item act on the lists.
+    d->list->registerCommands(d->commands);
+}
+
+void Form0::registerWindowCommands()
+{
+    CommandRegistry& commands = d->commands;
+    commands.add(cmd::HideWindow, [this] { hideMainWindow(); });
+    commands.add(cmd::ShowProgram, [this] { showFromTray(); });
+    commands.add(cmd::MailToContact, [this] { mailToContact(); });
+    commands.add(cmd::MailProfile, [this] { mailProfile(); });
+    commands.add(cmd::Mute, [this] { toggleMute(); });
+    commands.add(cmd::ShowCurrentPopup, [this] { d->notices->showCurrentEvents(); });
+    commands.add(cmd::Exit, [this] { exitProgram(); });
+    commands.add(cmd::OnTop, [this] { toggleOnTop(); });
 }
 
 void Form0::executePanelItem(const QString& key)
@@ -103,18 +66,14 @@ void Form0::executePanelItem(const QString& key)
     static const QHash<QString, int> tabs{{QStringLiteral("TCONT"), 1}, {QStringLiteral("TANIV"), 2},
                                           {QStringLiteral("TSARB"), 3}, {QStringLiteral("TEV"), 4},
                                           {QStringLiteral("TTSK"), 5},  {QStringLiteral("TNOT"), 6}};
-    static const QHash<QString, int> editors{{QStringLiteral("ACON"), cmd::NewContact},
-                                             {QStringLiteral("AEVE"), cmd::NewEvent},
-                                             {QStringLiteral("AHOL"), cmd::NewHoliday},
-                                             {QStringLiteral("ATSK"), cmd::NewTask},
-                                             {QStringLiteral("ANOT"), cmd::NewNote}};
-    if (tabs.contains(key)) {
+    static const QHash<QString, int> commands{
+        {QStringLiteral("ACON"), cmd::NewContact}, {QStringLiteral("AEVE"), cmd::NewEvent},
+        {QStringLiteral("AHOL"), cmd::NewHoliday}, {QStringLiteral("ATSK"), cmd::NewTask},
+        {QStringLiteral("ANOT"), cmd::NewNote},    {QStringLiteral("HOME"), cmd::WebPage}};
+    if (tabs.contains(key))
         selectTab(tabs.value(key));
-    } else if (editors.contains(key)) {
-        execute(editors.value(key));
-    } else if (key == QLatin1String("HOME")) {
-        openPage(QString());
-    }
+    else if (commands.contains(key))
+        execute(commands.value(key));
 }
 
 void Form0::toggleMute()
@@ -136,11 +95,6 @@ void Form0::toggleOnTop()
     setGeometry(kept);
     if (wasVisible)
         show();
-}
-
-void Form0::openPage(const QString& page)
-{
-    open_link(site_page(page));
 }
 
 namespace {

@@ -9,16 +9,16 @@
 #include "core/session_end.h"
 #include "core/settings.h"
 #include "engine/dates.h"
-#include "engine/tasks.h"
+#include "engine/events.h"
 #include "engine/upcoming.h"
 #include "notify/notices.h"
 #include "notify/scheduler.h"
 #include "notify/tray_icon.h"
 #include "notify/tray_warning_window.h"
 #include "store/connection.h"
-#include "store/usage_time.h"
 #include "ui/main/command_table.h"
 #include "ui/main/form0_private.h"
+#include "ui/main/list_fillers.h"
 #include "ui/main/list_host.h"
 #include "ui/main/month_calendar.h"
 #include "ui/main/password_window.h"
@@ -45,9 +45,15 @@ void Form0::initializeaza_calendar()
 void Form0::refresh_after_change()
 {
     initializeaza_calendar();
-    // The wallpaper calendar is redrawn here once the wallpaper renderer is part of the program.
+    // The wallpaper seam of the scheduler's host: it draws once the wallpaper renderer is part of
+    // the program.
     if (settings().wallpaper)
-        redrawWallpaper();
+        d->schedulerHost.redrawWallpaper();
+    refreshCounts();
+}
+
+void Form0::refreshCounts()
+{
     recount_totals();
     seteaza_bara_status();
     if (d->tray)
@@ -57,11 +63,15 @@ void Form0::refresh_after_change()
 void Form0::recount_totals()
 {
     try {
-        const Totals totals = totaluri(open_database());
-        for (const auto& [key, caption] : totaluri_captions(totals))
-            d->panel->setItemText(key, caption);
+        Database& db = open_database();
+        Totals totals = totaluri(db);
         const bool empty = totals.contacts == 0 && totals.holidays == 0 && totals.events == 0 &&
                            totals.tasks == 0 && totals.notes == 0;
+        // The count says what the events list shows, which may leave the past one-off events out.
+        if (settings().ascunde_ev_vechi)
+            totals.events = shown_event_count(read_events(db), appClock().today(), true);
+        for (const auto& [key, caption] : totaluri_captions(totals))
+            d->panel->setItemText(key, caption);
         d->scheduler->setEmptyData(empty);
     } catch (const std::exception& error) {
         log(log_line(QStringLiteral("Eroare la numararea inregistrarilor: ") +
@@ -90,71 +100,13 @@ void Form0::seteaza_bara_status()
     log_timed(QStringLiteral("Setat bara status"), timer.elapsed());
 }
 
-// --- SchedulerHost ------------------------------------------------------------------------------
-
-bool Form0::mainWindowVisible() const
-{
-    return isVisible();
-}
-
-bool Form0::mainWindowMinimized() const
-{
-    return isMinimized();
-}
-
-WindowGeometry Form0::mainWindowGeometry() const
-{
-    WindowGeometry geometry;
-    geometry.rect = isMaximized() ? normalGeometry() : this->geometry();
-    geometry.screen = screenSize();
-    geometry.maximized = isMaximized();
-    return geometry;
-}
-
-bool Form0::editorWindowOpen() const
-{
-    // No editor window exists in this build; the editors will report themselves here.
-    return false;
-}
+// --- the scheduler's and the tray's work ---------------------------------------------------------
 
 void Form0::showRunningTime(qint64 secondsSinceStart)
 {
     d->panes[5004]->setText(format_duration(secondsSinceStart));
     d->panes[0]->setText(statusText_);
 }
-
-void Form0::dayChanged(const QDate&)
-{
-    initializeaza_calendar();
-    d->list->refreshList(kTabSoon);
-    recount_totals();
-    seteaza_bara_status();
-    if (d->tray)
-        d->tray->ref_lst(appClock().today());
-}
-
-void Form0::saveColumnWidths()
-{
-    if (d->list->columnWidthsChanged())
-        d->list->saveColumnWidths();
-}
-
-void Form0::resetRecurringTasks(const QDateTime& now)
-{
-    try {
-        if (prelucreaza_taskuri(open_database(), now) > 0)
-            d->list->refreshList(kTabTasks);
-    } catch (const std::exception& error) {
-        log(log_line(QStringLiteral("Eroare la reluarea taskurilor: ") + QString::fromUtf8(error.what())));
-    }
-}
-
-void Form0::logUsageMinute()
-{
-    log_usage_minute();
-}
-
-// --- TrayHost -------------------------------------------------------------------------------------
 
 bool Form0::userPasswordSet() const
 {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "ui/main/command_registry.h"
 #include "ui/main/form0.h"
+#include "ui/main/main_window_scheduler_host.h"
+#include "ui/main/main_window_tray_host.h"
 #include "ui/main/program_icon_source.h"
 #include "ui/main/size_band.h"
 
@@ -8,24 +11,28 @@
 
 class QAction;
 class QLabel;
-class QLineEdit;
 class QScrollArea;
 class QTabBar;
 
 namespace pinvara {
 class PasswordWindow;
-}
+class SearchArea;
+} // namespace pinvara
 
 namespace pinvara {
 
 // The main window's widgets and companions, shared by its source files.
 class Form0::Private {
 public:
+    explicit Private(Form0& window) : schedulerHost(window), trayHost(window) {}
+
     ProgramIconSource icons;
+    CommandRegistry commands;
+    MainWindowSchedulerHost schedulerHost;
+    MainWindowTrayHost trayHost;
     QHash<int, QAction*> actions;
     QHash<int, QLabel*> panes;
-    QLineEdit* searchBox = nullptr;
-    QLabel* searchResult = nullptr;
+    SearchArea* search = nullptr;
     QScrollArea* panelScroll = nullptr;
     SidePanel* panel = nullptr;
     QTabBar* tabs = nullptr;

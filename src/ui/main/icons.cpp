@@ -55,18 +55,24 @@ QIcon program_icon(const QString& fileName)
 QPixmap program_pixmap(const QString& fileName, int size)
 {
     const QString path = icon_path(fileName.toLower());
-    if (path.isEmpty() || size <= 0)
+    if (path.isEmpty() || size < 0)
         return QPixmap();
     if (path.endsWith(QLatin1String(".svg"))) {
         // Rendered directly so that small sizes stay sharp and no icon engine is needed.
         QSvgRenderer renderer(path);
-        QPixmap pixmap(size, size);
+        const QSize pixels = size == 0 ? renderer.defaultSize() : QSize(size, size);
+        if (pixels.isEmpty())
+            return QPixmap();
+        QPixmap pixmap(pixels);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
         renderer.render(&painter);
         return pixmap;
     }
-    return QPixmap(path).scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    const QPixmap picture(path);
+    if (size == 0 || picture.isNull())
+        return picture;
+    return picture.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
 bool has_program_icon(const QString& fileName)

@@ -10,6 +10,8 @@ namespace pinvara {
 // "ico_negru_final.ico", ...), from the program's icon folder. Names keep their historical
 // ".ico" ending; the files on disk are SVG or PNG drawings of the same base name.
 QIcon program_icon(const QString& fileName);
+// The picture at size x size pixels; size 0 gives the drawing at its own size (the notice
+// background). A null pixmap when there is no drawing of that name.
 QPixmap program_pixmap(const QString& fileName, int size);
 // True when a drawing exists for the name.
 bool has_program_icon(const QString& fileName);

@@ -3,9 +3,11 @@
 #include "core/clock.h"
 #include "core/language.h"
 #include "core/log.h"
+#include "core/registry.h"
 #include "core/settings.h"
 #include "engine/dates.h"
 #include "store/connection.h"
+#include "ui/main/command_registry.h"
 #include "ui/main/contact_details_panel.h"
 #include "ui/main/event_details_panel.h"
 #include "ui/main/list_fillers.h"
@@ -17,13 +19,20 @@
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace pinvara {
 
 namespace {
 constexpr int kDefaultColumnWidth = 120;
+// Columns that fit their texts measure this many rows (a long list is not read cell by cell) and
+// grow to at most this width (in the units of the stored widths).
+constexpr int kRowsMeasured = 200;
+constexpr int kWidestFittedColumn = 260;
 
 // Where a calendar reference leads: its letter and the tab of its list.
 int tab_of_reference(QChar letter)
@@ -53,7 +62,7 @@ QString SearchResult::text() const
            QString::number(position) + QLatin1Char('/') + QString::number(matches);
 }
 
-ListHost::ListHost(QWidget* parent) : QWidget(parent)
+ListHost::ListHost(QWidget* parent) : QWidget(parent), commands_(std::make_unique<CommandRegistry>())
 {
     setObjectName(QStringLiteral("Form1"));
     model_ = new ListModel(this);
@@ -82,6 +91,8 @@ ListHost::ListHost(QWidget* parent) : QWidget(parent)
     for (QWidget* panel : {static_cast<QWidget*>(contactPanel_), static_cast<QWidget*>(eventPanel_)}) {
         auto* scroll = new QScrollArea(details_);
         scroll->setWidgetResizable(true);
+        // The panels wrap their texts to the width they get; only a long list scrolls.
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->setWidget(panel);
         details_->addWidget(scroll);
     }
@@ -106,6 +117,7 @@ ListHost::ListHost(QWidget* parent) : QWidget(parent)
         if (!executeCommand(id))
             emit commandRequested(id, QString());
     });
+    fillCommands();
 }
 
 ListHost::~ListHost()
@@ -163,9 +175,13 @@ void ListHost::fill(int tab, qint64 selectId)
         details_->setCurrentIndex(contacts ? 0 : 1);
 
     int row = model_->rowOfId(selectId);
-    if (row < 0 && model_->rowCount() > 0)
+    if (row < 0 && model_->rowCount() > 0 && !model_->content().isEmptyMessage())
         row = 0;
-    if (row >= 0) {
+    if (row < 0) {
+        // An empty list's message is no record to select.
+        table_->clearSelection();
+        table_->setCurrentIndex(QModelIndex());
+    } else {
         table_->selectRow(row);
         table_->setCurrentIndex(model_->index(row, 0));
         table_->scrollTo(model_->index(row, 0));
@@ -177,15 +193,52 @@ void ListHost::applyColumnWidths()
 {
     if (model_->content().isEmptyMessage())
         return;
-    if (widths_[tab_].isEmpty())
+    if (widths_[tab_].isEmpty()) {
         widths_[tab_] = read_grid_widths(tab_);
+        // Until the user sizes a list's columns, they fit what they show.
+        fitsContent_[tab_] = read_registry(QStringLiteral("grid_") + QString::number(tab_)) == kNotFound;
+    }
     const QStringList parts = widths_[tab_].split(QLatin1Char('*'));
     const int columns = model_->columnCount();
     for (int i = 0; i + 1 < columns; ++i) {
         bool ok = false;
-        const int width = i < parts.size() ? parts.at(i).trimmed().toInt(&ok) : 0;
-        table_->setColumnWidth(i, ok && width > 8 ? width : kDefaultColumnWidth);
+        const int stored = i < parts.size() ? parts.at(i).trimmed().toInt(&ok) : 0;
+        int width = qRound((ok && stored > 8 ? stored : kDefaultColumnWidth) * columnScale_);
+        if (fitsContent_[tab_])
+            width = std::max(width, contentWidth(i));
+        table_->setColumnWidth(i, width);
     }
+}
+
+int ListHost::contentWidth(int column) const
+{
+    const ListContent& content = model_->content();
+    const QFontMetrics metrics(table_->font());
+    // Cell padding of the style, and an icon with its gap.
+    const int padding = 2 * table_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table_) + 8;
+    const int icon = table_->iconSize().isValid() ? table_->iconSize().width() + 4 : 20;
+    const ListColumn& header = content.columns.at(column);
+    int widest = metrics.horizontalAdvance(header.header) + padding + (header.headerIcon >= 0 ? icon : 0);
+    const int rows = std::min<int>(int(content.rows.size()), kRowsMeasured);
+    for (int r = 0; r < rows; ++r) {
+        const QList<ListCell>& cells = content.rows.at(r).cells;
+        if (column >= cells.size())
+            continue;
+        const ListCell& cell = cells.at(column);
+        widest =
+            std::max(widest, metrics.horizontalAdvance(cell.text) + padding + (cell.icon >= 0 ? icon : 0));
+    }
+    return std::min(widest, qRound(kWidestFittedColumn * columnScale_));
+}
+
+void ListHost::setColumnScale(double scale)
+{
+    if (scale <= 0 || qFuzzyCompare(scale, columnScale_))
+        return;
+    columnScale_ = scale;
+    filling_ = true;
+    applyColumnWidths();
+    filling_ = false;
 }
 
 void ListHost::onSectionResized(int logicalIndex, int, int)
@@ -196,18 +249,21 @@ void ListHost::onSectionResized(int logicalIndex, int, int)
         return;
     QStringList parts;
     for (int i = 0; i + 1 < columns; ++i)
-        parts.append(QString::number(table_->columnWidth(i)));
+        parts.append(QString::number(qRound(table_->columnWidth(i) / columnScale_)));
     const QString widths = parts.join(QLatin1Char('*'));
     if (widths != widths_[tab_]) {
         widths_[tab_] = widths;
+        fitsContent_[tab_] = false;
         widthsChanged_ = true;
+        emit columnWidthsResized();
     }
 }
 
 void ListHost::saveColumnWidths()
 {
+    // Lists whose columns still fit their content keep no widths of their own.
     for (int tab = 0; tab < kTabCount; ++tab)
-        if (!widths_[tab].isEmpty())
+        if (!widths_[tab].isEmpty() && !fitsContent_[tab])
             write_grid_widths(tab, widths_[tab]);
     widthsChanged_ = false;
 }

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
 
 class QMenu;
 class QModelIndex;
@@ -16,6 +17,7 @@ class QTableView;
 
 namespace pinvara {
 
+class CommandRegistry;
 class ContactDetailsPanel;
 class EventDetailsPanel;
 class ListModel;
@@ -58,9 +60,11 @@ public:
     SearchResult search(const QString& text, int direction);
 
     // The commands of the list's menus that the host carries out itself (deletions, clipboard, task
-    // status, search): true when `id` is one of them and it was handled.
+    // status, going to an item): true when `id` is one of them and it was handled.
     bool executeCommand(int id, const QString& parameter = QString());
-    static bool handlesCommand(int id);
+    bool handlesCommand(int id) const;
+    // Registers those commands with the main window's dispatcher.
+    void registerCommands(CommandRegistry& commands);
 
     // Deletions, each after its question; the list is refilled afterwards.
     void sterge_contact();
@@ -78,6 +82,12 @@ public:
     // scheduler when they changed (and at exit).
     bool columnWidthsChanged() const { return widthsChanged_; }
     void saveColumnWidths();
+    // The stored widths were chosen for the small interface font of old; with a larger font the
+    // columns grow by this factor (the main window's size bands grow alike). The stored numbers
+    // stay in the old units. Until the user sizes a list's columns they also grow to fit their
+    // header and texts.
+    void setColumnScale(double scale);
+    double columnScale() const { return columnScale_; }
 
     // For tests and the main window: the shown content and the table.
     const ListContent& content() const;
@@ -97,10 +107,15 @@ signals:
     void refreshAfterChangeRequested();
     // A search result to show beside the search box.
     void searchReported(const QString& text);
+    // The user resized a column (the widths are to be saved).
+    void columnWidthsResized();
 
 private:
+    void fillCommands();
     void fill(int tab, qint64 selectId);
     void applyColumnWidths();
+    // The width a column needs for its header and the texts of its first rows.
+    int contentWidth(int column) const;
     void onSectionResized(int logicalIndex, int oldSize, int newSize);
     void onHeaderClicked(int section);
     void onCurrentRowChanged();
@@ -121,9 +136,12 @@ private:
     ContactDetailsPanel* contactPanel_ = nullptr;
     EventDetailsPanel* eventPanel_ = nullptr;
     std::array<QString, kTabCount> widths_;
+    std::array<bool, kTabCount> fitsContent_{};
     bool widthsChanged_ = false;
+    double columnScale_ = 1.0;
     bool filling_ = false;
     QString lastSearch_;
+    std::unique_ptr<CommandRegistry> commands_;
 };
 
 } // namespace pinvara

@@ -9,6 +9,7 @@
 #include "engine/holidays.h"
 #include "engine/tasks.h"
 #include "store/connection.h"
+#include "ui/main/command_registry.h"
 #include "ui/main/command_table.h"
 #include "ui/main/contact_details_panel.h"
 #include "ui/main/icons.h"
@@ -83,77 +84,45 @@ QString fill_stars(QString text, const QStringList& values)
 
 } // namespace
 
-bool ListHost::handlesCommand(int id)
+void ListHost::fillCommands()
 {
-    switch (id) {
-    case cmd::DeleteContact:
-    case cmd::DeleteEvent:
-    case cmd::DeleteHoliday:
-    case cmd::DeleteAllHolidays:
-    case cmd::DeleteNote:
-    case cmd::DeleteTask:
-    case cmd::DeleteTaskList:
-    case cmd::TaskStatus:
-    case cmd::TaskCompleted:
-    case cmd::CopyTaskList:
-    case cmd::CopyPhone:
-    case cmd::CopyMobile:
-    case cmd::CopyWorkPhone:
-    case cmd::CopyMail:
-    case cmd::CopyAddress:
-    case cmd::CopyAllDetails:
-    case cmd::CopyContactName:
-        return true;
-    default:
-        return false;
-    }
+    CommandRegistry& commands = *commands_;
+    commands.add(cmd::DeleteContact, [this] { sterge_contact(); });
+    commands.add(cmd::DeleteEvent, [this] { sterge_eveniment(); });
+    commands.add(cmd::DeleteHoliday, [this] { sterge_sarbatoare(); });
+    commands.add(cmd::DeleteAllHolidays, [this] { sterge_toate_sarb(); });
+    commands.add(cmd::DeleteNote, [this] { sterge_nota(); });
+    commands.add(cmd::DeleteTask, [this] { sterge_todo(); });
+    commands.add(cmd::DeleteTaskList, [this] { sterge_lista_todo(); });
+    commands.add(cmd::TaskStatus, CommandRegistry::Handler([this](const QString& parameter) {
+                     changeTaskStatus(parameter.toInt(), -1);
+                 }));
+    commands.add(cmd::TaskCompleted, CommandRegistry::Handler([this](const QString& parameter) {
+                     changeTaskStatus(kInProgress, parameter.toInt());
+                 }));
+    commands.add(cmd::CopyTaskList, [this] { copyTaskList(); });
+    for (int id : {cmd::CopyPhone, cmd::CopyMobile, cmd::CopyWorkPhone, cmd::CopyMail, cmd::CopyAddress,
+                   cmd::CopyContactName, cmd::CopyAllDetails})
+        commands.add(id, [this, id] { copyContactField(id); });
+    commands.add(cmd::GoToItem,
+                 CommandRegistry::Handler([this](const QString& reference) { focus_obiect(reference); }));
+}
+
+bool ListHost::handlesCommand(int id) const
+{
+    return commands_->contains(id);
 }
 
 bool ListHost::executeCommand(int id, const QString& parameter)
 {
-    switch (id) {
-    case cmd::DeleteContact:
-        sterge_contact();
-        return true;
-    case cmd::DeleteEvent:
-        sterge_eveniment();
-        return true;
-    case cmd::DeleteHoliday:
-        sterge_sarbatoare();
-        return true;
-    case cmd::DeleteAllHolidays:
-        sterge_toate_sarb();
-        return true;
-    case cmd::DeleteNote:
-        sterge_nota();
-        return true;
-    case cmd::DeleteTask:
-        sterge_todo();
-        return true;
-    case cmd::DeleteTaskList:
-        sterge_lista_todo();
-        return true;
-    case cmd::TaskStatus:
-        changeTaskStatus(parameter.toInt(), -1);
-        return true;
-    case cmd::TaskCompleted:
-        changeTaskStatus(kInProgress, parameter.toInt());
-        return true;
-    case cmd::CopyTaskList:
-        copyTaskList();
-        return true;
-    case cmd::CopyPhone:
-    case cmd::CopyMobile:
-    case cmd::CopyWorkPhone:
-    case cmd::CopyMail:
-    case cmd::CopyAddress:
-    case cmd::CopyContactName:
-    case cmd::CopyAllDetails:
-        copyContactField(id);
-        return true;
-    default:
-        return false;
-    }
+    return commands_->execute(id, parameter);
+}
+
+void ListHost::registerCommands(CommandRegistry& commands)
+{
+    for (int id : commands_->ids())
+        commands.add(id, CommandRegistry::Handler(
+                             [this, id](const QString& parameter) { executeCommand(id, parameter); }));
 }
 
 QMenu* ListHost::buildContextMenu(QWidget* parent)
@@ -227,7 +196,9 @@ QMenu* ListHost::buildContextMenu(QWidget* parent)
             for (int p = 10; p <= 90; p += 10)
                 add(percent, cmd::TaskCompleted, QString::number(p) + QLatin1Char('%'), QString::number(p));
             menu->addSeparator();
-            add(menu, cmd::DeleteTaskList, key("mn_sterge_todo") + quoted(row ? row->group : QString()));
+            // Two deletions side by side: this one says that it takes the whole list.
+            add(menu, cmd::DeleteTaskList,
+                key("mn_sterge_lista_todo") + quoted(row ? row->group : QString()));
         }
         add(menu, cmd::PrintTaskList, key("mn_print_todo"));
         if (hasRow) {

@@ -84,6 +84,15 @@ QVariant ListModel::data(const QModelIndex& index, int role) const
     }
 }
 
+Qt::ItemFlags ListModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    if (content_.isEmptyMessage())
+        return Qt::ItemIsEnabled;
+    return QAbstractTableModel::flags(index);
+}
+
 QVariant ListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal || section < 0 || section >= content_.columns.size())

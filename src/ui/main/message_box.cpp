@@ -1,7 +1,9 @@
 #include "message_box.h"
 
+#include "core/language.h"
 #include "ui/main/icons.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QQueue>
 
@@ -12,6 +14,24 @@ QQueue<QMessageBox::StandardButton> preparedAnswers;
 QString lastShownText;
 
 constexpr int kPictureSize = 48;
+
+// The buttons speak the program's language, not the desktop's.
+void label_buttons(QMessageBox& box)
+{
+    const struct {
+        QMessageBox::StandardButton button;
+        const char* key;
+    } captions[] = {{QMessageBox::Yes, "bt_da"},
+                    {QMessageBox::No, "bt_nu"},
+                    {QMessageBox::Ok, "bt_ok"},
+                    {QMessageBox::Cancel, "bt_anuleaza"}};
+    for (const auto& caption : captions) {
+        QAbstractButton* button = box.button(caption.button);
+        const QString text = lang(QString::fromLatin1(caption.key));
+        if (button && !text.isEmpty())
+            button->setText(text);
+    }
+}
 
 QString captionOr(const QString& caption)
 {
@@ -35,6 +55,7 @@ QMessageBox::StandardButton MessageBox::show(QWidget* parent, const QString& tex
     // One leading and two trailing line breaks keep the text clear of the box's edges.
     box.setText("\n" + text + "\n\n");
     box.setStandardButtons(buttons);
+    label_buttons(box);
     box.setIcon(icon);
     if (!picture.isEmpty() && has_program_icon(picture)) {
         // A picture of our own takes the place of the style's icon; the box is then an information.
@@ -56,8 +77,8 @@ void MessageBox::critical(QWidget* parent, const QString& text)
 
 bool MessageBox::question(QWidget* parent, const QString& text, const QString& picture)
 {
-    return show(parent, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Question, QString(), picture) ==
-           QMessageBox::Yes;
+    return show(parent, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Question, QString(),
+                picture) == QMessageBox::Yes;
 }
 
 void MessageBox::setNextAnswer(QMessageBox::StandardButton answer)

@@ -6,8 +6,10 @@
 #include "engine/dates.h"
 #include "engine/upcoming.h"
 #include "store/connection.h"
+#include "ui/main/command_registry.h"
 #include "ui/main/command_table.h"
 #include "ui/main/icons.h"
+#include "ui/main/splash_window.h"
 
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
@@ -80,6 +82,7 @@ void MonthCalendar::refresh()
 {
     QElapsedTimer timer;
     timer.start();
+    SplashWindow::showStep(lang(QStringLiteral("splash_calendar")));
     MonthGrid::redraw();
     try {
         lista_curenta(open_database(), appClock().today());
@@ -88,6 +91,23 @@ void MonthCalendar::refresh()
     }
     log_timed(QStringLiteral("Calendar initializat"), timer.elapsed());
     emit refreshed();
+}
+
+void MonthCalendar::registerCommands(CommandRegistry& commands)
+{
+    commands.add(cmd::CurrentMonth, [this] { showCurrentMonth(); });
+    commands.add(cmd::SetMonth, CommandRegistry::Handler([this](const QString& parameter) {
+                     bool ok = false;
+                     const int month = parameter.toInt(&ok);
+                     if (ok && month >= 1 && month <= 12)
+                         showMonth(month, displayedYear());
+                 }));
+    commands.add(cmd::SetYear, CommandRegistry::Handler([this](const QString& parameter) {
+                     bool ok = false;
+                     const int year = parameter.toInt(&ok);
+                     if (ok && year >= 1753 && year <= 9999)
+                         showMonth(displayedMonth(), year);
+                 }));
 }
 
 void MonthCalendar::prepareMonth()

@@ -9,6 +9,8 @@ class QMenu;
 
 namespace pinvara {
 
+class CommandRegistry;
+
 // The side panel's month calendar: marks the days of the displayed month on which a birthday,
 // holiday or event falls, shows their names as tooltips and offers a menu per day.
 class MonthCalendar : public MonthGrid {
@@ -26,6 +28,9 @@ public:
     // The day's tooltip lines joined by line breaks; empty for a day without items.
     QString tooltipText(int day) const;
     bool isMarked(int day) const;
+
+    // Commands 71 (today's month), 82 (the month of the parameter) and 83 (its year).
+    void registerCommands(CommandRegistry& commands);
 
     // The date last right-clicked (commands 47, 48 and 49 preset their editor with it).
     QDate clickedDate() const { return clickedDate_; }

@@ -100,6 +100,8 @@ MonthGrid::MonthGrid(QWidget* parent) : QWidget(parent)
     top->addWidget(previous_);
     top->addStretch();
     top->addWidget(monthLabel_);
+    // A nested layout takes the outer layout's one-pixel spacing: month and year need a blank.
+    top->addSpacing(monthLabel_->fontMetrics().horizontalAdvance(QLatin1Char(' ')));
     top->addWidget(yearLabel_);
     top->addStretch();
     top->addWidget(next_);

@@ -1,5 +1,7 @@
 #include "ui/main/size_band.h"
 
+#include <algorithm>
+
 namespace pinvara {
 
 namespace {
@@ -45,6 +47,13 @@ bool shows_summary_group(int screenWidth)
 bool shows_home_item(int screenHeight)
 {
     return screenHeight > 1020;
+}
+
+double interface_font_scale(int fontHeight)
+{
+    // 13 pixels is the line height of the 8-point font the sizes were laid out for; beyond 1.6 the
+    // window would no longer fit the smallest screens the program supports.
+    return std::clamp(fontHeight / 13.0, 1.0, 1.6);
 }
 
 } // namespace pinvara

@@ -20,6 +20,10 @@ struct SizeBand {
 // uses the shorter window).
 SizeBand choose_size_band(int screenHeight, bool taskbarReserved);
 
+// How much larger than the interface font of old the font of this desktop is (its line height in
+// pixels): the factor by which the band sizes and the column widths grow, 1.0 to 1.6.
+double interface_font_scale(int fontHeight);
+
 // The "SUM" group of the side panel needs a screen wider than 1020 pixels.
 bool shows_summary_group(int screenWidth);
 // The "HOME" item of the update group needs a screen taller than 1020 pixels.

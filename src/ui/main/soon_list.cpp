@@ -4,6 +4,7 @@
 #include "engine/dates.h"
 #include "engine/upcoming.h"
 #include "store/database.h"
+#include "ui/main/age_text.h"
 
 namespace pinvara {
 
@@ -50,7 +51,7 @@ ListContent ref_soon(Database& db, const QDate& today)
             kind = lang(QStringLiteral("aniversare"));
             const int age = age_reached(db, item.id, days, today);
             if (age > 0) {
-                const QString phrase = text_cu_numar(QStringLiteral("implineste_x_ani"), age);
+                const QString phrase = turns_age_text(age);
                 name += phrase.startsWith(QLatin1Char('\'')) ? phrase : QLatin1Char(' ') + phrase;
             }
             break;

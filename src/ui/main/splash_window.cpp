@@ -1,6 +1,8 @@
 #include "splash_window.h"
 
+#include "core/language.h"
 #include "core/version.h"
+#include "engine/upcoming.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -9,6 +11,10 @@
 #include <QVBoxLayout>
 
 namespace pinvara {
+
+namespace {
+SplashWindow* g_current = nullptr;
+} // namespace
 
 SplashWindow::SplashWindow(QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
@@ -31,6 +37,28 @@ SplashWindow::SplashWindow(QWidget* parent)
     layout->addWidget(status_);
     setFixedSize(360, 160);
     setAutoFillBackground(true);
+    g_current = this;
+    // The list builders name each step by its language key.
+    set_builder_progress([](const QString& key) { showStep(lang(key)); });
+}
+
+SplashWindow::~SplashWindow()
+{
+    if (g_current == this) {
+        g_current = nullptr;
+        set_builder_progress({});
+    }
+}
+
+SplashWindow* SplashWindow::current()
+{
+    return g_current;
+}
+
+void SplashWindow::showStep(const QString& text)
+{
+    if (g_current)
+        g_current->setText(text);
 }
 
 void SplashWindow::showAndWait()

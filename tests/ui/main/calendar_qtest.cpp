@@ -7,6 +7,7 @@
 #include "support/test_environment.h"
 #include "ui/main/calendar_window.h"
 #include "ui/main/month_calendar.h"
+#include "ui/main/month_grid.h"
 #include "ui/main/month_layout.h"
 
 #include <QLabel>
@@ -52,6 +53,30 @@ private slots:
         QFETCH(int, weekday);
         QFETCH(int, column);
         QCOMPARE(calendar_column(weekday, weekStart), column);
+    }
+
+    void monthAndYearKeepABlankBetweenThem_data()
+    {
+        QTest::addColumn<int>("month");
+        QTest::newRow("December") << 12;
+        QTest::newRow("May") << 5;
+    }
+    void monthAndYearKeepABlankBetweenThem()
+    {
+        QFETCH(int, month);
+        MonthGrid grid;
+        grid.resize(220, 200);
+        grid.showMonth(month, 2026);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        const QLabel* name = grid.monthLabel();
+        const QLabel* year = grid.yearLabel();
+        QCOMPARE(year->text(), QStringLiteral("2026"));
+        // "December 2026", not "December2026".
+        const int blank = name->fontMetrics().horizontalAdvance(QLatin1Char(' '));
+        QVERIFY2(year->geometry().left() - name->geometry().right() - 1 >= blank,
+                 qPrintable(QString::number(year->geometry().left() - name->geometry().right() - 1)));
+        QVERIFY(name->width() >= name->sizeHint().width());
     }
 
     void cellPlacement_data()

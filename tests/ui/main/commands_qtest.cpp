@@ -4,7 +4,9 @@
 #include "main_window_fixture.h"
 
 #include "core/log.h"
+#include "core/settings.h"
 #include "notify/scheduler.h"
+#include "ui/main/command_registry.h"
 #include "ui/main/command_table.h"
 #include "ui/main/icons.h"
 #include "ui/main/list_host.h"
@@ -13,10 +15,13 @@
 #include "ui/main/side_panel.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTableView>
 
 using namespace pinvara;
 using namespace pinvara::test;
@@ -31,10 +36,14 @@ private slots:
     void menus_hold_every_entry_with_icon();
     void shortcuts_data();
     void shortcuts();
+    void keypad_keys_search_on_every_desktop_data();
+    void keypad_keys_search_on_every_desktop();
+    void every_command_of_this_build_has_a_handler();
     void side_panel_items_data();
     void side_panel_items();
     void on_top_twice_returns_to_normal();
     void search_buttons_follow_the_search_box();
+    void search_area_makes_room_for_its_result();
     void delete_contact_reaches_list_host();
     void every_command_icon_resolves();
 };
@@ -201,8 +210,82 @@ void CommandsTest::shortcuts()
     QFETCH(int, id);
     MainWindowFixture fixture;
     Form0& window = fixture.create();
-    QCOMPARE(window.commandAction(id)->shortcut(), keys);
-    QVERIFY(window.actions().contains(window.commandAction(id)));
+    QAction* action = window.commandAction(id);
+    QCOMPARE(action->shortcut(), keys);
+    QVERIFY(window.actions().contains(action));
+
+    // The keys reach the command, pressed on the list of an active window.
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.listHost()->table()->setFocus();
+    action->setEnabled(true); // commands still to come are disabled; their keys are tested anyway
+    QSignalSpy triggered(action, &QAction::triggered);
+    const QKeyCombination combination = keys[0];
+    QTest::keyClick(window.listHost()->table(), combination.key(), combination.keyboardModifiers());
+    QCOMPARE(triggered.count(), 1);
+}
+
+void CommandsTest::keypad_keys_search_on_every_desktop_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QString>("result");
+    // The list shows Ana Popescu, Bogdan Ionescu, Ioana Anastasiu, Mariana; Bogdan is selected.
+    QTest::newRow("pad + searches forwards")
+        << int(Qt::Key_Plus) << int(Qt::KeypadModifier) << "Ioana Anastasiu"
+        << "3 matches  Result 2/3";
+    QTest::newRow("pad - searches backwards")
+        << int(Qt::Key_Minus) << int(Qt::KeypadModifier) << "Ana Popescu"
+        << "3 matches  Result 1/3";
+    QTest::newRow("+ of the main keyboard is the list's")
+        << int(Qt::Key_Plus) << int(Qt::NoModifier) << "Bogdan Ionescu"
+        << "";
+}
+
+void CommandsTest::keypad_keys_search_on_every_desktop()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, selected);
+    QFETCH(QString, result);
+    MainWindowFixture fixture;
+    Database& db = fixture.env.db();
+    add_contact(db, QStringLiteral("Ana Popescu"), QStringLiteral("-"));
+    const qint64 bogdan = add_contact(db, QStringLiteral("Bogdan Ionescu"), QStringLiteral("-"));
+    add_contact(db, QStringLiteral("Ioana Anastasiu"), QStringLiteral("-"));
+    add_contact(db, QStringLiteral("Mariana"), QStringLiteral("-"));
+    Form0& window = fixture.createAndLoad();
+    window.selectTab(1);
+    QTest::keyClicks(window.findChild<QLineEdit*>(QStringLiteral("tx_search")), QStringLiteral("ana"));
+    QVERIFY(window.listHost()->selectId(bogdan));
+    QTableView* table = window.listHost()->table();
+    table->setFocus();
+    // X11 and Wayland leave the keypad out of shortcut matching; the key then goes to the widget
+    // with the focus, as it is sent here.
+    QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers),
+                    key == Qt::Key_Plus ? QStringLiteral("+") : QStringLiteral("-"));
+    QApplication::sendEvent(table, &press);
+    QCOMPARE(window.listHost()->selectedName(), selected);
+    QCOMPARE(window.findChild<QLabel*>(QStringLiteral("lb_search_result"))->text(), result);
+}
+
+void CommandsTest::every_command_of_this_build_has_a_handler()
+{
+    MainWindowFixture fixture;
+    Form0& window = fixture.create();
+    QStringList wrong;
+    for (const CommandInfo& info : command_table()) {
+        // A command of this build is carried out by the feature that registered it; one still to
+        // come, or one without an action of its own, has no handler to reach.
+        const bool handled = window.commands().contains(info.id);
+        if (handled != (info.state == CommandState::Available))
+            wrong << QString::number(info.id);
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(", ")));
+    for (int id : window.commands().ids())
+        QVERIFY2(find_command(id), qPrintable(QString::number(id)));
 }
 
 void CommandsTest::side_panel_items_data()
@@ -268,6 +351,34 @@ void CommandsTest::search_buttons_follow_the_search_box()
     box->clear();
     QVERIFY(!window.commandAction(69)->isEnabled());
     QVERIFY(result->text().isEmpty());
+}
+
+void CommandsTest::search_area_makes_room_for_its_result()
+{
+    MainWindowFixture fixture;
+    Database& db = fixture.env.db();
+    for (const char* name : {"Ana Popescu", "Ioana Anastasiu", "Mariana", "Diana", "Anamaria"})
+        add_contact(db, QString::fromLatin1(name), QStringLiteral("-"));
+    Form0& window = fixture.createAndLoad();
+    window.selectTab(1);
+    auto* box = window.findChild<QLineEdit*>(QStringLiteral("tx_search"));
+    QTest::keyClicks(box, QStringLiteral("ana"));
+    window.execute(69);
+    QTRY_VERIFY(!window.findChild<QLabel*>(QStringLiteral("lb_search_result"))->text().isEmpty());
+    QWidget* area = window.menuBar()->cornerWidget(Qt::TopRightCorner);
+    QVERIFY(area);
+    auto* result = window.findChild<QLabel*>(QStringLiteral("lb_search_result"));
+    // The whole result shows, and the buttons keep beside the box instead of over it.
+    QTRY_VERIFY(area->width() >= area->sizeHint().width());
+    QVERIFY(result->width() >= result->sizeHint().width());
+    QVERIFY(area->geometry().right() <= window.menuBar()->width());
+    int left = box->geometry().right();
+    for (const char* name : {"bt_search_70", "bt_search_69"}) {
+        QWidget* button = area->findChild<QWidget*>(QString::fromLatin1(name));
+        QVERIFY(button->geometry().left() > left);
+        left = button->geometry().right();
+    }
+    QVERIFY(result->geometry().left() > left);
 }
 
 void CommandsTest::delete_contact_reaches_list_host()

@@ -12,8 +12,13 @@
 #include "ui/main/side_panel.h"
 #include "ui/main/size_band.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QScopeGuard>
+#include <QTabBar>
+#include <QTableView>
+#include <QTimer>
 #include <QUrlQuery>
 
 using namespace pinvara;
@@ -35,6 +40,14 @@ private slots:
     void close_hides_and_warns();
     void close_without_warning_setting();
     void no_tray_is_told_once_and_window_stays_reachable();
+    void no_tray_notice_is_not_replaced_by_the_welcome();
+    void tab_captions_come_from_the_language_data();
+    void tab_captions_come_from_the_language();
+    void message_box_buttons_speak_the_language_data();
+    void message_box_buttons_speak_the_language();
+    void event_count_matches_the_events_list_data();
+    void event_count_matches_the_events_list();
+    void columns_grow_with_the_interface_font();
     void status_bar_counts_data();
     void status_bar_counts();
     void tab_switch_fills_the_list_and_logs();
@@ -219,6 +232,141 @@ void Form0Test::no_tray_is_told_once_and_window_stays_reachable()
     QCOMPARE(told, 1);
     QVERIFY(!window.close());
     QVERIFY(window.isVisible() || window.isMinimized());
+}
+
+void Form0Test::no_tray_notice_is_not_replaced_by_the_welcome()
+{
+    MainWindowFixture fixture;
+    Form0::setTrayAvailability([] { return false; });
+    SessionStart start;
+    start.newUserFolder = true;
+    fixture.createAndLoad(start);
+    const NoticeWindow* shown = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* notice = qobject_cast<NoticeWindow*>(widget); notice && notice->isVisible())
+            shown = notice;
+    }
+    QVERIFY(shown);
+    QStringList texts;
+    for (const NoticeItem& item : shown->items())
+        if (!item.text.isEmpty())
+            texts << item.text;
+    // The welcome would point at a tray icon that is not there.
+    QCOMPARE(texts, QStringList{lang("msg_no_tray")});
+    QVERIFY(shown->staysUntilClosed());
+    QVERIFY(!fixture.env.logText().contains(QLatin1String("Creat popup bun venit")));
+}
+
+void Form0Test::tab_captions_come_from_the_language_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("captions");
+    QTest::newRow("English") << "english.xml"
+                             << QStringList{"Coming up", "Contacts",    "Birthdays", "Holidays",
+                                            "Events",    "To-do lists", "Notes"};
+    QTest::newRow("Romanian") << "romana.xml"
+                              << QStringList{"În curând",  "Agenda",     "Aniversări", "Sărbători",
+                                             "Evenimente", "To do list", "Notes"};
+}
+
+void Form0Test::tab_captions_come_from_the_language()
+{
+    QFETCH(QString, language);
+    QFETCH(QStringList, captions);
+    MainWindowFixture fixture;
+    QVERIFY(load_language(language, nullptr));
+    Form0& window = fixture.create();
+    auto* tabs = window.findChild<QTabBar*>(QStringLiteral("tc"));
+    QStringList shown;
+    for (int i = 0; i < tabs->count(); ++i)
+        shown << tabs->tabText(i);
+    QCOMPARE(shown, captions);
+}
+
+void Form0Test::message_box_buttons_speak_the_language_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<QStringList>("captions");
+    const int yesNo = int(QMessageBox::Yes | QMessageBox::No);
+    const int okCancel = int(QMessageBox::Ok | QMessageBox::Cancel);
+    QTest::newRow("Romanian question") << "romana.xml" << yesNo << QStringList{"Da", "Nu"};
+    QTest::newRow("Romanian OK, Cancel") << "romana.xml" << okCancel << QStringList{"OK", "Anulează"};
+    QTest::newRow("English question") << "english.xml" << yesNo << QStringList{"Yes", "No"};
+}
+
+void Form0Test::message_box_buttons_speak_the_language()
+{
+    QFETCH(QString, language);
+    QFETCH(int, buttons);
+    QFETCH(QStringList, captions);
+    MainWindowFixture fixture;
+    QVERIFY(load_language(language, nullptr));
+    QStringList seen;
+    QTimer::singleShot(0, [&seen] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        for (QMessageBox::StandardButton which :
+             {QMessageBox::Yes, QMessageBox::No, QMessageBox::Ok, QMessageBox::Cancel}) {
+            if (QAbstractButton* button = box->button(which))
+                seen << button->text();
+        }
+        box->reject();
+    });
+    MessageBox::show(nullptr, QStringLiteral("?"), QMessageBox::StandardButtons(buttons),
+                     QMessageBox::Question);
+    QCOMPARE(seen, captions);
+}
+
+void Form0Test::event_count_matches_the_events_list_data()
+{
+    QTest::addColumn<bool>("hidePast");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("past one-off events hidden") << true << 2;
+    QTest::newRow("past events shown in grey") << false << 3;
+}
+
+void Form0Test::event_count_matches_the_events_list()
+{
+    QFETCH(bool, hidePast);
+    QFETCH(int, rows);
+    MainWindowFixture fixture;
+    settings().ascunde_ev_vechi = hidePast;
+    Database& db = fixture.env.db();
+    const QDate today = QDate::currentDate();
+    const auto add = [&db](const char* name, const QDate& date, int tip) {
+        db.run(QStringLiteral("INSERT INTO eveniment_tx (denumire, data, tip, repetare) VALUES (?, ?, ?, 1)"),
+               QString::fromLatin1(name), date, tip);
+    };
+    add("Past one-off", today.addDays(-20), 6);
+    add("Coming one-off", today.addDays(5), 6);
+    add("Weekly since last year", today.addYears(-1), 0);
+    Form0& window = fixture.createAndLoad();
+    window.selectTab(4);
+    QCOMPARE(window.listHost()->content().rows.size(), rows);
+    QCOMPARE(window.sidePanel()->itemText(QStringLiteral("TEV")),
+             QString::number(rows) + QLatin1Char(' ') + lang(QStringLiteral("tab_evenim")));
+}
+
+void Form0Test::columns_grow_with_the_interface_font()
+{
+    MainWindowFixture fixture;
+    add_contact(fixture.env.db(), QStringLiteral("Ana Popescu"), QStringLiteral("-"));
+    write_grid_widths(1, QStringLiteral("200*50*100"));
+    const QFont before = QApplication::font();
+    const auto restore = qScopeGuard([&before] { QApplication::setFont(before); });
+    QFont large = before;
+    large.setPixelSize(20);
+    QApplication::setFont(large);
+    Form0& window = fixture.createAndLoad();
+    window.selectTab(1);
+    const double scale = window.listHost()->columnScale();
+    // A font of 20 pixels is far larger than the 8-point font the widths were chosen for.
+    QVERIFY(scale > 1.2);
+    QTableView* table = window.listHost()->table();
+    QCOMPARE(table->columnWidth(0), qRound(200 * scale));
+    QCOMPARE(table->columnWidth(1), qRound(50 * scale));
 }
 
 void Form0Test::status_bar_counts_data()

@@ -1,10 +1,12 @@
 #include "calendar_lists_fixture.h"
 
 #include "core/clock.h"
+#include "core/registry.h"
 #include "core/settings.h"
 #include "support/test_environment.h"
 #include "ui/main/command_table.h"
 #include "ui/main/contact_details_panel.h"
+#include "ui/main/event_details_panel.h"
 #include "ui/main/list_fillers.h"
 #include "ui/main/list_host.h"
 #include "ui/main/message_box.h"
@@ -12,7 +14,10 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -265,6 +270,22 @@ private slots:
         QCOMPARE(MessageBox::show(nullptr, "x", QMessageBox::Yes | QMessageBox::No), QMessageBox::Yes);
     }
 
+    void emptyListMessageIsNotSelectable()
+    {
+        ListHost host;
+        host.resize(600, 300);
+        host.show();
+        host.showList(kTabNotes);
+        QTableView* table = host.table();
+        QVERIFY(host.content().isEmptyMessage());
+        QVERIFY(!table->selectionModel()->hasSelection());
+        const QModelIndex message = table->model()->index(0, 0);
+        QVERIFY(!(table->model()->flags(message) & Qt::ItemIsSelectable));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(message).center());
+        QVERIFY(!table->selectionModel()->hasSelection());
+        QCOMPARE(table->model()->data(message).toString(), QStringLiteral("No notes"));
+    }
+
     void deleteAsksAndRefreshes()
     {
         Database& db = env_->db();
@@ -405,6 +426,158 @@ private slots:
         QCOMPARE(db.scalar("SELECT status FROM todo"), 3);
         QCOMPARE(db.scalar("SELECT completed FROM todo"), 100);
         QCOMPARE(host.content().rows.first().cells.at(1).text, QStringLiteral("Completed"));
+    }
+
+    void taskMenuSaysWhichDeletionTakesTheList()
+    {
+        QVERIFY(load_language("english.xml", nullptr));
+        env_->db().run("INSERT INTO todo (nume, status, nume_lista) VALUES ('Paint', 1, 'Home')");
+        ListHost host;
+        host.showList(kTabTasks);
+        std::unique_ptr<QMenu> menu(host.buildContextMenu(nullptr));
+        QMap<int, QString> captions;
+        for (QAction* action : menu->actions())
+            captions.insert(action->data().toInt(), action->text());
+        QCOMPARE(captions.value(cmd::DeleteTask), QStringLiteral("Delete 'Paint'"));
+        QCOMPARE(captions.value(cmd::DeleteTaskList), QStringLiteral("Delete the whole list 'Home'"));
+    }
+
+    void eventDetailsPanel_data()
+    {
+        // Today is Friday 9 March 2007.
+        QTest::addColumn<int>("tip");
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<int>("notice");
+        QTest::addColumn<QString>("heading");
+        QTest::addColumn<QString>("rhythm");
+        QTest::addColumn<QString>("next");
+        QTest::addColumn<QString>("closing");
+        QTest::addColumn<int>("coming");
+        QTest::newRow("one-off, coming") << 6 << QDate(2007, 3, 13) << 3 << "One-off event"
+                                         << "Does not repeat."
+                                         << "Tuesday, 13 march 2007 (in 4 days)"
+                                         << " The event “Dentist” takes place on Tuesday, 13 march 2007. You "
+                                            "will be notified 3 days before"
+                                         << 1;
+        QTest::newRow("weekly") << 0 << QDate(2007, 3, 3) << 0 << "Recurring event"
+                                << "Weekly: Repeats every Saturday"
+                                << "Saturday, 10 march 2007 (tomorrow)"
+                                << " The event “Dentist” takes place on Saturday, 10 march 2007. You "
+                                   "will be notified on the day"
+                                << 10;
+        QTest::newRow("every 3 months") << 5 << QDate(2007, 1, 9) << 1 << "Recurring event"
+                                        << "Every few months: Repeats every 3 months"
+                                        << "Monday, 09 april 2007 (in 31 days)"
+                                        << " The event “Dentist” takes place on Monday, 09 april 2007. You "
+                                           "will be notified 1 day before"
+                                        << 10;
+        QTest::newRow("one-off, past") << 6 << QDate(2007, 3, 1) << 0 << "One-off event"
+                                       << "Does not repeat."
+                                       << "never"
+                                       << "The event has taken place." << 0;
+    }
+    void eventDetailsPanel()
+    {
+        QFETCH(int, tip);
+        QFETCH(QDate, date);
+        QFETCH(int, notice);
+        QFETCH(QString, heading);
+        QFETCH(QString, rhythm);
+        QFETCH(QString, next);
+        QFETCH(QString, closing);
+        QFETCH(int, coming);
+        QVERIFY(load_language("english.xml", nullptr));
+        settings().ascunde_ev_vechi = false;
+        Database& db = env_->db();
+        const qint64 id = test::add_event(db, "Dentist", date, tip, tip == 5 ? 3 : 0);
+        db.run("UPDATE eveniment_tx SET alarma=?, descriere='Dr. Pavel' WHERE id=?", notice, id);
+        ListHost host;
+        host.showList(kTabEvents, id);
+        EventDetailsPanel* panel = host.eventDetails();
+        QCOMPARE(panel->eventId(), id);
+        QCOMPARE(panel->labelText("lb_titlu"), QStringLiteral("Dentist"));
+        QCOMPARE(panel->labelText("lb_descriere"), QStringLiteral("Dr. Pavel"));
+        QCOMPARE(panel->labelText("lb_ritm_titlu"), heading);
+        QCOMPARE(panel->labelText("lb_ritm"), rhythm);
+        QCOMPARE(panel->labelText("lb_urmatoarea"), next);
+        QCOMPARE(panel->labelText("lb_incheiere"), closing);
+        QCOMPARE(panel->comingOccurrences().size(), coming);
+    }
+
+    void detailsPanelsWrapTheirTexts()
+    {
+        QVERIFY(load_language("english.xml", nullptr));
+        const qint64 ana =
+            test::add_contact(env_->db(), "Ana Maria Popescu-Ionescu", QDate(2000, 3, 10), 1980, true, "111",
+                              "-", "-", "ana.maria.popescu-ionescu@example.org",
+                              "Strada Lalelelor numarul 12, scara B, etajul 4, apartamentul 17, Cluj");
+        ListHost host;
+        host.resize(700, 400);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        host.showList(kTabContacts, ana);
+        auto* scroll = qobject_cast<QScrollArea*>(host.contactDetails()->parentWidget()->parentWidget());
+        QVERIFY(scroll);
+        QTRY_VERIFY(scroll->viewport()->width() > 0);
+        QTest::qWait(50);
+        QVERIFY(!scroll->horizontalScrollBar()->isVisible());
+        QCOMPARE(host.contactDetails()->width(), scroll->viewport()->width());
+        // The long address takes several lines instead; the address too long for any line shows
+        // whole in its tooltip.
+        const QLabel* address = host.contactDetails()->findChild<QLabel*>("lb_adresa");
+        QVERIFY(address->height() >= 2 * address->fontMetrics().lineSpacing());
+        QCOMPARE(host.contactDetails()->findChild<QLabel*>("lb_mail")->toolTip(),
+                 QStringLiteral("ana.maria.popescu-ionescu@example.org"));
+    }
+
+    void columnsFitTheirTextsUntilTheUserSizesThem()
+    {
+        Database& db = env_->db();
+        db.run("INSERT INTO todo (nume, status, nume_lista, completed) VALUES ('Paint', 2, 'Home', 40)");
+        db.run("INSERT INTO categ (tx, culoare) VALUES ('Colleagues from work', 0)");
+        test::add_contact(db, "Ana", QDate(2000, 1, 1), 0, false, "-", "-", "-", "-", "-", db.lastInsertId());
+        ListHost host;
+        host.resize(900, 400);
+        host.show();
+        // The text, the cell's margins and the icon before it, if any.
+        const auto fits = [&host](int column, const QString& text, bool icon) {
+            const int needed = host.table()->fontMetrics().horizontalAdvance(text) + 6 + (icon ? 20 : 0);
+            return host.table()->columnWidth(column) >= needed;
+        };
+        host.showList(kTabTasks);
+        QCOMPARE(host.content().rows.first().cells.at(1).text, QStringLiteral("In progress (40%)"));
+        QVERIFY(fits(1, QStringLiteral("In progress (40%)"), true));
+        host.showList(kTabContacts);
+        QVERIFY(fits(1, QStringLiteral("Colleagues from work"), false));
+        // Fitted widths are nobody's choice: nothing is stored for them.
+        host.saveColumnWidths();
+        QCOMPARE(read_registry("grid_1"), kNotFound);
+        // The user's widths are kept as they are, in the units of the old font.
+        host.setColumnScale(1.5);
+        host.table()->horizontalHeader()->resizeSection(1, 180);
+        host.showList(kTabSoon);
+        host.showList(kTabContacts);
+        QCOMPARE(host.table()->columnWidth(1), 180);
+        host.saveColumnWidths();
+        QCOMPARE(read_grid_widths(kTabContacts).section('*', 1, 1), QStringLiteral("120"));
+    }
+
+    void onlyTheUserResizesColumns()
+    {
+        test::add_contact(env_->db(), "Ana", QDate(2000, 1, 1), 0);
+        ListHost host;
+        host.resize(900, 400);
+        host.show();
+        QSignalSpy resized(&host, &ListHost::columnWidthsResized);
+        host.showList(kTabContacts);
+        host.showList(kTabSoon);
+        host.showList(kTabContacts);
+        host.setColumnScale(1.3);
+        QCOMPARE(resized.count(), 0);
+        QVERIFY(!host.columnWidthsChanged());
+        host.table()->horizontalHeader()->resizeSection(0, 333);
+        QCOMPARE(resized.count(), 1);
+        QVERIFY(host.columnWidthsChanged());
     }
 
     void contactDetailsAndCopy()

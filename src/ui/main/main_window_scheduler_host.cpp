@@ -1,0 +1,87 @@
+#include "ui/main/main_window_scheduler_host.h"
+
+#include "core/log.h"
+#include "engine/tasks.h"
+#include "store/connection.h"
+#include "store/usage_time.h"
+#include "ui/main/form0.h"
+#include "ui/main/list_host.h"
+
+namespace pinvara {
+
+bool MainWindowSchedulerHost::mainWindowVisible() const
+{
+    return window_.isVisible();
+}
+
+bool MainWindowSchedulerHost::mainWindowMinimized() const
+{
+    return window_.isMinimized();
+}
+
+WindowGeometry MainWindowSchedulerHost::mainWindowGeometry() const
+{
+    WindowGeometry geometry;
+    geometry.rect = window_.isMaximized() ? window_.normalGeometry() : window_.geometry();
+    geometry.screen = window_.screenSize();
+    geometry.maximized = window_.isMaximized();
+    return geometry;
+}
+
+bool MainWindowSchedulerHost::editorWindowOpen() const
+{
+    // No editor window exists in this build; the editors will report themselves here.
+    return false;
+}
+
+QSize MainWindowSchedulerHost::screenSize() const
+{
+    return window_.screenSize();
+}
+
+void MainWindowSchedulerHost::showRunningTime(qint64 secondsSinceStart)
+{
+    window_.showRunningTime(secondsSinceStart);
+}
+
+void MainWindowSchedulerHost::redrawCalendar(const QDate&)
+{
+    // Drawing the month rebuilds the month list, then the upcoming list.
+    window_.initializeaza_calendar();
+}
+
+void MainWindowSchedulerHost::refillSoonList()
+{
+    window_.listHost()->refreshList(kTabSoon);
+}
+
+void MainWindowSchedulerHost::refreshStatusCounts()
+{
+    window_.refreshCounts();
+}
+
+bool MainWindowSchedulerHost::saveColumnWidths()
+{
+    ListHost* list = window_.listHost();
+    if (!list->columnWidthsChanged())
+        return false;
+    list->saveColumnWidths();
+    return true;
+}
+
+void MainWindowSchedulerHost::resetRecurringTasks(const QDateTime& now)
+{
+    try {
+        if (prelucreaza_taskuri(open_database(), now) > 0)
+            window_.listHost()->refreshList(kTabTasks);
+    } catch (const std::exception& error) {
+        log(log_line(QStringLiteral("Eroare la reluarea taskurilor: ") + QString::fromUtf8(error.what())));
+    }
+}
+
+void MainWindowSchedulerHost::logUsageMinute()
+{
+    log_usage_minute();
+}
+
+} // namespace pinvara

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "notify/scheduler_host.h"
+
+namespace pinvara {
+
+class Form0;
+
+// The scheduler's host: hands the scheduler's questions and work to the main window, its lists
+// and the engine. The wallpaper and feedback steps keep the interface's defaults until those
+// features exist.
+class MainWindowSchedulerHost final : public SchedulerHost {
+public:
+    explicit MainWindowSchedulerHost(Form0& window) : window_(window) {}
+
+    bool mainWindowVisible() const override;
+    bool mainWindowMinimized() const override;
+    WindowGeometry mainWindowGeometry() const override;
+    bool editorWindowOpen() const override;
+    QSize screenSize() const override;
+    void showRunningTime(qint64 secondsSinceStart) override;
+    void redrawCalendar(const QDate& today) override;
+    void refillSoonList() override;
+    void refreshStatusCounts() override;
+    bool saveColumnWidths() override;
+    void resetRecurringTasks(const QDateTime& now) override;
+    void logUsageMinute() override;
+
+private:
+    Form0& window_;
+};
+
+} // namespace pinvara
