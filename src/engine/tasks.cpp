@@ -1,7 +1,7 @@
 #include "tasks.h"
 
 #include "core/log.h"
-#include "engine/savepoint.h"
+#include "store/savepoint.h"
 #include "store/database.h"
 
 namespace pinvara {

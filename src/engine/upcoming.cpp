@@ -6,7 +6,7 @@
 #include "engine/dates.h"
 #include "engine/events.h"
 #include "engine/holidays.h"
-#include "engine/savepoint.h"
+#include "store/savepoint.h"
 #include "store/database.h"
 
 #include <QElapsedTimer>
