@@ -6,6 +6,7 @@
 #include "engine/dates.h"
 #include "engine/events.h"
 #include "engine/holidays.h"
+#include "records/event.h"
 #include "store/savepoint.h"
 #include "store/database.h"
 
@@ -119,34 +120,6 @@ void insert_task_alerts(Database& db, const QDate& today)
            " FROM todo WHERE alert_task <> 0 AND (status = 1 OR (status = 2 AND alert_task = 1))",
            placeholder);
 }
-
-// Walks the recurrence fields of every event, read by position and without the descriptions: the
-// builders look at every event at each refresh, and only the few that fall due need their name.
-class EventRhythms {
-public:
-    explicit EventRhythms(Database& db)
-        : read_(db.prepare(
-              "SELECT id, data, tip, repetare, alarma, data_sf, are_sf, denumire FROM eveniment_tx"))
-    {
-    }
-    bool next(Event& event)
-    {
-        if (!read_.next())
-            return false;
-        event.id = read_.toInt64(0);
-        event.data = read_.toDate(1);
-        event.tip = read_.toInt(2);
-        event.repetare = read_.toInt(3);
-        event.alarma = read_.toInt(4);
-        event.data_sf = read_.toDate(5);
-        event.are_sf = read_.toBool(6);
-        return true;
-    }
-    QString name() const { return read_.toText(7); }
-
-private:
-    Statement read_;
-};
 
 void insert_events_due(Database& db, CurentWriter& writer, const QDate& today)
 {
@@ -300,11 +273,6 @@ QString varsta_contact(Database& db, qint64 id, const QDate& today, bool lung)
     if (!ok || year <= 0 || !stored.isValid())
         return {};
     return calcDate(day_month_in_year(stored, year), lung, today);
-}
-
-void sterge_eveniment(Database& db, qint64 id)
-{
-    db.run("DELETE FROM eveniment_tx WHERE id = ?1", id);
 }
 
 QList<ContactGroup> read_contact_groups(Database& db)

@@ -46,9 +46,6 @@ QList<QPair<QString, QString>> totaluri_captions(const Totals& totals);
 // months and days.
 QString varsta_contact(Database& db, qint64 id, const QDate& today, bool lung = false);
 
-// Deletes one event (the caller asks the question first).
-void sterge_eveniment(Database& db, qint64 id);
-
 // The contact groups with their colours, for the lists.
 struct ContactGroup {
     qint64 id = 0;

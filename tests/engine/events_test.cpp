@@ -19,7 +19,7 @@ Event makeEvent(QDate first, int tip, int repetare = 0, int alarma = 0)
     e.id = 1;
     e.denumire = "event";
     e.data = first;
-    e.tip = tip;
+    e.tip = EventKind(tip);
     e.repetare = repetare;
     e.alarma = alarma;
     e.data_sf = QDate(1980, 1, 1);
@@ -36,7 +36,7 @@ Event endingOn(Event e, QDate end)
 // One step of the event's rhythm from the previous occurrence, as the user sees it defined.
 QDate referenceStep(const Event& e, const QDate& d)
 {
-    switch (e.tip) {
+    switch (int(e.tip)) {
     case kWeekly:
         return d.addDays(7);
     case kMonthly:
@@ -333,7 +333,7 @@ TEST(EventStore, NextDateTextJoinsBothDatesWithNul)
     const Event event = read_event(env.db(), id, &found);
     ASSERT_TRUE(found);
     EXPECT_EQ(event.denumire, "Rent | 'monthly'");
-    EXPECT_EQ(event.tip, 1);
+    EXPECT_EQ(event.tip, EventKind::kMonthly);
     EXPECT_EQ(event.alarma, 3);
     EXPECT_TRUE(event.are_sf);
     EXPECT_EQ(event.data_sf, QDate(2009, 1, 1));
@@ -373,7 +373,7 @@ EventSummaryInput summaryOf(QString name, QDate date, int tip, int repetare = 0,
     input.name = name;
     input.date = date;
     input.repeats = tip != kOnce;
-    input.tip = tip;
+    input.tip = EventKind(tip);
     input.repetare = repetare;
     input.hasEnd = end.isValid();
     input.end = end;

@@ -8,6 +8,7 @@
 #include "engine/dates.h"
 #include "engine/holidays.h"
 #include "engine/tasks.h"
+#include "records/event.h"
 #include "store/connection.h"
 #include "ui/main/command_table.h"
 #include "ui/main/contact_details_panel.h"
@@ -332,7 +333,7 @@ void ListHost::sterge_eveniment()
     if (!confirmDelete(text_cu_numar(QStringLiteral("esti_sigur_stergi_ev"), selectedName())))
         return;
     try {
-        open_database().run(QStringLiteral("DELETE FROM eveniment_tx WHERE id=?"), id);
+        delete_event(open_database(), id);
     } catch (const std::exception& error) {
         log(log_line(QStringLiteral("Eroare la stergerea evenimentului: ") +
                      QString::fromUtf8(error.what())));
