@@ -9,6 +9,7 @@
 #include "engine/holidays.h"
 #include "engine/tasks.h"
 #include "records/event.h"
+#include "records/holiday.h"
 #include "store/connection.h"
 #include "ui/main/command_table.h"
 #include "ui/main/contact_details_panel.h"
@@ -355,7 +356,7 @@ void ListHost::sterge_sarbatoare()
         }
         if (!confirmDelete(text_cu_numar(QStringLiteral("esti_sigur_stergi_sarb"), selectedName())))
             return;
-        open_database().run(QStringLiteral("DELETE FROM sarbatori WHERE id=?"), id);
+        delete_holiday(open_database(), id);
     } catch (const std::exception& error) {
         log(log_line(QStringLiteral("Eroare la stergerea sarbatorii: ") + QString::fromUtf8(error.what())));
         return;
@@ -370,7 +371,7 @@ void ListHost::sterge_toate_sarb()
     if (!confirmDelete(lang(QStringLiteral("msg_sterge_toate_sarb"))))
         return;
     try {
-        open_database().execute(QStringLiteral("DELETE FROM sarbatori"));
+        delete_all_holidays(open_database());
     } catch (const std::exception& error) {
         log(log_line(QStringLiteral("Eroare la stergerea sarbatorilor: ") + QString::fromUtf8(error.what())));
     }
