@@ -6,6 +6,7 @@
 #include "engine/dates.h"
 #include "engine/events.h"
 #include "engine/holidays.h"
+#include "records/contact.h"
 #include "records/event.h"
 #include "store/savepoint.h"
 #include "store/database.h"
@@ -263,25 +264,16 @@ QList<QPair<QString, QString>> totaluri_captions(const Totals& totals)
 
 QString varsta_contact(Database& db, qint64 id, const QDate& today, bool lung)
 {
-    Statement read = db.prepare("SELECT data, an FROM nume WHERE id = ?1");
-    read.bind(1, id);
-    if (!read.next())
+    bool found = false;
+    const ContactBirthday contact = read_contact_birthday(db, id, &found);
+    if (!found)
         return {};
     bool ok = false;
-    const int year = read.toText(1).trimmed().toInt(&ok);
-    const QDate stored = read.toDate(0);
+    const int year = contact.an.trimmed().toInt(&ok);
+    const QDate stored = contact.data;
     if (!ok || year <= 0 || !stored.isValid())
         return {};
     return calcDate(day_month_in_year(stored, year), lung, today);
-}
-
-QList<ContactGroup> read_contact_groups(Database& db)
-{
-    QList<ContactGroup> groups;
-    Statement read = db.prepare("SELECT id, tx, culoare FROM categ");
-    while (read.next())
-        groups.append({read.toInt64(0), read.toText(1), read.toInt64(2)});
-    return groups;
 }
 
 } // namespace pinvara

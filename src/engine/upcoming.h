@@ -46,14 +46,6 @@ QList<QPair<QString, QString>> totaluri_captions(const Totals& totals);
 // months and days.
 QString varsta_contact(Database& db, qint64 id, const QDate& today, bool lung = false);
 
-// The contact groups with their colours, for the lists.
-struct ContactGroup {
-    qint64 id = 0;
-    QString tx;
-    qint64 culoare = 0;
-};
-QList<ContactGroup> read_contact_groups(Database& db);
-
 // Called with the language key of each build step ("splash_evenimente_curente",
 // "splash_evenimente_luna_curenta", "splash_totaluri") so that an open splash window can show it.
 void set_builder_progress(std::function<void(const QString& languageKey)> show);

@@ -2,7 +2,7 @@
 
 #include "core/language.h"
 #include "engine/dates.h"
-#include "store/database.h"
+#include "records/contact.h"
 
 namespace pinvara {
 
@@ -17,14 +17,12 @@ ListContent ref_aniv(Database& db, const QDate& today)
     const QString unknownAge = lang(QStringLiteral("varst_necun"));
     const QString oneYear = lang(QStringLiteral("un_an"));
     const QString years = lang(QStringLiteral("ani"));
-    Statement statement = db.prepare(QStringLiteral(
-        "SELECT id, nume, data, an FROM nume WHERE aniversare<>0 ORDER BY nume COLLATE NOCASE"));
-    while (statement.next()) {
+    for (const ContactBirthday& contact : read_anniversary_list(db)) {
         ListRow row;
-        row.id = statement.toInt64(0);
-        row.name = statement.toText(1);
-        const QDate stored = statement.toDate(2);
-        const int year = statement.toText(3).trimmed().toInt();
+        row.id = contact.id;
+        row.name = contact.nume;
+        const QDate stored = contact.data;
+        const int year = contact.an.trimmed().toInt();
         ListCell dateCell;
         if (stored.isValid()) {
             dateCell.text = QLatin1Char(' ') + formateaza_data(stored, QStringLiteral("dd mmmm"));

@@ -4,10 +4,10 @@
 #include "core/clock.h"
 #include "core/language.h"
 #include "core/log.h"
-#include "core/settings.h"
 #include "engine/dates.h"
 #include "engine/holidays.h"
 #include "engine/tasks.h"
+#include "records/contact.h"
 #include "records/event.h"
 #include "records/holiday.h"
 #include "store/connection.h"
@@ -21,7 +21,6 @@
 #include <QClipboard>
 #include <QDir>
 #include <QDirIterator>
-#include <QFileInfo>
 #include <QMenu>
 #include <QTableView>
 
@@ -297,8 +296,7 @@ void ListHost::sterge_contact()
     const qint64 id = selectedId();
     if (id == 0 || (tab_ != kTabContacts && tab_ != kTabAnniversaries))
         return;
-    const QDir sm(QDir(settings().user_dir).filePath(QStringLiteral("sm")));
-    const QString folder = sm.filePath(QStringLiteral("C") + QString::number(id));
+    const QString folder = contact_attachment_folder(id);
     int files = 0;
     qint64 bytes = 0;
     attachment_totals(folder, &files, &bytes);
@@ -310,15 +308,7 @@ void ListHost::sterge_contact()
     if (!confirmDelete(question))
         return;
     try {
-        Database& db = open_database();
-        Statement picture = db.prepare(QStringLiteral("SELECT poza FROM nume WHERE id=?"));
-        picture.bind(1, id);
-        const QString poza = picture.next() ? picture.toText(0) : QString();
-        db.run(QStringLiteral("DELETE FROM nume WHERE id=?"), id);
-        // The stored picture name is only trusted as a plain file name inside the attachment folder.
-        if (!poza.isEmpty() && poza != QLatin1String("-") && QFileInfo(poza).fileName() == poza)
-            QFile::remove(sm.filePath(poza));
-        QDir(folder).removeRecursively();
+        delete_contact(open_database(), id);
         log(log_line(QStringLiteral("Sters contactul ") + QString::number(id)));
     } catch (const std::exception& error) {
         log(log_line(QStringLiteral("Eroare la stergerea contactului: ") + QString::fromUtf8(error.what())));
