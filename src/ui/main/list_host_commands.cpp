@@ -10,6 +10,8 @@
 #include "records/contact.h"
 #include "records/event.h"
 #include "records/holiday.h"
+#include "records/note.h"
+#include "records/task.h"
 #include "store/connection.h"
 #include "ui/main/command_table.h"
 #include "ui/main/contact_details_panel.h"
@@ -376,7 +378,7 @@ void ListHost::sterge_nota()
     if (!confirmDelete(text_cu_numar(QStringLiteral("esti_sigur_stergi_nota"), selectedName())))
         return;
     try {
-        open_database().run(QStringLiteral("DELETE FROM notes WHERE id=?"), id);
+        delete_note(open_database(), id);
     } catch (const std::exception& error) {
         log(log_line(QStringLiteral("Eroare la stergerea notei: ") + QString::fromUtf8(error.what())));
     }
@@ -454,7 +456,7 @@ void ListHost::changeTaskStatus(int status, int completed)
         Database& db = open_database();
         if (completed < 0) {
             // A status of its own keeps the percentage, except the two that say it outright.
-            completed = int(db.scalar(QStringLiteral("SELECT completed FROM todo WHERE id=?"), id));
+            completed = read_task(db, id).completed;
             if (status == kCompleted)
                 completed = 100;
             else if (status == kWaiting)
