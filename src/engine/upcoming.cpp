@@ -8,8 +8,11 @@
 #include "engine/holidays.h"
 #include "records/contact.h"
 #include "records/event.h"
+#include "records/holiday.h"
+#include "records/note.h"
+#include "records/task.h"
+#include "records/upcoming_row.h"
 #include "store/savepoint.h"
-#include "store/database.h"
 
 #include <QElapsedTimer>
 
@@ -27,36 +30,10 @@ void show_progress(const char* key)
 
 // Birthdays are stored in the leap year 2000 so that 29 February can be kept.
 constexpr int kBirthdayYear = 2000;
-const QString kLeapDay = QStringLiteral("2000-02-29");
+const QDate kLeapDay(kBirthdayYear, 2, 29);
 // A contact's notice starts 0 to 7 days before the birthday. Bounding the birthday by it turns the
 // window test into a short range of the birthday index instead of a walk over half the contacts.
 constexpr int kMaxNoticeDays = 7;
-
-QString year_text(int year)
-{
-    return QString::asprintf("%04d", year);
-}
-
-class CurentWriter {
-public:
-    explicit CurentWriter(Database& db)
-        : insert_(db.prepare("INSERT INTO curent (nume, data, id, tip, extra) VALUES (?1, ?2, ?3, ?4, '')"))
-    {
-    }
-    void add(const QString& nume, const QDate& data, qint64 id, int tip)
-    {
-        insert_.reset();
-        insert_.bind(1, nume).bind(3, id).bind(4, tip);
-        if (data.isValid())
-            insert_.bind(2, iso_date_text(data));
-        else
-            insert_.bindNull(2);
-        insert_.exec();
-    }
-
-private:
-    Statement insert_;
-};
 
 // Contacts whose notice window holds today. One set-based statement per pass, so the largest table
 // is never walked row by row; the rows get their date of this year (next year for the year-end pass).
@@ -66,22 +43,17 @@ void insert_birthdays_due(Database& db, const QDate& today)
     const bool commonYear = !QDate::isLeapYear(today.year());
     // In a common year a 29 February birthday is kept on 28 February, notice day included: it is
     // left to the statement below.
-    db.run("INSERT INTO curent (nume, data, id, tip) SELECT nume, ?2 || substr(data, 5), id, 1 FROM nume"
-           " WHERE aniversare <> 0 AND alarma <= ?1 AND data >= ?1 AND data <= ?4 AND data <> ?3",
-           t00, year_text(today.year()), commonYear ? kLeapDay : QString(""), t00.addDays(kMaxNoticeDays));
+    insert_curent_birthdays_in_notice(db, t00, t00.addDays(kMaxNoticeDays), today.year(),
+                                      commonYear ? kLeapDay : QDate());
     if (commonYear && t00 <= QDate(kBirthdayYear, 2, 28)) {
         // Read as 28 February, its notice day moves back with it: alarma - 1 <= today.
-        db.run("INSERT INTO curent (nume, data, id, tip) SELECT nume, ?2, id, 1 FROM nume"
-               " WHERE aniversare <> 0 AND data = ?3 AND alarma <= ?1",
-               t00.addDays(1), QDate(today.year(), 2, 28), kLeapDay);
+        insert_curent_birthdays_stored_on(db, kLeapDay, t00.addDays(1), QDate(today.year(), 2, 28));
     }
     // 23-31 December: early-January birthdays whose notice starts in December keep their notice
     // day in 1999.
     if (today.month() == 12 && today.day() > 22) {
         const QDate t99(kBirthdayYear - 1, 12, today.day());
-        db.run("INSERT INTO curent (nume, data, id, tip) SELECT nume, ?2 || substr(data, 5), id, 1 FROM nume"
-               " WHERE aniversare <> 0 AND alarma <= ?1 AND data >= ?1 AND data <= ?3",
-               t99, year_text(today.year() + 1), t99.addDays(kMaxNoticeDays));
+        insert_curent_birthdays_in_notice(db, t99, t99.addDays(kMaxNoticeDays), today.year() + 1);
     }
 }
 
@@ -117,9 +89,7 @@ void insert_task_alerts(Database& db, const QDate& today)
 {
     const QDate placeholder =
         (today.month() == 1 && today.day() == 1) ? today : QDate(today.year() + 1, 1, 1);
-    db.run("INSERT INTO curent (nume, data, id, tip, extra) SELECT nume, ?1, id, 4, CAST(status AS TEXT)"
-           " FROM todo WHERE alert_task <> 0 AND (status = 1 OR (status = 2 AND alert_task = 1))",
-           placeholder);
+    insert_curent_task_alerts(db, placeholder);
 }
 
 void insert_events_due(Database& db, CurentWriter& writer, const QDate& today)
@@ -137,10 +107,7 @@ void insert_birthdays_of_month(Database& db, int month, int year)
 {
     const QDate first(kBirthdayYear, month, 1);
     const QDate leapDayInYear = QDate::isLeapYear(year) ? QDate(year, 2, 29) : QDate(year, 2, 28);
-    db.run("INSERT INTO curent (nume, data, id, tip) SELECT nume,"
-           " CASE WHEN data = ?4 THEN ?5 ELSE ?3 || substr(data, 5) END, id, 1 FROM nume"
-           " WHERE aniversare <> 0 AND data >= ?1 AND data < ?2",
-           first, first.addMonths(1), year_text(year), kLeapDay, leapDayInYear);
+    insert_curent_birthdays_stored_between(db, first, first.addMonths(1), year, kLeapDay, leapDayInYear);
 }
 
 void insert_holidays_of_month(Database& db, CurentWriter& writer, const QDate& first)
@@ -182,7 +149,7 @@ void lista_curenta(Database& db, const QDate& today)
     timer.start();
     {
         Savepoint work(db);
-        db.execute("DELETE FROM curent");
+        clear_curent(db);
         CurentWriter writer(db);
         insert_birthdays_due(db, today);
         insert_holidays_due(db, writer, today);
@@ -204,7 +171,7 @@ void lista_luna(Database& db, int month, int year, const QDate& today)
         return;
     {
         Savepoint work(db);
-        db.execute("DELETE FROM curent");
+        clear_curent(db);
         CurentWriter writer(db);
         insert_birthdays_of_month(db, month, year);
         insert_holidays_of_month(db, writer, first);
@@ -214,36 +181,19 @@ void lista_luna(Database& db, int month, int year, const QDate& today)
     log_timed("Creat lista evenimente " + formateaza_data(first, "mmmm yyyy"), timer.elapsed());
 }
 
-QList<CurentRow> read_curent(Database& db)
-{
-    QList<CurentRow> rows;
-    // Ties broken by kind and name, so that every reader sees the same order.
-    Statement read = db.prepare("SELECT nume, data, id, tip, extra FROM curent ORDER BY data, tip, nume, id");
-    while (read.next()) {
-        CurentRow row;
-        row.nume = read.toText(0);
-        row.data = read.toDate(1);
-        row.id = read.toInt64(2);
-        row.tip = read.toInt(3);
-        row.extra = read.toText(4);
-        rows.append(row);
-    }
-    return rows;
-}
-
 Totals totaluri(Database& db)
 {
     show_progress("splash_totaluri");
     QElapsedTimer timer;
     timer.start();
     Totals totals;
-    totals.aniversari = int(db.scalar("SELECT count(*) FROM nume WHERE aniversare <> 0"));
-    totals.notes = int(db.scalar("SELECT count(*) FROM notes"));
-    totals.tasks = int(db.scalar("SELECT count(*) FROM todo"));
-    totals.taskLists = int(db.scalar("SELECT count(DISTINCT nume_lista) FROM todo"));
-    totals.contacts = int(db.scalar("SELECT count(*) FROM nume"));
-    totals.holidays = int(db.scalar("SELECT count(*) FROM sarbatori"));
-    totals.events = int(db.scalar("SELECT count(*) FROM eveniment_tx"));
+    totals.aniversari = count_anniversaries(db);
+    totals.notes = count_notes(db);
+    totals.tasks = count_tasks(db);
+    totals.taskLists = count_task_lists(db);
+    totals.contacts = count_contacts(db);
+    totals.holidays = count_holidays(db);
+    totals.events = count_events(db);
     log_timed("Aflat total inregistrari pentru fiecare categorie", timer.elapsed());
     return totals;
 }

@@ -5,6 +5,8 @@
 #include "core/log.h"
 #include "core/settings.h"
 #include "engine/dates.h"
+#include "records/calendar_reference.h"
+#include "records/upcoming_row.h"
 #include "store/connection.h"
 #include "ui/main/contact_details_panel.h"
 #include "ui/main/event_details_panel.h"
@@ -25,15 +27,15 @@ namespace pinvara {
 namespace {
 constexpr int kDefaultColumnWidth = 120;
 
-// Where a calendar reference leads: its letter and the tab of its list.
-int tab_of_reference(QChar letter)
+// The list a calendar reference leads to.
+int tab_of_reference(const CalendarReference& reference)
 {
-    switch (letter.toLatin1()) {
-    case 'C':
+    switch (reference.tip) {
+    case kCurentContact:
         return kTabContacts;
-    case 'S':
+    case kCurentHoliday:
         return kTabHolidays;
-    case 'E':
+    case kCurentEvent:
         return kTabEvents;
     default:
         return -1;
@@ -267,13 +269,11 @@ void ListHost::updateDetails()
 
 bool ListHost::focus_obiect(const QString& reference)
 {
-    if (reference.size() < 2)
+    const CalendarReference parsed = parse_calendar_reference(reference);
+    const int tab = tab_of_reference(parsed);
+    if (tab < 0)
         return false;
-    const int tab = tab_of_reference(reference.at(0));
-    bool ok = false;
-    const qint64 id = reference.mid(1).toLongLong(&ok);
-    if (tab < 0 || !ok)
-        return false;
+    const qint64 id = parsed.id;
     const bool changed = tab != tab_;
     showList(tab, id);
     if (changed)
