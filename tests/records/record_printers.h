@@ -10,6 +10,7 @@
 #include "records/note.h"
 #include "records/task.h"
 #include "records/upcoming_row.h"
+#include "records/usage_time.h"
 
 #include <QDateTime>
 
@@ -125,6 +126,11 @@ inline void PrintTo(const ContactBirthday& c, std::ostream* os)
 {
     *os << "ContactBirthday" PINVARA_FIELD(c, id) PINVARA_FIELD(c, nume) PINVARA_FIELD(c, data)
             PINVARA_FIELD(c, an);
+}
+
+inline void PrintTo(const UsageDay& u, std::ostream* os)
+{
+    *os << "UsageDay" PINVARA_FIELD(u, data) PINVARA_FIELD(u, timp) PINVARA_FIELD(u, activ);
 }
 
 #undef PINVARA_FIELD
