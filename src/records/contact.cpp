@@ -78,24 +78,50 @@ Contact read_contact(Database& db, qint64 id, bool* found)
 QList<ContactListEntry> read_contact_list(Database& db)
 {
     QList<ContactListEntry> entries;
-    Statement row =
-        db.prepare("SELECT id, nume, tip_contact, telefon, mobil, tel_servici, mail, adresa FROM nume"
-                   " ORDER BY nume COLLATE NOCASE");
-    while (row.next()) {
-        entries.append(ContactListEntry{row.toInt64(0), row.toText(1), row.toInt64(2), row.toText(3),
-                                        row.toText(4), row.toText(5), row.toText(6), row.toText(7)});
-    }
+    ContactListReader reader(db);
+    ContactListEntry entry;
+    while (reader.next(entry))
+        entries.append(entry);
     return entries;
 }
 
 QList<ContactBirthday> read_anniversary_list(Database& db)
 {
     QList<ContactBirthday> entries;
-    Statement row =
-        db.prepare("SELECT id, nume, data, an FROM nume WHERE aniversare <> 0 ORDER BY nume COLLATE NOCASE");
-    while (row.next())
-        entries.append(birthdayFromRow(row));
+    AnniversaryListReader reader(db);
+    ContactBirthday entry;
+    while (reader.next(entry))
+        entries.append(entry);
     return entries;
+}
+
+ContactListReader::ContactListReader(Database& db)
+    : read_(db.prepare("SELECT id, nume, tip_contact, telefon, mobil, tel_servici, mail, adresa FROM nume"
+                       " ORDER BY nume COLLATE NOCASE"))
+{
+}
+
+bool ContactListReader::next(ContactListEntry& entry)
+{
+    if (!read_.next())
+        return false;
+    entry = ContactListEntry{read_.toInt64(0), read_.toText(1), read_.toInt64(2), read_.toText(3),
+                             read_.toText(4),  read_.toText(5), read_.toText(6),  read_.toText(7)};
+    return true;
+}
+
+AnniversaryListReader::AnniversaryListReader(Database& db)
+    : read_(db.prepare(
+          "SELECT id, nume, data, an FROM nume WHERE aniversare <> 0 ORDER BY nume COLLATE NOCASE"))
+{
+}
+
+bool AnniversaryListReader::next(ContactBirthday& entry)
+{
+    if (!read_.next())
+        return false;
+    entry = birthdayFromRow(read_);
+    return true;
 }
 
 ContactBirthday read_contact_birthday(Database& db, qint64 id, bool* found)

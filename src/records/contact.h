@@ -1,12 +1,12 @@
 #pragma once
 
+#include "store/database.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
 
 namespace pinvara {
-
-class Database;
 
 // One row of table nume. Text fields hold "-" when they have no value.
 struct Contact {
@@ -60,6 +60,25 @@ Contact read_contact(Database& db, qint64 id, bool* found = nullptr);
 QList<ContactListEntry> read_contact_list(Database& db);
 // The contacts whose birthday is reminded, by name without regard to case.
 QList<ContactBirthday> read_anniversary_list(Database& db);
+
+// The same lists one entry at a time, for the tabs that show them: a list of thousands of contacts
+// is then never held twice.
+class ContactListReader {
+public:
+    explicit ContactListReader(Database& db);
+    bool next(ContactListEntry& entry);
+
+private:
+    Statement read_;
+};
+class AnniversaryListReader {
+public:
+    explicit AnniversaryListReader(Database& db);
+    bool next(ContactBirthday& entry);
+
+private:
+    Statement read_;
+};
 ContactBirthday read_contact_birthday(Database& db, qint64 id, bool* found = nullptr);
 // The contact's name; empty when the record is gone.
 QString contact_name(Database& db, qint64 id);

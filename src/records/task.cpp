@@ -35,16 +35,6 @@ Task taskFromRow(const Statement& row)
     return t;
 }
 
-QList<Task> readTasks(Database& db, const char* condition)
-{
-    QList<Task> tasks;
-    Statement row =
-        db.prepare(QString::fromLatin1(kTaskColumns) + QLatin1Char(' ') + QLatin1String(condition));
-    while (row.next())
-        tasks.append(taskFromRow(row));
-    return tasks;
-}
-
 // Binds every column but the id, in the order of the insert and update statements.
 void bindColumns(Statement& s, const Task& t)
 {
@@ -65,15 +55,27 @@ Task read_task(Database& db, qint64 id, bool* found)
     return exists ? taskFromRow(row) : Task{};
 }
 
-QList<Task> read_shown_tasks(Database& db)
+QList<TaskListEntry> read_shown_tasks(Database& db)
 {
+    QList<TaskListEntry> entries;
     // Grouped by list; within a list by status, as the tasks were always read.
-    return readTasks(db, "WHERE afiseaza <> 0 ORDER BY nume_lista COLLATE NOCASE, status, id");
+    Statement row =
+        db.prepare("SELECT id, nume, status, completed, ultima_data, alert_task, repetare, nume_lista"
+                   " FROM todo WHERE afiseaza <> 0 ORDER BY nume_lista COLLATE NOCASE, status, id");
+    while (row.next()) {
+        entries.append(TaskListEntry{row.toInt64(0), row.toText(1), row.toInt(2), row.toInt(3), row.toDate(4),
+                                     row.toInt(5), row.toBool(6), row.toText(7)});
+    }
+    return entries;
 }
 
 QList<Task> read_recurring_tasks(Database& db)
 {
-    return readTasks(db, "WHERE repetare <> 0 ORDER BY id");
+    QList<Task> tasks;
+    Statement row = db.prepare(QString::fromLatin1(kTaskColumns) + " WHERE repetare <> 0 ORDER BY id");
+    while (row.next())
+        tasks.append(taskFromRow(row));
+    return tasks;
 }
 
 int count_tasks(Database& db)

@@ -28,10 +28,24 @@ struct Task {
     bool operator==(const Task&) const = default;
 };
 
+// The columns of the tasks list.
+struct TaskListEntry {
+    qint64 id = 0;
+    QString nume;
+    int status = 1;
+    int completed = 0;
+    QDate ultima_data;
+    int alert_task = 0;
+    bool repetare = false;
+    QString nume_lista;
+
+    bool operator==(const TaskListEntry&) const = default;
+};
+
 // An unknown id gives an empty record and *found false.
 Task read_task(Database& db, qint64 id, bool* found = nullptr);
 // The tasks of the shown lists, grouped by list (without regard to case), then by status and id.
-QList<Task> read_shown_tasks(Database& db);
+QList<TaskListEntry> read_shown_tasks(Database& db);
 // The recurring tasks, by id.
 QList<Task> read_recurring_tasks(Database& db);
 int count_tasks(Database& db);

@@ -103,6 +103,13 @@ inline void PrintTo(const Task& t, std::ostream* os)
                         PINVARA_FIELD(t, ultima_data) PINVARA_FIELD(t, completed);
 }
 
+inline void PrintTo(const TaskListEntry& t, std::ostream* os)
+{
+    *os << "TaskListEntry" PINVARA_FIELD(t, id) PINVARA_FIELD(t, nume) PINVARA_FIELD(t, status)
+            PINVARA_FIELD(t, completed) PINVARA_FIELD(t, ultima_data) PINVARA_FIELD(t, alert_task)
+                PINVARA_FIELD(t, repetare) PINVARA_FIELD(t, nume_lista);
+}
+
 inline void PrintTo(const Note& n, std::ostream* os)
 {
     *os << "Note" PINVARA_FIELD(n, id) PINVARA_FIELD(n, titlu) PINVARA_FIELD(n, textnota)

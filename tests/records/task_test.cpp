@@ -69,9 +69,15 @@ TEST(TaskRecord, RoundTripOfEveryColumn)
     EXPECT_EQ(read_task(db, task.id, &found), task);
     EXPECT_TRUE(found);
 
+    // Hidden until its list is shown.
+    EXPECT_TRUE(read_shown_tasks(db).isEmpty());
     const Task updated = changed(task);
     EXPECT_TRUE(update_task(db, updated));
     EXPECT_EQ(read_task(db, task.id), updated);
+    EXPECT_EQ(read_shown_tasks(db),
+              (QList<TaskListEntry>{{updated.id, updated.nume, updated.status, updated.completed,
+                                     updated.ultima_data, updated.alert_task, updated.repetare,
+                                     updated.nume_lista}}));
 
     EXPECT_TRUE(delete_task(db, task.id));
     read_task(db, task.id, &found);
@@ -100,7 +106,7 @@ TEST(TaskRecord, ShownListsGroupedByListThenStatus)
     const qint64 homeWaitingLater = insert_task(db, inList("Shopping", "home", 1));
 
     QList<qint64> ids;
-    for (const Task& task : read_shown_tasks(db))
+    for (const TaskListEntry& task : read_shown_tasks(db))
         ids << task.id;
     EXPECT_EQ(ids, (QList<qint64>{homeWaiting, homeWaitingLater, homeDone, work}));
     EXPECT_EQ(count_tasks(db), 5);
@@ -110,7 +116,7 @@ TEST(TaskRecord, ShownListsGroupedByListThenStatus)
     set_task_list_shown(db, "Garden", true);
     set_task_list_shown(db, "Work", false);
     QStringList names;
-    for (const Task& task : read_shown_tasks(db))
+    for (const TaskListEntry& task : read_shown_tasks(db))
         names << task.nume;
     EXPECT_EQ(names, (QStringList{"Hidden", "Laundry", "Shopping", "Dishes"}));
 

@@ -17,7 +17,9 @@ ListContent ref_aniv(Database& db, const QDate& today)
     const QString unknownAge = lang(QStringLiteral("varst_necun"));
     const QString oneYear = lang(QStringLiteral("un_an"));
     const QString years = lang(QStringLiteral("ani"));
-    for (const ContactBirthday& contact : read_anniversary_list(db)) {
+    AnniversaryListReader contacts(db);
+    ContactBirthday contact;
+    while (contacts.next(contact)) {
         ListRow row;
         row.id = contact.id;
         row.name = contact.nume;

@@ -33,7 +33,9 @@ ListContent ref_agenda(Database& db, const QDate&)
         groups.insert(group.id, group);
     const int phoneOrder = settings().phone_order;
     const int mailOrder = settings().mail_order;
-    for (const ContactListEntry& contact : read_contact_list(db)) {
+    ContactListReader contacts(db);
+    ContactListEntry contact;
+    while (contacts.next(contact)) {
         ListRow row;
         row.id = contact.id;
         row.name = contact.nume;

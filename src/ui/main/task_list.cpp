@@ -17,7 +17,7 @@ ListContent ref_todo(Database& db, const QDate& today)
         ListColumn{QStringLiteral("SZE"), lang(QStringLiteral("titlu_ultima_data_terminat")), -1},
         ListColumn{QStringLiteral("LST"), QString(), -1}};
     const QDate never(2000, 1, 1);
-    for (const Task& task : read_shown_tasks(db)) {
+    for (const TaskListEntry& task : read_shown_tasks(db)) {
         ListRow row;
         row.id = task.id;
         row.name = task.nume;
