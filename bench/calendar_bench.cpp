@@ -144,7 +144,7 @@ Event event_from(const QDate& first, int tip, int repetare)
 {
     Event event;
     event.data = first;
-    event.tip = tip;
+    event.tip = EventKind(tip);
     event.repetare = repetare;
     event.alarma = 3;
     return event;

@@ -2,6 +2,7 @@
 
 #include "core/language.h"
 #include "core/settings.h"
+#include "store/database.h"
 
 #include <QStringList>
 
@@ -129,21 +130,7 @@ QDate Text2Date(QStringView text)
 
 QString iso_date_text(const QDate& date)
 {
-    int year = 0, month = 0, day = 0;
-    date.getDate(&year, &month, &day);
-    if (!date.isValid() || year < 1000 || year > 9999)
-        return date.toString(QStringLiteral("yyyy-MM-dd"));
-    char text[10];
-    const auto put = [&text](int at, int value, int width) {
-        for (int i = width - 1; i >= 0; --i, value /= 10)
-            text[at + i] = char('0' + value % 10);
-    };
-    put(0, year, 4);
-    text[4] = '-';
-    put(5, month, 2);
-    text[7] = '-';
-    put(8, day, 2);
-    return QString::fromLatin1(text, 10);
+    return sql_date(date);
 }
 
 int weekday_number(const QDate& date)

@@ -21,8 +21,7 @@ QDate Text2Date(const QString& text);
 // The same, for a piece of a longer text (one line of a holiday's date list) without copying it.
 QDate Text2Date(QStringView text);
 
-// "yyyy-MM-dd", the form dates are stored and printed in; empty for an invalid date. Built by hand:
-// lists write thousands of dates, and the general date formatter costs microseconds a call.
+// "yyyy-MM-dd", the form dates are stored and printed in; empty for an invalid date.
 QString iso_date_text(const QDate& date);
 
 // Sunday = 1 .. Saturday = 7.

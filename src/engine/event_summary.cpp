@@ -2,34 +2,13 @@
 
 #include "core/language.h"
 #include "dates.h"
+#include "event_rhythm.h"
 
 namespace pinvara {
 
 namespace {
 
 const QString kLongDate = QStringLiteral("dddd, dd mmmm yyyy");
-
-QString rhythmPhrase(const EventSummaryInput& input)
-{
-    switch (input.tip) {
-    case 0:
-        return text_cu_numar(QStringLiteral("sm_ev_rep_zi_sapt"),
-                             formateaza_data(input.date, QStringLiteral("dddd")));
-    case 1:
-        return text_cu_numar(QStringLiteral("sm_ev_rep_zi_luna"), input.date.day());
-    case 2:
-        return text_cu_numar(QStringLiteral("sm_ev_rep_zi_an"),
-                             formateaza_data(input.date, QStringLiteral("dd mmmm")));
-    case 3:
-        return text_cu_numar(QStringLiteral("sm_ev_rep_la_x_zile"), input.repetare);
-    case 4:
-        return text_cu_numar(QStringLiteral("sm_ev_rep_la_x_sapt"), input.repetare);
-    case 5:
-        return text_cu_numar(QStringLiteral("sm_ev_rep_la_x_luni"), input.repetare);
-    default:
-        return {};
-    }
-}
 
 } // namespace
 
@@ -41,8 +20,8 @@ QString event_summary(const EventSummaryInput& input)
 
     const QString dateText = formateaza_data(input.date, kLongDate);
     QString summary;
-    if (input.repeats && input.tip >= 0 && input.tip <= 5) {
-        summary = rhythmPhrase(input);
+    if (input.repeats && event_kind_repeats(input.tip)) {
+        summary = event_rhythm_sentence(input.tip, input.date, input.repetare);
         const qint64 span =
             input.hasEnd && input.date.isValid() && input.end.isValid() ? input.date.daysTo(input.end) : 0;
         if (span > 0) {

@@ -7,15 +7,7 @@ namespace pinvara {
 
 namespace {
 
-enum Kind {
-    kWeekly = 0,
-    kMonthly = 1,
-    kYearly = 2,
-    kEveryNDays = 3,
-    kEveryNWeeks = 4,
-    kEveryNMonths = 5,
-    kOnce = 6
-};
+using enum EventKind;
 
 bool repeats(const Event& event)
 {
@@ -196,50 +188,6 @@ QList<QDate> coming_occurrences(const Event& event, const QDate& from, int count
         dates << date;
     }
     return dates;
-}
-
-namespace {
-
-// The readers name their columns and read them by position: looking a column up by name costs a
-// search of the result's names for every value read.
-constexpr char kEventColumns[] =
-    "SELECT id, denumire, data, tip, repetare, descriere, alarma, data_sf, are_sf";
-
-Event eventFromRow(const Statement& row)
-{
-    Event e;
-    e.id = row.toInt64(0);
-    e.denumire = row.toText(1);
-    e.data = row.toDate(2);
-    e.tip = row.toInt(3);
-    e.repetare = row.toInt(4);
-    e.descriere = row.toText(5);
-    e.alarma = row.toInt(6);
-    e.data_sf = row.toDate(7);
-    e.are_sf = row.toBool(8);
-    return e;
-}
-
-} // namespace
-
-Event read_event(Database& db, qint64 id, bool* found)
-{
-    Statement row = db.prepare(QString::fromLatin1(kEventColumns) + " FROM eveniment_tx WHERE id = ?");
-    row.bind(1, id);
-    const bool exists = row.next();
-    if (found)
-        *found = exists;
-    return exists ? eventFromRow(row) : Event{};
-}
-
-QList<Event> read_events(Database& db)
-{
-    QList<Event> events;
-    events.reserve(qsizetype(db.scalar("SELECT count(*) FROM eveniment_tx")));
-    Statement row = db.prepare(QString::fromLatin1(kEventColumns) + " FROM eveniment_tx ORDER BY id");
-    while (row.next())
-        events.append(eventFromRow(row));
-    return events;
 }
 
 } // namespace pinvara

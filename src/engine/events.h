@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/event.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -7,22 +9,6 @@
 namespace pinvara {
 
 class Database;
-
-// One row of table eveniment_tx.
-struct Event {
-    qint64 id = 0;
-    QString denumire;
-    QDate data;
-    int tip = 6; // 0 weekly, 1 monthly, 2 yearly, 3 every n days, 4 every n weeks, 5 every n months, 6 once
-    int repetare = 0;
-    QString descriere;
-    int alarma = 0;
-    QDate data_sf;
-    bool are_sf = false;
-};
-
-Event read_event(Database& db, qint64 id, bool* found = nullptr);
-QList<Event> read_events(Database& db);
 
 // The first occurrence on or after `from` in the event's rhythm (computed directly, not stepped
 // one occurrence at a time); kind 6 gives its date when that is on or after `from`, else an
@@ -50,7 +36,7 @@ struct EventSummaryInput {
     QString name;
     QDate date;
     bool repeats = false;
-    int tip = 6;
+    EventKind tip = EventKind::kOnce;
     int repetare = 0;
     bool hasEnd = false;
     QDate end;

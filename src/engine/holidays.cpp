@@ -1,7 +1,6 @@
 #include "holidays.h"
 
 #include "dates.h"
-#include "store/database.h"
 
 namespace pinvara {
 
@@ -253,55 +252,6 @@ QDate HolidayRules::countFrom(const Holiday& h, const QDate& anchor)
     }
 }
 
-namespace {
-
-// The readers name their columns and read them by position: looking a column up by name costs a
-// search of the result's names for every value read.
-constexpr char kHolidayColumns[] = "SELECT id, denumire, data, tip, t1, t2, t3, t4, t5, extra_t1, extra_t5,"
-                                   " extra_t4_id, extra_t4_data, random";
-
-Holiday holidayFromRow(const Statement& row)
-{
-    Holiday h;
-    h.id = row.toInt64(0);
-    h.denumire = row.toText(1);
-    h.data = row.toDate(2);
-    h.tip = row.toInt(3);
-    h.t1 = row.toInt(4);
-    h.t2 = row.toInt(5);
-    h.t3 = row.toInt(6);
-    h.t4 = row.toInt(7);
-    h.t5 = row.toInt(8);
-    h.extra_t1 = row.toInt(9);
-    h.extra_t5 = row.toInt(10);
-    h.extra_t4_id = row.toInt64(11);
-    h.extra_t4_data = row.toDate(12);
-    h.random = row.toText(13);
-    return h;
-}
-
-} // namespace
-
-Holiday read_holiday(Database& db, qint64 id, bool* found)
-{
-    Statement row = db.prepare(QString::fromLatin1(kHolidayColumns) + " FROM sarbatori WHERE id = ?");
-    row.bind(1, id);
-    const bool exists = row.next();
-    if (found)
-        *found = exists;
-    return exists ? holidayFromRow(row) : Holiday{};
-}
-
-QList<Holiday> read_holidays(Database& db)
-{
-    QList<Holiday> holidays;
-    holidays.reserve(qsizetype(db.scalar("SELECT count(*) FROM sarbatori")));
-    Statement row = db.prepare(QString::fromLatin1(kHolidayColumns) + " FROM sarbatori ORDER BY id");
-    while (row.next())
-        holidays.append(holidayFromRow(row));
-    return holidays;
-}
-
 QDate calc_urmatoarea_sarb(Database& db, qint64 id, const QDate& reference)
 {
     return HolidayRules(db).date(id, reference);
@@ -310,11 +260,10 @@ QDate calc_urmatoarea_sarb(Database& db, qint64 id, const QDate& reference)
 QStringList dependent_holidays(Database& db, qint64 id)
 {
     QStringList names;
-    Statement row = db.prepare(QStringLiteral(
-        "SELECT denumire FROM sarbatori WHERE tip = 2 AND t4 = 13 AND extra_t4_id = ? ORDER BY id"));
-    row.bind(1, id);
-    while (row.next())
-        names << row.toText(0);
+    for (const Holiday& holiday : read_holidays(db)) {
+        if (holiday.tip == kRule && holiday.t4 == kAnchorHoliday && holiday.extra_t4_id == id)
+            names << holiday.denumire;
+    }
     return names;
 }
 

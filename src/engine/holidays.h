@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/holiday.h"
+
 #include <QDate>
 #include <QHash>
 #include <QString>
@@ -8,20 +10,6 @@
 namespace pinvara {
 
 class Database;
-
-// One row of table sarbatori.
-struct Holiday {
-    qint64 id = 0;
-    QString denumire;
-    QDate data;
-    int tip = 1;
-    int t1 = 0, t2 = 0, t3 = 0, t4 = 0, t5 = 0;
-    int extra_t1 = 0;
-    int extra_t5 = 0;
-    qint64 extra_t4_id = 0;
-    QDate extra_t4_data;
-    QString random;
-};
 
 // Anchors beyond the two of the rule editor: Easter Sunday, usable with relations 2 and 3.
 inline constexpr int kAnchorHoliday = 13;
@@ -59,9 +47,6 @@ private:
     // anchored holidays ask for their anchor again and again. Not for use from several threads.
     mutable QHash<QPair<qint64, int>, QDate> memo_;
 };
-
-Holiday read_holiday(Database& db, qint64 id, bool* found = nullptr);
-QList<Holiday> read_holidays(Database& db);
 
 // The holiday's date in the year of reference (reads the rows from db).
 QDate calc_urmatoarea_sarb(Database& db, qint64 id, const QDate& reference);

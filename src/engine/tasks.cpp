@@ -1,8 +1,7 @@
 #include "tasks.h"
 
 #include "core/log.h"
-#include "engine/savepoint.h"
-#include "store/database.h"
+#include "records/task.h"
 
 namespace pinvara {
 
@@ -76,27 +75,23 @@ bool schimba_status(Database& db, qint64 id, int status, int completed, const QD
 {
     if (hasAlert)
         *hasAlert = false;
-    Statement read = db.prepare("SELECT status, alert_task FROM todo WHERE id = ?1");
-    read.bind(1, id);
-    if (!read.next())
+    bool found = false;
+    const Task task = read_task(db, id, &found);
+    if (!found)
         return false;
-    const int stored = read.toInt(0);
-    const int alert = read.toInt(1);
+    const int stored = task.status;
+    const int alert = task.alert_task;
     // An in-progress task may be set in progress again to change its percentage.
     if (stored == status && status != kInProgress)
         return false;
 
-    QString sql = "UPDATE todo SET status = ?1, completed = ?2";
+    TaskStatusChange change;
+    change.status = status;
+    change.completed = completed;
     if (status == kCompleted && stored != kCompleted)
-        sql += ", ultima_data = ?4";
-    if (stored != kCompleted)
-        sql += ", tot_rezolvari = tot_rezolvari + 1";
-    sql += " WHERE id = ?3";
-    Statement update = db.prepare(sql);
-    update.bind(1, status).bind(2, completed).bind(3, id);
-    if (status == kCompleted && stored != kCompleted)
-        update.bind(4, today);
-    update.exec();
+        change.completedOn = today;
+    change.countsAsSolved = stored != kCompleted;
+    update_task_status(db, id, change);
     if (hasAlert)
         *hasAlert = alert != 0;
     return true;
@@ -136,54 +131,33 @@ QDateTime task_period_restart(int tip_repetare, const QDateTime& start, const QD
 
 int prelucreaza_taskuri(Database& db, const QDateTime& now)
 {
-    struct Reset {
-        qint64 id;
-        QDateTime start;
-        QDate chosenDay;
-    };
-    QList<Reset> resets;
-    {
-        Statement read =
-            db.prepare("SELECT id, tip_repetare, datainreg, zi_repetare FROM todo WHERE repetare <> 0");
-        while (read.next()) {
-            const QDateTime start = read.toDateTime(2);
-            // Until a first reset the start itself is the day the user chose.
-            const QDate stored = read.toDate(3);
-            const QDate chosenDay = stored.isValid() ? stored : start.date();
-            const QDateTime restart = task_period_restart(read.toInt(1), start, chosenDay, now);
-            if (restart.isValid())
-                resets.append({read.toInt64(0), restart, chosenDay});
-        }
+    QList<TaskRestart> resets;
+    for (const Task& task : read_recurring_tasks(db)) {
+        // Until a first reset the start itself is the day the user chose.
+        const QDate chosenDay = task.zi_repetare.isValid() ? task.zi_repetare : task.datainreg.date();
+        const QDateTime restart = task_period_restart(task.tip_repetare, task.datainreg, chosenDay, now);
+        if (restart.isValid())
+            resets.append({task.id, restart, chosenDay});
     }
-    if (!resets.isEmpty()) {
-        Savepoint transaction(db);
-        // The chosen day is kept beside the new start, which may be a clamped day.
-        Statement update = db.prepare("UPDATE todo SET status = 1, datainreg = ?1, zi_repetare = ?3,"
-                                      " tot_repetari = tot_repetari + 1 WHERE id = ?2");
-        for (const Reset& reset : resets) {
-            update.reset();
-            update.bind(1, reset.start).bind(2, reset.id).bind(3, reset.chosenDay);
-            update.exec();
-        }
-        transaction.release();
-    }
+    if (!resets.isEmpty())
+        restart_task_periods(db, resets);
     log(log_line("Citit status-uri taskuri. Au fost resetate " + QString::number(resets.size()) + " taskuri"));
     return resets.size();
 }
 
 void sterge_todo(Database& db, qint64 id)
 {
-    db.run("DELETE FROM todo WHERE id = ?1", id);
+    delete_task(db, id);
 }
 
 void sterge_lista_todo(Database& db, const QString& list)
 {
-    db.run("DELETE FROM todo WHERE nume_lista = ?1", list);
+    delete_task_list(db, list);
 }
 
 void seteaza_afisare_lista(Database& db, const QString& list, bool shown)
 {
-    db.run("UPDATE todo SET afiseaza = ?1 WHERE nume_lista = ?2", shown, list);
+    set_task_list_shown(db, list, shown);
 }
 
 } // namespace pinvara

@@ -6,8 +6,13 @@
 #include "engine/dates.h"
 #include "engine/events.h"
 #include "engine/holidays.h"
-#include "engine/savepoint.h"
-#include "store/database.h"
+#include "records/contact.h"
+#include "records/event.h"
+#include "records/holiday.h"
+#include "records/note.h"
+#include "records/task.h"
+#include "records/upcoming_row.h"
+#include "store/savepoint.h"
 
 #include <QElapsedTimer>
 
@@ -25,36 +30,10 @@ void show_progress(const char* key)
 
 // Birthdays are stored in the leap year 2000 so that 29 February can be kept.
 constexpr int kBirthdayYear = 2000;
-const QString kLeapDay = QStringLiteral("2000-02-29");
+const QDate kLeapDay(kBirthdayYear, 2, 29);
 // A contact's notice starts 0 to 7 days before the birthday. Bounding the birthday by it turns the
 // window test into a short range of the birthday index instead of a walk over half the contacts.
 constexpr int kMaxNoticeDays = 7;
-
-QString year_text(int year)
-{
-    return QString::asprintf("%04d", year);
-}
-
-class CurentWriter {
-public:
-    explicit CurentWriter(Database& db)
-        : insert_(db.prepare("INSERT INTO curent (nume, data, id, tip, extra) VALUES (?1, ?2, ?3, ?4, '')"))
-    {
-    }
-    void add(const QString& nume, const QDate& data, qint64 id, int tip)
-    {
-        insert_.reset();
-        insert_.bind(1, nume).bind(3, id).bind(4, tip);
-        if (data.isValid())
-            insert_.bind(2, iso_date_text(data));
-        else
-            insert_.bindNull(2);
-        insert_.exec();
-    }
-
-private:
-    Statement insert_;
-};
 
 // Contacts whose notice window holds today. One set-based statement per pass, so the largest table
 // is never walked row by row; the rows get their date of this year (next year for the year-end pass).
@@ -67,23 +46,17 @@ void insert_birthdays_due(Database& db, const QDate& today)
     const QDate noticeBegun = commonYear && t00 == QDate(kBirthdayYear, 2, 28) ? t00.addDays(1) : t00;
     // In a common year a 29 February birthday is kept on 28 February, notice day included: it is
     // left to the statement below.
-    db.run("INSERT INTO curent (nume, data, id, tip) SELECT nume, ?2 || substr(data, 5), id, 1 FROM nume"
-           " WHERE aniversare <> 0 AND alarma <= ?5 AND data >= ?1 AND data <= ?4 AND data <> ?3",
-           t00, year_text(today.year()), commonYear ? kLeapDay : QString(""), t00.addDays(kMaxNoticeDays),
-           noticeBegun);
+    insert_curent_birthdays_in_notice(db, t00, t00.addDays(kMaxNoticeDays), today.year(),
+                                      commonYear ? kLeapDay : QDate(), noticeBegun);
     if (commonYear && t00 <= QDate(kBirthdayYear, 2, 28)) {
         // Read as 28 February, its notice day moves back with it: alarma - 1 <= today.
-        db.run("INSERT INTO curent (nume, data, id, tip) SELECT nume, ?2, id, 1 FROM nume"
-               " WHERE aniversare <> 0 AND data = ?3 AND alarma <= ?1",
-               t00.addDays(1), QDate(today.year(), 2, 28), kLeapDay);
+        insert_curent_birthdays_stored_on(db, kLeapDay, t00.addDays(1), QDate(today.year(), 2, 28));
     }
     // 23-31 December: early-January birthdays whose notice starts in December keep their notice
     // day in 1999.
     if (today.month() == 12 && today.day() > 22) {
         const QDate t99(kBirthdayYear - 1, 12, today.day());
-        db.run("INSERT INTO curent (nume, data, id, tip) SELECT nume, ?2 || substr(data, 5), id, 1 FROM nume"
-               " WHERE aniversare <> 0 AND alarma <= ?1 AND data >= ?1 AND data <= ?3",
-               t99, year_text(today.year() + 1), t99.addDays(kMaxNoticeDays));
+        insert_curent_birthdays_in_notice(db, t99, t99.addDays(kMaxNoticeDays), today.year() + 1);
     }
 }
 
@@ -119,38 +92,8 @@ void insert_task_alerts(Database& db, const QDate& today)
 {
     const QDate placeholder =
         (today.month() == 1 && today.day() == 1) ? today : QDate(today.year() + 1, 1, 1);
-    db.run("INSERT INTO curent (nume, data, id, tip, extra) SELECT nume, ?1, id, 4, CAST(status AS TEXT)"
-           " FROM todo WHERE alert_task <> 0 AND (status = 1 OR (status = 2 AND alert_task = 1))",
-           placeholder);
+    insert_curent_task_alerts(db, placeholder);
 }
-
-// Walks the recurrence fields of every event, read by position and without the descriptions: the
-// builders look at every event at each refresh, and only the few that fall due need their name.
-class EventRhythms {
-public:
-    explicit EventRhythms(Database& db)
-        : read_(db.prepare(
-              "SELECT id, data, tip, repetare, alarma, data_sf, are_sf, denumire FROM eveniment_tx"))
-    {
-    }
-    bool next(Event& event)
-    {
-        if (!read_.next())
-            return false;
-        event.id = read_.toInt64(0);
-        event.data = read_.toDate(1);
-        event.tip = read_.toInt(2);
-        event.repetare = read_.toInt(3);
-        event.alarma = read_.toInt(4);
-        event.data_sf = read_.toDate(5);
-        event.are_sf = read_.toBool(6);
-        return true;
-    }
-    QString name() const { return read_.toText(7); }
-
-private:
-    Statement read_;
-};
 
 void insert_events_due(Database& db, CurentWriter& writer, const QDate& today)
 {
@@ -167,10 +110,7 @@ void insert_birthdays_of_month(Database& db, int month, int year)
 {
     const QDate first(kBirthdayYear, month, 1);
     const QDate leapDayInYear = QDate::isLeapYear(year) ? QDate(year, 2, 29) : QDate(year, 2, 28);
-    db.run("INSERT INTO curent (nume, data, id, tip) SELECT nume,"
-           " CASE WHEN data = ?4 THEN ?5 ELSE ?3 || substr(data, 5) END, id, 1 FROM nume"
-           " WHERE aniversare <> 0 AND data >= ?1 AND data < ?2",
-           first, first.addMonths(1), year_text(year), kLeapDay, leapDayInYear);
+    insert_curent_birthdays_stored_between(db, first, first.addMonths(1), year, kLeapDay, leapDayInYear);
 }
 
 void insert_holidays_of_month(Database& db, CurentWriter& writer, const QDate& first)
@@ -212,7 +152,7 @@ void lista_curenta(Database& db, const QDate& today)
     timer.start();
     {
         Savepoint work(db);
-        db.execute("DELETE FROM curent");
+        clear_curent(db);
         CurentWriter writer(db);
         insert_birthdays_due(db, today);
         insert_holidays_due(db, writer, today);
@@ -234,7 +174,7 @@ void lista_luna(Database& db, int month, int year, const QDate& today)
         return;
     {
         Savepoint work(db);
-        db.execute("DELETE FROM curent");
+        clear_curent(db);
         CurentWriter writer(db);
         insert_birthdays_of_month(db, month, year);
         insert_holidays_of_month(db, writer, first);
@@ -244,36 +184,19 @@ void lista_luna(Database& db, int month, int year, const QDate& today)
     log_timed("Creat lista evenimente " + formateaza_data(first, "mmmm yyyy"), timer.elapsed());
 }
 
-QList<CurentRow> read_curent(Database& db)
-{
-    QList<CurentRow> rows;
-    // Ties broken by kind and name, so that every reader sees the same order.
-    Statement read = db.prepare("SELECT nume, data, id, tip, extra FROM curent ORDER BY data, tip, nume, id");
-    while (read.next()) {
-        CurentRow row;
-        row.nume = read.toText(0);
-        row.data = read.toDate(1);
-        row.id = read.toInt64(2);
-        row.tip = read.toInt(3);
-        row.extra = read.toText(4);
-        rows.append(row);
-    }
-    return rows;
-}
-
 Totals totaluri(Database& db)
 {
     show_progress("splash_totaluri");
     QElapsedTimer timer;
     timer.start();
     Totals totals;
-    totals.aniversari = int(db.scalar("SELECT count(*) FROM nume WHERE aniversare <> 0"));
-    totals.notes = int(db.scalar("SELECT count(*) FROM notes"));
-    totals.tasks = int(db.scalar("SELECT count(*) FROM todo"));
-    totals.taskLists = int(db.scalar("SELECT count(DISTINCT nume_lista) FROM todo"));
-    totals.contacts = int(db.scalar("SELECT count(*) FROM nume"));
-    totals.holidays = int(db.scalar("SELECT count(*) FROM sarbatori"));
-    totals.events = int(db.scalar("SELECT count(*) FROM eveniment_tx"));
+    totals.aniversari = count_anniversaries(db);
+    totals.notes = count_notes(db);
+    totals.tasks = count_tasks(db);
+    totals.taskLists = count_task_lists(db);
+    totals.contacts = count_contacts(db);
+    totals.holidays = count_holidays(db);
+    totals.events = count_events(db);
     log_timed("Aflat total inregistrari pentru fiecare categorie", timer.elapsed());
     return totals;
 }
@@ -294,30 +217,16 @@ QList<QPair<QString, QString>> totaluri_captions(const Totals& totals)
 
 QString varsta_contact(Database& db, qint64 id, const QDate& today, bool lung)
 {
-    Statement read = db.prepare("SELECT data, an FROM nume WHERE id = ?1");
-    read.bind(1, id);
-    if (!read.next())
+    bool found = false;
+    const ContactBirthday contact = read_contact_birthday(db, id, &found);
+    if (!found)
         return {};
     bool ok = false;
-    const int year = read.toText(1).trimmed().toInt(&ok);
-    const QDate stored = read.toDate(0);
+    const int year = contact.an.trimmed().toInt(&ok);
+    const QDate stored = contact.data;
     if (!ok || year <= 0 || !stored.isValid())
         return {};
     return calcDate(day_month_in_year(stored, year), lung, today);
-}
-
-void sterge_eveniment(Database& db, qint64 id)
-{
-    db.run("DELETE FROM eveniment_tx WHERE id = ?1", id);
-}
-
-QList<ContactGroup> read_contact_groups(Database& db)
-{
-    QList<ContactGroup> groups;
-    Statement read = db.prepare("SELECT id, tx, culoare FROM categ");
-    while (read.next())
-        groups.append({read.toInt64(0), read.toText(1), read.toInt64(2)});
-    return groups;
 }
 
 } // namespace pinvara

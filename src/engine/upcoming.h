@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/upcoming_row.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -10,23 +12,10 @@ namespace pinvara {
 
 class Database;
 
-// Row types of table curent.
-enum CurentType { kCurentContact = 1, kCurentHoliday = 2, kCurentEvent = 3, kCurentTask = 4 };
-
-struct CurentRow {
-    QString nume;
-    QDate data;
-    qint64 id = 0;
-    int tip = 0;
-    QString extra;
-};
-
 // Empties curent and fills it with what is due around today (one transaction). Logs the time taken.
 void lista_curenta(Database& db, const QDate& today);
 // Empties curent and fills it with the items of one month (one transaction).
 void lista_luna(Database& db, int month, int year, const QDate& today);
-// "SELECT * from curent ORDER BY data"
-QList<CurentRow> read_curent(Database& db);
 
 // Record counts of every tab.
 struct Totals {
@@ -45,17 +34,6 @@ QList<QPair<QString, QString>> totaluri_captions(const Totals& totals);
 // Age text of a contact (empty when the birth year is unknown): whole years, or with `lung` years,
 // months and days.
 QString varsta_contact(Database& db, qint64 id, const QDate& today, bool lung = false);
-
-// Deletes one event (the caller asks the question first).
-void sterge_eveniment(Database& db, qint64 id);
-
-// The contact groups with their colours, for the lists.
-struct ContactGroup {
-    qint64 id = 0;
-    QString tx;
-    qint64 culoare = 0;
-};
-QList<ContactGroup> read_contact_groups(Database& db);
 
 // Called with the language key of each build step ("splash_evenimente_curente",
 // "splash_evenimente_luna_curenta", "splash_totaluri") so that an open splash window can show it.

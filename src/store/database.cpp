@@ -87,9 +87,25 @@ sqlite3* openExisting(const QString& path, const QString& passphrase)
 
 } // namespace
 
+// Built by hand: lists and builders write thousands of dates, and the general date formatter costs
+// microseconds a call. Years outside 1000-9999 (and invalid dates) take the formatter.
 QString sql_date(const QDate& date)
 {
-    return date.toString("yyyy-MM-dd");
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day);
+    if (!date.isValid() || year < 1000 || year > 9999)
+        return date.toString("yyyy-MM-dd");
+    char text[10];
+    const auto put = [&text](int at, int value, int width) {
+        for (int i = width - 1; i >= 0; --i, value /= 10)
+            text[at + i] = char('0' + value % 10);
+    };
+    put(0, year, 4);
+    text[4] = '-';
+    put(5, month, 2);
+    text[7] = '-';
+    put(8, day, 2);
+    return QString::fromLatin1(text, 10);
 }
 
 QString sql_date_time(const QDateTime& value)

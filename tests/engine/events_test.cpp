@@ -19,7 +19,7 @@ Event makeEvent(QDate first, int tip, int repetare = 0, int alarma = 0)
     e.id = 1;
     e.denumire = "event";
     e.data = first;
-    e.tip = tip;
+    e.tip = EventKind(tip);
     e.repetare = repetare;
     e.alarma = alarma;
     e.data_sf = QDate(1980, 1, 1);
@@ -51,7 +51,7 @@ private:
     void step()
     {
         ++count_;
-        switch (event_.tip) {
+        switch (int(event_.tip)) {
         case kWeekly:
             occurrence_ = occurrence_.addDays(7);
             break;
@@ -373,7 +373,7 @@ TEST(EventStore, NextDateTextJoinsBothDatesWithNul)
     const Event event = read_event(env.db(), id, &found);
     ASSERT_TRUE(found);
     EXPECT_EQ(event.denumire, "Rent | 'monthly'");
-    EXPECT_EQ(event.tip, 1);
+    EXPECT_EQ(event.tip, EventKind::kMonthly);
     EXPECT_EQ(event.alarma, 3);
     EXPECT_TRUE(event.are_sf);
     EXPECT_EQ(event.data_sf, QDate(2009, 1, 1));
@@ -413,7 +413,7 @@ EventSummaryInput summaryOf(QString name, QDate date, int tip, int repetare = 0,
     input.name = name;
     input.date = date;
     input.repeats = tip != kOnce;
-    input.tip = tip;
+    input.tip = EventKind(tip);
     input.repetare = repetare;
     input.hasEnd = end.isValid();
     input.end = end;

@@ -295,15 +295,4 @@ TEST(ContactAge, FromBirthYearAndEmptyWhenUnknown)
     EXPECT_EQ(varsta_contact(db, 999, QDate(2007, 3, 10)), "");
 }
 
-TEST(ContactGroups, ReadWithTheirColours)
-{
-    test::TestEnvironment env;
-    Database& db = env.db();
-    db.run("INSERT INTO categ (tx, culoare) VALUES ('Family', 255)");
-    const auto groups = read_contact_groups(db);
-    ASSERT_EQ(groups.size(), 1);
-    EXPECT_EQ(groups[0].tx, "Family");
-    EXPECT_EQ(groups[0].culoare, 255);
-}
-
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "core/language.h"
 #include "engine/dates.h"
+#include "records/contact.h"
 #include "store/database.h"
 #include "ui/main/age_text.h"
 
@@ -16,14 +17,14 @@ ListContent ref_aniv(Database& db, const QDate& today)
                        ListColumn{QStringLiteral("Nume"), lang(QStringLiteral("nume_titlu")), -1},
                        ListColumn{QStringLiteral("Varsta"), lang(QStringLiteral("varsta_titlu")), -1}};
     const QString unknownAge = lang(QStringLiteral("varst_necun"));
-    Statement statement = db.prepare(QStringLiteral(
-        "SELECT id, nume, data, an FROM nume WHERE aniversare<>0 ORDER BY nume COLLATE NOCASE"));
-    while (statement.next()) {
+    AnniversaryListReader contacts(db);
+    ContactBirthday contact;
+    while (contacts.next(contact)) {
         ListRow row;
-        row.id = statement.toInt64(0);
-        row.name = statement.toText(1);
-        const QDate stored = statement.toDate(2);
-        const int year = statement.toText(3).trimmed().toInt();
+        row.id = contact.id;
+        row.name = contact.nume;
+        const QDate stored = contact.data;
+        const int year = contact.an.trimmed().toInt();
         ListCell dateCell;
         if (stored.isValid()) {
             dateCell.text = QLatin1Char(' ') + formateaza_data(stored, QStringLiteral("dd mmmm"));

@@ -1,8 +1,8 @@
 #include "ui/main/contact_details_panel.h"
 
 #include "core/language.h"
-#include "core/settings.h"
 #include "engine/dates.h"
+#include "records/contact_custom_field.h"
 #include "store/connection.h"
 #include "ui/main/age_text.h"
 #include "ui/main/command_table.h"
@@ -11,8 +11,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QDir>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
@@ -106,7 +104,7 @@ void ContactDetailsPanel::setValue(const QString& name, const QString& value)
 void ContactDetailsPanel::af_det(qint64 id, const QDate& today)
 {
     id_ = 0;
-    values_.clear();
+    contact_ = Contact{};
     for (QLabel* label : std::as_const(labels_))
         label->setText(kNone);
     for (const char* name : kMessengerRows) {
@@ -122,47 +120,37 @@ void ContactDetailsPanel::af_det(qint64 id, const QDate& today)
         return;
     try {
         Database& db = open_database();
-        Statement statement =
-            db.prepare(QStringLiteral("SELECT nume, data, an, aniversare, adresa, telefon, mobil, "
-                                      "tel_servici, mail, im_yahoo, im_msn, im_icq, "
-                                      "im_aim, custom1, detalii, poza, fisiere FROM nume WHERE id=?"));
-        statement.bind(1, id);
-        if (!statement.next())
+        bool found = false;
+        contact_ = read_contact(db, id, &found);
+        if (!found)
             return;
         id_ = id;
-        const char* const fields[] = {"nume",   "data",        "an",      "aniversare", "adresa", "telefon",
-                                      "mobil",  "tel_servici", "mail",    "im_yahoo",   "im_msn", "im_icq",
-                                      "im_aim", "custom1",     "detalii", "poza",       "fisiere"};
-        for (int i = 0; i < int(std::size(fields)); ++i)
-            values_.insert(QString::fromLatin1(fields[i]), statement.toText(i));
-        const QDate stored = statement.toDate(1);
-        const int year = values_.value(QStringLiteral("an")).trimmed().toInt();
-        const bool anniversary = statement.toInt(3) != 0 && stored.isValid();
+        const QDate stored = contact_.data;
+        const int year = contact_.an.trimmed().toInt();
+        const bool anniversary = contact_.aniversare && stored.isValid();
 
-        title_->setText(
-            text_cu_numar(QStringLiteral("frm_detalii_titlu"), values_.value(QStringLiteral("nume"))));
-        setValue(QStringLiteral("lb_adresa"), or_none(values_.value(QStringLiteral("adresa"))));
-        setValue(QStringLiteral("lb_telefon"), or_none(values_.value(QStringLiteral("telefon"))));
-        setValue(QStringLiteral("lb_mail"), or_none(values_.value(QStringLiteral("mail"))));
-        setValue(QStringLiteral("lb_tel_servici"), or_none(values_.value(QStringLiteral("tel_servici"))));
-        setValue(QStringLiteral("lb_mobil"), or_none(values_.value(QStringLiteral("mobil"))));
-        setValue(QStringLiteral("lb_im_yahoo"), or_none(values_.value(QStringLiteral("im_yahoo"))));
-        setValue(QStringLiteral("lb_im_msn"), or_none(values_.value(QStringLiteral("im_msn"))));
-        setValue(QStringLiteral("lb_im_icq"), or_none(values_.value(QStringLiteral("im_icq"))));
-        setValue(QStringLiteral("lb_im_aim"), or_none(values_.value(QStringLiteral("im_aim"))));
-        setValue(QStringLiteral("lb_detalii"), or_none(values_.value(QStringLiteral("detalii"))));
-        setValue(QStringLiteral("lb_fisiere"), or_none(values_.value(QStringLiteral("fisiere"))));
+        title_->setText(text_cu_numar(QStringLiteral("frm_detalii_titlu"), contact_.nume));
+        setValue(QStringLiteral("lb_adresa"), or_none(contact_.adresa));
+        setValue(QStringLiteral("lb_telefon"), or_none(contact_.telefon));
+        setValue(QStringLiteral("lb_mail"), or_none(contact_.mail));
+        setValue(QStringLiteral("lb_tel_servici"), or_none(contact_.tel_servici));
+        setValue(QStringLiteral("lb_mobil"), or_none(contact_.mobil));
+        setValue(QStringLiteral("lb_im_yahoo"), or_none(contact_.im_yahoo));
+        setValue(QStringLiteral("lb_im_msn"), or_none(contact_.im_msn));
+        setValue(QStringLiteral("lb_im_icq"), or_none(contact_.im_icq));
+        setValue(QStringLiteral("lb_im_aim"), or_none(contact_.im_aim));
+        setValue(QStringLiteral("lb_detalii"), or_none(contact_.detalii));
+        setValue(QStringLiteral("lb_fisiere"), or_none(contact_.fisiere));
 
-        Statement custom = db.prepare(QStringLiteral(
-            "SELECT custom1_enable, custom1, custom1_replace, custom1_show_nn FROM custom LIMIT 1"));
-        if (custom.next() && custom.toInt(0) != 0) {
-            const int slot = std::clamp(custom.toInt(2), 0, 3);
+        const ContactCustomField custom = read_contact_custom_field(db);
+        if (custom.custom1_enable) {
+            const int slot = std::clamp(custom.custom1_replace, 0, 3);
             const QString name = QString::fromLatin1(kMessengerRows[slot]);
-            const QString value = values_.value(QStringLiteral("custom1"));
-            captions_.value(name)->setText(custom.toText(1) + QLatin1Char(':'));
+            const QString value = contact_.custom1;
+            captions_.value(name)->setText(custom.custom1 + QLatin1Char(':'));
             setValue(name, or_none(value));
             const bool empty = value.trimmed().isEmpty() || value == kNone;
-            if (custom.toInt(3) == 0 && empty) {
+            if (!custom.custom1_show_nn && empty) {
                 labels_.value(name)->hide();
                 captions_.value(name)->hide();
             }
@@ -182,10 +170,8 @@ void ContactDetailsPanel::af_det(qint64 id, const QDate& today)
             setValue(QStringLiteral("lb_urm_aniv"), urmatoarea_aniversare_text(stored, today));
         }
 
-        const QString poza = values_.value(QStringLiteral("poza"));
-        // Only a plain file name inside the attachment folder is read.
-        if (poza != kNone && !poza.isEmpty() && QFileInfo(poza).fileName() == poza) {
-            const QString path = QDir(settings().user_dir).filePath(QStringLiteral("sm/") + poza);
+        const QString path = contact_picture_path(contact_.poza);
+        if (!path.isEmpty()) {
             QPixmap pixmap(path);
             if (!pixmap.isNull()) {
                 picture_->setPixmap(
@@ -211,7 +197,7 @@ QString ContactDetailsPanel::field(int commandId) const
 {
     switch (commandId) {
     case cmd::CopyContactName:
-        return values_.value(QStringLiteral("nume"));
+        return contact_.nume;
     case cmd::CopyPhone:
         return labelText(QStringLiteral("lb_telefon"));
     case cmd::CopyMobile:
@@ -237,7 +223,7 @@ QString ContactDetailsPanel::toate_datele_user() const
         return (caption ? caption->text() : QString()) + QLatin1Char(' ') +
                (value ? value->text() : QString()) + QStringLiteral("\r\n");
     };
-    QString text = values_.value(QStringLiteral("nume")) + QStringLiteral("\r\n");
+    QString text = contact_.nume + QStringLiteral("\r\n");
     if (labelText(QStringLiteral("lb_aniversare")) != kNone)
         text += line(QStringLiteral("lb_aniversare")) + line(QStringLiteral("lb_varsta"));
     text += QStringLiteral("\r\n") + lang(QStringLiteral("telefoane")) + QStringLiteral("\r\n") +
@@ -262,7 +248,7 @@ QString ContactDetailsPanel::cardText() const
     QString phoneText = labelText(QStringLiteral("lb_telefon"));
     if (phoneText == kNone)
         phoneText = labelText(QStringLiteral("lb_mobil"));
-    QString text = QStringLiteral("Nume: ") + values_.value(QStringLiteral("nume")) + QStringLiteral("\r\n") +
+    QString text = QStringLiteral("Nume: ") + contact_.nume + QStringLiteral("\r\n") +
                    QStringLiteral("Data: ") + labelText(QStringLiteral("lb_aniversare")) +
                    QStringLiteral("\r\n") + QStringLiteral("Telefon: ") + phoneText + QStringLiteral("\r\n") +
                    QStringLiteral("E-mail: ") + labelText(QStringLiteral("lb_mail")) +

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/contact.h"
+
 #include <QDate>
 #include <QHash>
 #include <QString>
@@ -29,7 +31,7 @@ public:
     QString toate_datele_user() const;
     // The plain card copied by a double click on the picture.
     QString cardText() const;
-    QString mailAddress() const { return values_.value(QStringLiteral("mail")); }
+    QString mailAddress() const { return contact_.mail; }
 
     // The panel's menu (copy entries with their values, profile and mail commands).
     QMenu* buildMenu(QWidget* parent);
@@ -51,7 +53,7 @@ private:
     QLabel* picture_ = nullptr;
     QHash<QString, QLabel*> labels_;
     QHash<QString, QLabel*> captions_;
-    QHash<QString, QString> values_;
+    Contact contact_;
 };
 
 } // namespace pinvara

@@ -2,6 +2,7 @@
 
 #include "core/language.h"
 #include "engine/dates.h"
+#include "engine/event_rhythm.h"
 #include "engine/events.h"
 #include "store/connection.h"
 
@@ -15,28 +16,6 @@ namespace {
 
 const char* const kKindKeys[] = {"repetare_saptamanal", "repetare_lunar",     "repetare_anual",
                                  "repetare_la_x_zile",  "repetare_la_x_sapt", "repetare_la_x_luni"};
-
-QString summary_phrase(const Event& event)
-{
-    switch (event.tip) {
-    case 0:
-        return text_cu_numar(QStringLiteral("sm_ev_rep_zi_sapt"),
-                             formateaza_data(event.data, QStringLiteral("dddd")));
-    case 1:
-        return text_cu_numar(QStringLiteral("sm_ev_rep_zi_luna"), event.data.day());
-    case 2:
-        return text_cu_numar(QStringLiteral("sm_ev_rep_zi_an"),
-                             formateaza_data(event.data, QStringLiteral("dd mmmm")));
-    case 3:
-        return text_cu_numar(QStringLiteral("sm_ev_rep_la_x_zile"), event.repetare);
-    case 4:
-        return text_cu_numar(QStringLiteral("sm_ev_rep_la_x_sapt"), event.repetare);
-    case 5:
-        return text_cu_numar(QStringLiteral("sm_ev_rep_la_x_luni"), event.repetare);
-    default:
-        return lang(QStringLiteral("sm_ev_nu_rep"));
-    }
-}
 
 QString notice_text(int days)
 {
@@ -117,7 +96,7 @@ void EventDetailsPanel::af_det_ev(qint64 id, const QDate& today)
         return;
     }
     id_ = id;
-    const bool oneOff = event.tip == 6;
+    const bool oneOff = event.tip == EventKind::kOnce;
     labels_.value(QStringLiteral("lb_titlu"))->setText(event.denumire);
     labels_.value(QStringLiteral("lb_data"))
         ->setText(formateaza_data(event.data, QStringLiteral("dddd, dd mmmm yyyy")));
@@ -137,10 +116,11 @@ void EventDetailsPanel::af_det_ev(qint64 id, const QDate& today)
     labels_.value(QStringLiteral("lb_ritm_titlu"))
         ->setText(lang(oneOff ? QStringLiteral("eveniment_singular") : QStringLiteral("eveniment_repet")));
     // A one-off event's kind and summary say the same ("Does not repeat"): it is said once.
+    const QString sentence = event_rhythm_sentence(event.tip, event.data, event.repetare);
     const QString rhythm =
-        event.tip >= 0 && event.tip <= 5
-            ? lang(QString::fromLatin1(kKindKeys[event.tip])) + QStringLiteral(": ") + summary_phrase(event)
-            : summary_phrase(event);
+        event_kind_repeats(event.tip)
+            ? lang(QString::fromLatin1(kKindKeys[stored_event_kind(event.tip)])) + QStringLiteral(": ") + sentence
+            : sentence;
     labels_.value(QStringLiteral("lb_ritm"))->setText(rhythm);
     const QString notice = notice_text(event.alarma);
     labels_.value(QStringLiteral("lb_atentionare"))->setText(notice);

@@ -2,6 +2,7 @@
 
 #include "core/language.h"
 #include "engine/dates.h"
+#include "engine/event_rhythm.h"
 #include "engine/events.h"
 
 #include <algorithm>
@@ -9,28 +10,6 @@
 namespace pinvara {
 
 namespace {
-
-QString rhythm_text(const Event& event)
-{
-    switch (event.tip) {
-    case 0:
-        return text_cu_numar(QStringLiteral("saptamanal_x"),
-                             formateaza_data(event.data, QStringLiteral("dddd")));
-    case 1:
-        return text_cu_numar(QStringLiteral("lunar_pe_x"), event.data.day());
-    case 2:
-        return text_cu_numar(QStringLiteral("anual_pe_x"),
-                             formateaza_data(event.data, QStringLiteral("dd mmmm")));
-    case 3:
-        return text_cu_numar(QStringLiteral("la_x_zile"), event.repetare);
-    case 4:
-        return text_cu_numar(QStringLiteral("la_x_sapt"), event.repetare);
-    case 5:
-        return text_cu_numar(QStringLiteral("la_x_luni"), event.repetare);
-    default:
-        return formateaza_data(event.data, QStringLiteral("dddd, dd mmmm yyyy"));
-    }
-}
 
 // The last occurrence of a recurring event that ended: its rhythm steps at most a few years, so
 // looking back over the years before the end date finds it.
@@ -44,7 +23,7 @@ QDate last_occurrence(const Event& event)
 // A one-off event whose date has passed, which the list leaves out when asked to.
 bool is_past_one_off(const Event& event, const QDate& today)
 {
-    return event.tip == 6 && event.data < today;
+    return event.tip == EventKind::kOnce && event.data < today;
 }
 
 } // namespace
@@ -70,7 +49,7 @@ ListContent ref_ev(Database& db, const QDate& today, bool hidePastOneOff)
         return a.denumire.compare(b.denumire, Qt::CaseInsensitive) < 0;
     });
     for (const Event& event : events) {
-        const bool oneOff = event.tip == 6;
+        const bool oneOff = event.tip == EventKind::kOnce;
         if (hidePastOneOff && is_past_one_off(event, today))
             continue;
         QDate next = urmatoarea_data_eveniment(event, today).date;
@@ -93,7 +72,7 @@ ListContent ref_ev(Database& db, const QDate& today, bool hidePastOneOff)
         row.name = event.denumire;
         row.grey = passed;
         row.cells = {ListCell{event.denumire, oneOff ? 16 : 20, {}, {}},
-                     ListCell{rhythm_text(event), -1, {}, {}}, ListCell{when, -1, days, {}}};
+                     ListCell{event_rhythm_short(event), -1, {}, {}}, ListCell{when, -1, days, {}}};
         content.rows.append(row);
     }
     sort_list_content(content, 2, false);

@@ -8,6 +8,7 @@
 #include "engine/dates.h"
 #include "notify/notices.h"
 #include "notify/scheduler.h"
+#include "records/contact.h"
 #include "store/connection.h"
 #include "ui/main/command_table.h"
 #include "ui/main/form0_private.h"
@@ -116,10 +117,7 @@ void Form0::mailToContact()
         return;
     QString address;
     try {
-        Statement query = open_database().prepare(QStringLiteral("SELECT mail FROM nume WHERE id = ?"));
-        query.bind(1, id);
-        if (query.next())
-            address = query.toText(0).trimmed();
+        address = read_contact(open_database(), id).mail.trimmed();
     } catch (const std::exception& error) {
         log(log_line(QStringLiteral("Eroare la citirea adresei de mail: ") +
                      QString::fromUtf8(error.what())));
@@ -143,10 +141,7 @@ void Form0::mailProfile()
         return;
     QString name;
     try {
-        Statement query = open_database().prepare(QStringLiteral("SELECT nume FROM nume WHERE id = ?"));
-        query.bind(1, id);
-        if (query.next())
-            name = query.toText(0);
+        name = contact_name(open_database(), id);
     } catch (const std::exception& error) {
         log(log_line(QStringLiteral("Eroare la citirea contactului: ") + QString::fromUtf8(error.what())));
         return;

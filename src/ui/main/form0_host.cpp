@@ -15,6 +15,8 @@
 #include "notify/scheduler.h"
 #include "notify/tray_icon.h"
 #include "notify/tray_warning_window.h"
+#include "records/upcoming_row.h"
+#include "records/usage_time.h"
 #include "store/connection.h"
 #include "ui/main/command_table.h"
 #include "ui/main/form0_private.h"
@@ -87,7 +89,7 @@ void Form0::seteaza_bara_status()
     timer.start();
     int count = 0;
     try {
-        count = static_cast<int>(open_database().scalar(QStringLiteral("SELECT count(*) FROM curent")));
+        count = count_curent(open_database());
     } catch (const std::exception& error) {
         log(log_line(QStringLiteral("Eroare la citirea listei curente: ") + QString::fromUtf8(error.what())));
     }

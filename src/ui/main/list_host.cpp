@@ -6,6 +6,8 @@
 #include "core/registry.h"
 #include "core/settings.h"
 #include "engine/dates.h"
+#include "records/calendar_reference.h"
+#include "records/upcoming_row.h"
 #include "store/connection.h"
 #include "ui/main/command_registry.h"
 #include "ui/main/contact_details_panel.h"
@@ -34,15 +36,15 @@ constexpr int kDefaultColumnWidth = 120;
 constexpr int kRowsMeasured = 200;
 constexpr int kWidestFittedColumn = 260;
 
-// Where a calendar reference leads: its letter and the tab of its list.
-int tab_of_reference(QChar letter)
+// The list a calendar reference leads to.
+int tab_of_reference(const CalendarReference& reference)
 {
-    switch (letter.toLatin1()) {
-    case 'C':
+    switch (reference.tip) {
+    case kCurentContact:
         return kTabContacts;
-    case 'S':
+    case kCurentHoliday:
         return kTabHolidays;
-    case 'E':
+    case kCurentEvent:
         return kTabEvents;
     default:
         return -1;
@@ -323,13 +325,11 @@ void ListHost::updateDetails()
 
 bool ListHost::focus_obiect(const QString& reference)
 {
-    if (reference.size() < 2)
+    const CalendarReference parsed = parse_calendar_reference(reference);
+    const int tab = tab_of_reference(parsed);
+    if (tab < 0)
         return false;
-    const int tab = tab_of_reference(reference.at(0));
-    bool ok = false;
-    const qint64 id = reference.mid(1).toLongLong(&ok);
-    if (tab < 0 || !ok)
-        return false;
+    const qint64 id = parsed.id;
     const bool changed = tab != tab_;
     showList(tab, id);
     if (changed)

@@ -4,10 +4,14 @@
 #include "core/clock.h"
 #include "core/language.h"
 #include "core/log.h"
-#include "core/settings.h"
 #include "engine/dates.h"
 #include "engine/holidays.h"
 #include "engine/tasks.h"
+#include "records/contact.h"
+#include "records/event.h"
+#include "records/holiday.h"
+#include "records/note.h"
+#include "records/task.h"
 #include "store/connection.h"
 #include "ui/main/command_registry.h"
 #include "ui/main/command_table.h"
@@ -20,7 +24,6 @@
 #include <QClipboard>
 #include <QDir>
 #include <QDirIterator>
-#include <QFileInfo>
 #include <QMenu>
 #include <QTableView>
 
@@ -266,8 +269,7 @@ void ListHost::sterge_contact()
     const qint64 id = selectedId();
     if (id == 0 || (tab_ != kTabContacts && tab_ != kTabAnniversaries))
         return;
-    const QDir sm(QDir(settings().user_dir).filePath(QStringLiteral("sm")));
-    const QString folder = sm.filePath(QStringLiteral("C") + QString::number(id));
+    const QString folder = contact_attachment_folder(id);
     int files = 0;
     qint64 bytes = 0;
     attachment_totals(folder, &files, &bytes);
@@ -279,15 +281,7 @@ void ListHost::sterge_contact()
     if (!confirmDelete(question))
         return;
     try {
-        Database& db = open_database();
-        Statement picture = db.prepare(QStringLiteral("SELECT poza FROM nume WHERE id=?"));
-        picture.bind(1, id);
-        const QString poza = picture.next() ? picture.toText(0) : QString();
-        db.run(QStringLiteral("DELETE FROM nume WHERE id=?"), id);
-        // The stored picture name is only trusted as a plain file name inside the attachment folder.
-        if (!poza.isEmpty() && poza != QLatin1String("-") && QFileInfo(poza).fileName() == poza)
-            QFile::remove(sm.filePath(poza));
-        QDir(folder).removeRecursively();
+        delete_contact(open_database(), id);
         log(log_line(QStringLiteral("Sters contactul ") + QString::number(id)));
     } catch (const std::exception& error) {
         log(log_line(QStringLiteral("Eroare la stergerea contactului: ") + QString::fromUtf8(error.what())));
@@ -303,7 +297,7 @@ void ListHost::sterge_eveniment()
     if (!confirmDelete(text_cu_numar(QStringLiteral("esti_sigur_stergi_ev"), selectedName())))
         return;
     try {
-        open_database().run(QStringLiteral("DELETE FROM eveniment_tx WHERE id=?"), id);
+        delete_event(open_database(), id);
     } catch (const std::exception& error) {
         log(log_line(QStringLiteral("Eroare la stergerea evenimentului: ") +
                      QString::fromUtf8(error.what())));
@@ -325,7 +319,7 @@ void ListHost::sterge_sarbatoare()
         }
         if (!confirmDelete(text_cu_numar(QStringLiteral("esti_sigur_stergi_sarb"), selectedName())))
             return;
-        open_database().run(QStringLiteral("DELETE FROM sarbatori WHERE id=?"), id);
+        delete_holiday(open_database(), id);
     } catch (const std::exception& error) {
         log(log_line(QStringLiteral("Eroare la stergerea sarbatorii: ") + QString::fromUtf8(error.what())));
         return;
@@ -340,7 +334,7 @@ void ListHost::sterge_toate_sarb()
     if (!confirmDelete(lang(QStringLiteral("msg_sterge_toate_sarb"))))
         return;
     try {
-        open_database().execute(QStringLiteral("DELETE FROM sarbatori"));
+        delete_all_holidays(open_database());
     } catch (const std::exception& error) {
         log(log_line(QStringLiteral("Eroare la stergerea sarbatorilor: ") + QString::fromUtf8(error.what())));
     }
@@ -355,7 +349,7 @@ void ListHost::sterge_nota()
     if (!confirmDelete(text_cu_numar(QStringLiteral("esti_sigur_stergi_nota"), selectedName())))
         return;
     try {
-        open_database().run(QStringLiteral("DELETE FROM notes WHERE id=?"), id);
+        delete_note(open_database(), id);
     } catch (const std::exception& error) {
         log(log_line(QStringLiteral("Eroare la stergerea notei: ") + QString::fromUtf8(error.what())));
     }
@@ -433,7 +427,7 @@ void ListHost::changeTaskStatus(int status, int completed)
         Database& db = open_database();
         if (completed < 0) {
             // A status of its own keeps the percentage, except the two that say it outright.
-            completed = int(db.scalar(QStringLiteral("SELECT completed FROM todo WHERE id=?"), id));
+            completed = read_task(db, id).completed;
             if (status == kCompleted)
                 completed = 100;
             else if (status == kWaiting)

@@ -3,7 +3,7 @@
 #include "core/log.h"
 #include "engine/tasks.h"
 #include "store/connection.h"
-#include "store/usage_time.h"
+#include "records/usage_time.h"
 #include "ui/main/form0.h"
 #include "ui/main/list_host.h"
 

@@ -5,6 +5,7 @@
 #include "core/log.h"
 #include "engine/dates.h"
 #include "engine/upcoming.h"
+#include "records/calendar_reference.h"
 #include "store/connection.h"
 #include "ui/main/command_registry.h"
 #include "ui/main/command_table.h"
@@ -21,48 +22,6 @@
 namespace pinvara {
 
 namespace {
-
-QString reference_letter(int tip)
-{
-    switch (tip) {
-    case kCurentContact:
-        return QStringLiteral("C");
-    case kCurentHoliday:
-        return QStringLiteral("S");
-    case kCurentEvent:
-        return QStringLiteral("E");
-    default:
-        return QString();
-    }
-}
-
-// The name of the record a reference points to; empty when the record is gone.
-QString reference_name(Database& db, const QString& reference)
-{
-    if (reference.size() < 2)
-        return QString();
-    bool ok = false;
-    const qint64 id = reference.mid(1).toLongLong(&ok);
-    if (!ok)
-        return QString();
-    QString sql;
-    switch (reference.at(0).toLatin1()) {
-    case 'C':
-        sql = QStringLiteral("SELECT nume FROM nume WHERE id=?");
-        break;
-    case 'S':
-        sql = QStringLiteral("SELECT denumire FROM sarbatori WHERE id=?");
-        break;
-    case 'E':
-        sql = QStringLiteral("SELECT denumire FROM eveniment_tx WHERE id=?");
-        break;
-    default:
-        return QString();
-    }
-    Statement statement = db.prepare(sql);
-    statement.bind(1, id);
-    return statement.next() ? statement.toText(0) : QString();
-}
 
 QAction* add_command(QMenu* menu, int id, const QString& text)
 {
@@ -127,12 +86,12 @@ void MonthCalendar::prepareMonth()
         return;
     }
     for (const CurentRow& row : rows) {
-        const QString letter = reference_letter(row.tip);
+        const QString reference = calendar_reference(row.tip, row.id);
         // Yearly items keep the year they were stored with: only day and month are compared.
-        if (letter.isEmpty() || !row.data.isValid() || row.data.month() != displayedMonth())
+        if (reference.isEmpty() || !row.data.isValid() || row.data.month() != displayedMonth())
             continue;
         const int day = row.data.day();
-        references_[day].append(letter + QString::number(row.id));
+        references_[day].append(reference);
         tooltips_[day].append(row.tip == kCurentContact
                                   ? text_cu_numar(QStringLiteral("aniversarea_lui_x"), row.nume)
                                   : row.nume);
@@ -201,7 +160,7 @@ QMenu* MonthCalendar::buildDayMenu(int day, QWidget* parent)
         for (const QString& reference : refs) {
             QString name;
             try {
-                name = reference_name(open_database(), reference);
+                name = calendar_reference_name(open_database(), reference);
             } catch (const std::exception&) {
                 // A reference whose record cannot be read gives an entry without a name.
             }

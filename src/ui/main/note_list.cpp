@@ -2,7 +2,7 @@
 
 #include "core/language.h"
 #include "engine/dates.h"
-#include "store/database.h"
+#include "records/note.h"
 
 namespace pinvara {
 
@@ -14,14 +14,12 @@ ListContent ref_notes(Database& db, const QDate& today)
     content.columns = {ListColumn{QStringLiteral("Data"), lang(QStringLiteral("titlu_titlu")), -1},
                        ListColumn{QStringLiteral("NXV"), lang(QStringLiteral("titlu_creat")), -1},
                        ListColumn{QStringLiteral("SZE"), lang(QStringLiteral("titlu_dimensiune")), -1}};
-    Statement statement =
-        db.prepare(QStringLiteral("SELECT id, titlu, length(textnota), datainreg FROM notes ORDER BY id"));
-    while (statement.next()) {
+    for (const NoteListEntry& note : read_note_list(db)) {
         ListRow row;
-        row.id = statement.toInt64(0);
-        row.name = statement.toText(1);
-        const qint64 length = statement.toInt64(2);
-        const QDate created = statement.toDate(3);
+        row.id = note.id;
+        row.name = note.titlu;
+        const qint64 length = note.length;
+        const QDate created = note.created;
         ListCell createdCell;
         if (created.isValid()) {
             createdCell.text = date_with_distance(created, today);

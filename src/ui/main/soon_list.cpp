@@ -3,6 +3,7 @@
 #include "core/language.h"
 #include "engine/dates.h"
 #include "engine/upcoming.h"
+#include "records/contact.h"
 #include "store/database.h"
 #include "ui/main/age_text.h"
 
@@ -14,12 +15,12 @@ namespace {
 // else the age today plus one. 0 when the birth year is unknown.
 int age_reached(Database& db, qint64 id, int daysAway, const QDate& today)
 {
-    Statement statement = db.prepare(QStringLiteral("SELECT an, data FROM nume WHERE id=?"));
-    statement.bind(1, id);
-    if (!statement.next())
+    bool found = false;
+    const ContactBirthday contact = read_contact_birthday(db, id, &found);
+    if (!found)
         return 0;
-    const int year = statement.toText(0).trimmed().toInt();
-    const QDate stored = statement.toDate(1);
+    const int year = contact.an.trimmed().toInt();
+    const QDate stored = contact.data;
     if (year <= 0 || !stored.isValid())
         return 0;
     const QDate birth = day_month_in_year(stored, year);

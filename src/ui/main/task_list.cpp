@@ -2,7 +2,7 @@
 
 #include "core/language.h"
 #include "engine/dates.h"
-#include "store/database.h"
+#include "records/task.h"
 
 namespace pinvara {
 
@@ -17,20 +17,16 @@ ListContent ref_todo(Database& db, const QDate& today)
         ListColumn{QStringLiteral("SZE"), lang(QStringLiteral("titlu_ultima_data_terminat")), -1},
         ListColumn{QStringLiteral("LST"), QString(), -1}};
     const QDate never(2000, 1, 1);
-    // Grouped by list; within a list by status, as the tasks were always read.
-    Statement statement = db.prepare(QStringLiteral(
-        "SELECT id, nume, status, completed, ultima_data, alert_task, repetare, nume_lista FROM todo "
-        "WHERE afiseaza<>0 ORDER BY nume_lista COLLATE NOCASE, status, id"));
-    while (statement.next()) {
+    for (const TaskListEntry& task : read_shown_tasks(db)) {
         ListRow row;
-        row.id = statement.toInt64(0);
-        row.name = statement.toText(1);
-        row.group = statement.toText(7);
-        const int status = statement.toInt(2);
-        const int completed = statement.toInt(3);
-        const QDate last = statement.toDate(4);
-        const bool alert = statement.toInt(5) != 0;
-        const bool recurring = statement.toInt(6) != 0;
+        row.id = task.id;
+        row.name = task.nume;
+        row.group = task.nume_lista;
+        const int status = task.status;
+        const int completed = task.completed;
+        const QDate last = task.ultima_data;
+        const bool alert = task.alert_task != 0;
+        const bool recurring = task.repetare;
         QString statusText = lang(QStringLiteral("todo_status_") + QString::number(status));
         if (status == 2)
             statusText += QStringLiteral(" (") + QString::number(completed) + QStringLiteral("%)");

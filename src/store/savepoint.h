@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/database.h"
+#include "database.h"
 
 namespace pinvara {
 
@@ -9,13 +9,13 @@ namespace pinvara {
 // back), and on its own it is a transaction of its own.
 class Savepoint {
 public:
-    explicit Savepoint(Database& db) : db_(db) { db_.execute("SAVEPOINT engine_work"); }
+    explicit Savepoint(Database& db) : db_(db) { db_.execute("SAVEPOINT unit_of_work"); }
     ~Savepoint()
     {
         if (open_) {
             try {
-                db_.execute("ROLLBACK TO engine_work");
-                db_.execute("RELEASE engine_work");
+                db_.execute("ROLLBACK TO unit_of_work");
+                db_.execute("RELEASE unit_of_work");
             } catch (const DatabaseError&) {
             }
         }
@@ -24,7 +24,7 @@ public:
     Savepoint& operator=(const Savepoint&) = delete;
     void release()
     {
-        db_.execute("RELEASE engine_work");
+        db_.execute("RELEASE unit_of_work");
         open_ = false;
     }
 

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "store/database.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+namespace pinvara {
+
+// The rhythm of an event, stored in eveniment_tx.tip as 0..6.
+enum class EventKind : int {
+    kWeekly = 0,
+    kMonthly = 1,
+    kYearly = 2,
+    kEveryNDays = 3,
+    kEveryNWeeks = 4,
+    kEveryNMonths = 5,
+    kOnce = 6
+};
+
+// The kind of a stored number. A number outside 0..6 is read as a one-off event: it never repeats,
+// which is how such a row has always been treated.
+EventKind event_kind_from_stored(int value);
+int stored_event_kind(EventKind kind);
+// Kinds 0-5 repeat; kind 6 is held once.
+bool event_kind_repeats(EventKind kind);
+
+// One row of table eveniment_tx.
+struct Event {
+    qint64 id = 0;
+    QString denumire;
+    QDate data; // the first date
+    EventKind tip = EventKind::kOnce;
+    int repetare = 0; // the n of kinds 3-5
+    QString descriere = QStringLiteral("-");
+    int alarma = 0; // days of notice
+    QDate data_sf;  // the end date, used when are_sf is set
+    bool are_sf = false;
+
+    bool operator==(const Event&) const = default;
+};
+
+// An unknown id gives an empty record and *found false.
+Event read_event(Database& db, qint64 id, bool* found = nullptr);
+// Every event, by id.
+QList<Event> read_events(Database& db);
+// The event's name; empty when the record is gone.
+QString event_name(Database& db, qint64 id);
+int count_events(Database& db);
+
+// Writes every column but the id and returns the new id. An end date never set is stored as the
+// column's default (1 January 1980).
+qint64 insert_event(Database& db, const Event& event);
+// Writes every column of the row with the record's id; false when there is no such row.
+bool update_event(Database& db, const Event& event);
+bool delete_event(Database& db, qint64 id);
+
+// Walks the rhythm of every event without its name and description: the builders look at every
+// event at each refresh, and only the few that fall due need their name.
+class EventRhythms {
+public:
+    explicit EventRhythms(Database& db);
+    // Fills the rhythm fields (id, data, tip, repetare, alarma, data_sf, are_sf) of the next event.
+    bool next(Event& event);
+    // The name of the event last read by next().
+    QString name() const;
+
+private:
+    Statement read_;
+};
+
+} // namespace pinvara

@@ -1,0 +1,93 @@
+#include "upcoming_row.h"
+
+namespace pinvara {
+
+namespace {
+
+// The year part that replaces the stored year 2000 of a birthday: "yyyy" || "-MM-DD".
+QString year_text(int year)
+{
+    return QString::asprintf("%04d", year);
+}
+
+} // namespace
+
+QList<CurentRow> read_curent(Database& db)
+{
+    QList<CurentRow> rows;
+    // Ties broken by kind and name, so that every reader sees the same order.
+    Statement read = db.prepare("SELECT nume, data, id, tip, extra FROM curent ORDER BY data, tip, nume, id");
+    while (read.next()) {
+        CurentRow row;
+        row.nume = read.toText(0);
+        row.data = read.toDate(1);
+        row.id = read.toInt64(2);
+        row.tip = read.toInt(3);
+        row.extra = read.toText(4);
+        rows.append(row);
+    }
+    return rows;
+}
+
+int count_curent(Database& db)
+{
+    return int(db.scalar("SELECT count(*) FROM curent"));
+}
+
+void insert_curent_row(Database& db, const CurentRow& row)
+{
+    db.run("INSERT INTO curent (nume, data, id, tip, extra) VALUES (?1, ?2, ?3, ?4, ?5)", row.nume, row.data,
+           row.id, row.tip, row.extra.isNull() ? QString("") : row.extra);
+}
+
+void clear_curent(Database& db)
+{
+    db.execute("DELETE FROM curent");
+}
+
+CurentWriter::CurentWriter(Database& db)
+    : insert_(db.prepare("INSERT INTO curent (nume, data, id, tip, extra) VALUES (?1, ?2, ?3, ?4, '')"))
+{
+}
+
+void CurentWriter::add(const QString& nume, const QDate& data, qint64 id, int tip)
+{
+    insert_.reset();
+    insert_.bind(1, nume).bind(2, data).bind(3, id).bind(4, tip);
+    insert_.exec();
+}
+
+void insert_curent_birthdays_in_notice(Database& db, const QDate& from, const QDate& to, int year,
+                                       const QDate& except, const QDate& noticeBy)
+{
+    // An empty text never equals a stored date, so without `except` no row is left out.
+    db.run("INSERT INTO curent (nume, data, id, tip) SELECT nume, ?2 || substr(data, 5), id, 1 FROM nume"
+           " WHERE aniversare <> 0 AND alarma <= ?5 AND data >= ?1 AND data <= ?4 AND data <> ?3",
+           from, year_text(year), except.isValid() ? sql_date(except) : QString(""), to, noticeBy.isValid() ? noticeBy : from);
+}
+
+void insert_curent_birthdays_stored_on(Database& db, const QDate& stored, const QDate& noticeBy,
+                                       const QDate& shownOn)
+{
+    db.run("INSERT INTO curent (nume, data, id, tip) SELECT nume, ?2, id, 1 FROM nume"
+           " WHERE aniversare <> 0 AND data = ?3 AND alarma <= ?1",
+           noticeBy, shownOn, stored);
+}
+
+void insert_curent_birthdays_stored_between(Database& db, const QDate& from, const QDate& to, int year,
+                                            const QDate& leapDay, const QDate& leapDayShown)
+{
+    db.run("INSERT INTO curent (nume, data, id, tip) SELECT nume,"
+           " CASE WHEN data = ?4 THEN ?5 ELSE ?3 || substr(data, 5) END, id, 1 FROM nume"
+           " WHERE aniversare <> 0 AND data >= ?1 AND data < ?2",
+           from, to, year_text(year), leapDay, leapDayShown);
+}
+
+void insert_curent_task_alerts(Database& db, const QDate& shownOn)
+{
+    db.run("INSERT INTO curent (nume, data, id, tip, extra) SELECT nume, ?1, id, 4, CAST(status AS TEXT)"
+           " FROM todo WHERE alert_task <> 0 AND (status = 1 OR (status = 2 AND alert_task = 1))",
+           shownOn);
+}
+
+} // namespace pinvara
