@@ -1,22 +1,17 @@
-// Pinvara: its own command-line tools run first and never start the window; then one instance per
-// user, then start-up.
+// pinvara: answers its terminal commands in a process that loads only Qt Core and the database
+// libraries; every other start is the windowed program's, which takes this process over.
 #include "app/agenda.h"
-#include "app/session_watch.h"
-#include "app/startup.h"
 #include "core/registry.h"
 #include "core/version.h"
 #include "platform/settings_store.h"
-#include "platform/single_instance.h"
-#include "ui/main/form0.h"
-#include "ui/main/startup_ui.h"
+#include "platform/windowed_program.h"
 
-#include <QApplication>
 #include <QCoreApplication>
-#include <QGuiApplication>
-#include <QSessionManager>
+#include <QStringList>
 
+#include <cerrno>
 #include <cstdio>
-#include <memory>
+#include <cstring>
 
 namespace {
 
@@ -28,11 +23,12 @@ QStringList argumentsOf(int argc, char** argv)
     return arguments;
 }
 
-// Our own options start with "--"; they need no display.
-bool asksForTool(const QStringList& arguments)
+// Our own options start with "--"; Qt's (-platform, -session) and the hand-over words go to the
+// windowed program.
+bool asksForTool(int argc, char** argv)
 {
-    for (const QString& argument : arguments) {
-        if (argument.startsWith("--"))
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--", 2) == 0)
             return true;
     }
     return false;
@@ -54,31 +50,15 @@ int runTool(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    if (!asksForTool(argc, argv)) {
+        pinvara::start_windowed_program(argv);
+        // Still here: the windowed program is missing or cannot be run. The system's own words say
+        // why, after the file that was tried.
+        const int error = errno;
+        std::fprintf(stderr, "pinvara: %s: %s\n", pinvara::windowed_program_path(argv[0]).c_str(),
+                     std::strerror(error));
+        return 127;
+    }
     pinvara::registry::setUserStore(pinvara::open_user_settings);
-    if (asksForTool(argumentsOf(argc, argv)))
-        return runTool(argc, argv);
-
-    QApplication app(argc, argv);
-    QApplication::setApplicationName("Pinvara");
-    QApplication::setApplicationDisplayName(pinvara::app_title());
-    QApplication::setApplicationVersion(pinvara::app_version());
-    // Closing the main window only hides it; the session ends by the exit command.
-    QApplication::setQuitOnLastWindowClosed(false);
-
-    pinvara::StartupWidgets ui;
-    pinvara::SingleInstance instance;
-    std::unique_ptr<pinvara::Form0> window;
-    pinvara::Startup startup(ui, instance, [&window]() -> pinvara::MainWindowSeam* {
-        window = std::make_unique<pinvara::Form0>();
-        return window.get();
-    });
-    pinvara::SessionWatch sessionWatch(app);
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &sessionWatch,
-                     [&sessionWatch](QSessionManager&) { sessionWatch.desktopAskedToSave(); });
-
-    // Qt's own options (-platform, ...) are taken out of the arguments by QApplication.
-    const pinvara::StartupResult result = startup.Main(QApplication::arguments().mid(1));
-    if (!result.running)
-        return result.exitCode;
-    return QApplication::exec();
+    return runTool(argc, argv);
 }

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <utility>
+
 class HandOverProcessTest : public QObject {
     Q_OBJECT
 private slots:
@@ -14,11 +16,18 @@ private slots:
     {
         QVERIFY(home_.isValid());
         QDir(home_.path()).mkpath("run");
-        QFile::setPermissions(home_.filePath("run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        // A copy of the program of its own, so that its log lands beside it in this folder.
+        QFile::setPermissions(home_.filePath("run"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        // A copy of the program of its own, so that its log lands beside it in this folder: the
+        // `pinvara` users start and the windowed program it hands over to.
         QDir(home_.path()).mkpath("bin");
-        QVERIFY(QFile::copy(PINVARA_BINARY, program()));
-        QFile::setPermissions(program(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        for (const auto& [from, to] :
+             {std::pair{PINVARA_BINARY, program()},
+              std::pair{PINVARA_WINDOW_BINARY, home_.filePath("bin/pinvara-window")}}) {
+            QVERIFY(QFile::copy(from, to));
+            QFile::setPermissions(to,
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        }
 
         first_.setProcessEnvironment(environment());
         first_.setProcessChannelMode(QProcess::ForwardedErrorChannel);

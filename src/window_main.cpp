@@ -1,0 +1,44 @@
+// The windowed program, started by the `pinvara` front for everything that is not a terminal
+// command: one instance per user, then start-up.
+#include "app/session_watch.h"
+#include "app/startup.h"
+#include "core/registry.h"
+#include "core/version.h"
+#include "platform/settings_store.h"
+#include "platform/single_instance.h"
+#include "ui/main/form0.h"
+#include "ui/main/startup_ui.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QSessionManager>
+
+#include <memory>
+
+int main(int argc, char** argv)
+{
+    pinvara::registry::setUserStore(pinvara::open_user_settings);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Pinvara");
+    QApplication::setApplicationDisplayName(pinvara::app_title());
+    QApplication::setApplicationVersion(pinvara::app_version());
+    // Closing the main window only hides it; the session ends by the exit command.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    pinvara::StartupWidgets ui;
+    pinvara::SingleInstance instance;
+    std::unique_ptr<pinvara::Form0> window;
+    pinvara::Startup startup(ui, instance, [&window]() -> pinvara::MainWindowSeam* {
+        window = std::make_unique<pinvara::Form0>();
+        return window.get();
+    });
+    pinvara::SessionWatch sessionWatch(app);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &sessionWatch,
+                     [&sessionWatch](QSessionManager&) { sessionWatch.desktopAskedToSave(); });
+
+    // Qt's own options (-platform, ...) are taken out of the arguments by QApplication.
+    const pinvara::StartupResult result = startup.Main(QApplication::arguments().mid(1));
+    if (!result.running)
+        return result.exitCode;
+    return QApplication::exec();
+}
