@@ -97,7 +97,11 @@ void BM_convert_to_large_pages(benchmark::State& state)
     }
     close_database();
 }
-BENCHMARK(BM_convert_to_large_pages)->Arg(100000)->ArgName("contacts")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_convert_to_large_pages)
+    ->Arg(100000)
+    ->ArgName("contacts")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace
 

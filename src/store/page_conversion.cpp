@@ -111,8 +111,11 @@ PageConversion convert_to_large_pages(const QString& userDir, const CopyWritten&
         Database& db = open_database();
         if (db.pageSize() >= kDatabasePageSize)
             return PageConversion::NotNeeded;
-        // A copy left by a start that stopped half-way is never used.
+        // A copy left by a start that stopped half-way is never used. (A folder made before "temp"
+        // existed gains it.)
         remove_database_files(copy);
+        if (QDir(userDir).mkpath("temp"))
+            restrict_to_owner(QDir(userDir).filePath("temp"));
         // The export reads the file and its write-ahead log alike; written back first, the old file
         // alone is what a failure leaves in use.
         if (!db.checkpoint())
@@ -120,7 +123,12 @@ PageConversion convert_to_large_pages(const QString& userDir, const CopyWritten&
         QByteArray key = keyWithSalt(db.path(), passphrase);
         if (key.isEmpty())
             return failed(copy, "cheia nu a putut fi citita");
-        exportCopy(db, copy, key);
+        try {
+            exportCopy(db, copy, key);
+        } catch (const DatabaseError&) {
+            key.fill('\0');
+            throw;
+        }
         key.fill('\0');
         if (copyWritten)
             copyWritten(copy);

@@ -342,7 +342,8 @@ private slots:
             QCOMPARE(env_->logText().contains("nu a putut fi trecuta la pagini de 4 KiB"), tempIsAFile);
         }
         close_database();
-        QCOMPARE(test::page_size_of_file(path, "jzk"), tempIsAFile ? kOldDatabasePageSize : kDatabasePageSize);
+        QCOMPARE(test::page_size_of_file(path, "jzk"),
+                 tempIsAFile ? kOldDatabasePageSize : kDatabasePageSize);
         if (tempIsAFile)
             return;
         Run later(*env_);

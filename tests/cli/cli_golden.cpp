@@ -1,8 +1,8 @@
 // Runs the agenda command line against a fixture database and compares what it prints with the
 // expected text kept beside the test. Also checks that the run left the database file untouched.
 //
-// cli_golden PROGRAM FIXTURE.sql EXPECTED.txt|- [--exit CODE] [--no-database|--corrupt-database] [--old-pages]
-//            -- ARGUMENTS...
+// cli_golden PROGRAM FIXTURE.sql EXPECTED.txt|- [--exit CODE] [--no-database|--corrupt-database]
+//            [--old-pages] -- ARGUMENTS...
 // --old-pages: the fixture database has the 1 KiB pages of databases made before the 4 KiB ones.
 // With PINVARA_UPDATE_GOLDEN=1 in the environment the expected file is rewritten instead.
 #include "store/database.h"

@@ -100,8 +100,8 @@ TEST(PageSize, OldPageDatabaseOpensWhateverItsLength)
             auto db = Database::open(path, "jzk");
             // Bounded: each row of 700 bytes adds a page or two, so the length reaches either
             // remainder within a few rows.
-            for (int i = 0; i < 40 && (QFileInfo(path).size() % kDatabasePageSize == 0) != lengthOfWholeLargePages;
-                 ++i)
+            for (int i = 0;
+                 i < 40 && (QFileInfo(path).size() % kDatabasePageSize == 0) != lengthOfWholeLargePages; ++i)
                 db->run("INSERT INTO notes (titlu, textnota) VALUES ('filler', ?1)", QString(700, 'f'));
         }
         ASSERT_EQ(QFileInfo(path).size() % kDatabasePageSize == 0, lengthOfWholeLargePages);

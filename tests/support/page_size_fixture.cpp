@@ -35,7 +35,8 @@ int page_size_of_file(const QString& path, const QString& key)
         sqlite3_key(db, secret.constData(), static_cast<int>(secret.size()));
         const QByteArray pragma = "PRAGMA cipher_page_size = " + QByteArray::number(size);
         sqlite3_exec(db, pragma.constData(), nullptr, nullptr, nullptr);
-        const bool opens = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK;
+        const bool opens =
+            sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK;
         sqlite3_close(db);
         if (opens)
             return size;
