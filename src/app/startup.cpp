@@ -16,6 +16,7 @@
 #include "platform/single_instance.h"
 #include "platform/system_memory.h"
 #include "store/connection.h"
+#include "store/page_conversion.h"
 #include "store/schema_check.h"
 #include "store/user_folder.h"
 #include "store/user_password.h"
@@ -203,6 +204,10 @@ bool Startup::prepareDatabase()
         check = check_database();
     }
     start_.replacedDatabase = replaced;
+    // Once per database: a converted one is not converted again. A failed conversion leaves the old
+    // database in use and the start goes on.
+    if (check == DatabaseCheck::Usable && convert_to_large_pages(userDir) == PageConversion::Failed)
+        check = check_database();
     switch (check) {
     case DatabaseCheck::Usable:
         return true;

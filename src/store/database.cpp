@@ -6,6 +6,8 @@
 
 #include <QFileInfo>
 
+#include <array>
+
 namespace pinvara {
 
 namespace {
@@ -15,6 +17,18 @@ namespace {
     const QString message =
         db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
     throw DatabaseError(context + ": " + message, rc);
+}
+
+// The engine reads a file only with the page size it is told, and cannot find it out itself: files
+// made before the 4 KiB pages have 1 KiB pages until the start converts them. A file's length is a
+// whole number of its pages, so a length that 4 KiB does not divide is tried with 1 KiB first; a
+// failed try costs one page read, no key derivation.
+std::array<int, 2> pageSizesToTry(const QString& path)
+{
+    const qint64 length = QFileInfo(path).size();
+    if (length % kDatabasePageSize != 0)
+        return {kOldDatabasePageSize, kDatabasePageSize};
+    return {kDatabasePageSize, kOldDatabasePageSize};
 }
 
 // key: a passphrase, or a derived key in the engine's "x'<hex>'" form.
@@ -28,12 +42,22 @@ sqlite3* openHandle(const QString& path, const QByteArray& key, int flags)
         throw DatabaseError("Cannot open " + path + ": " + message, rc);
     }
     sqlite3_key(db, key.constData(), static_cast<int>(key.size()));
-    // A wrong key is not reported by the key call; the first read of the schema fails instead.
-    char* error = nullptr;
-    const int check = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &error);
-    if (check != SQLITE_OK) {
-        const QString message = QString::fromUtf8(error ? error : "");
+    // A wrong key or page size is not reported by the key call; the first read of the schema fails
+    // instead. The same connection is told the other page size and reads again: the key is kept, so
+    // a passphrase is not derived twice.
+    int check = SQLITE_OK;
+    QString message;
+    for (const int pageSize : pageSizesToTry(path)) {
+        const QByteArray pragma = "PRAGMA cipher_page_size = " + QByteArray::number(pageSize);
+        sqlite3_exec(db, pragma.constData(), nullptr, nullptr, nullptr);
+        char* error = nullptr;
+        check = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &error);
+        message = QString::fromUtf8(error ? error : "");
         sqlite3_free(error);
+        if (check == SQLITE_OK)
+            break;
+    }
+    if (check != SQLITE_OK) {
         sqlite3_close(db);
         throw DatabaseError("Not a database of ours (" + message + "): " + path, check);
     }
@@ -373,6 +397,11 @@ bool Database::hasColumn(const QString& table, const QString& column)
             return true;
     }
     return false;
+}
+
+int Database::pageSize()
+{
+    return static_cast<int>(scalar("PRAGMA page_size"));
 }
 
 qint64 Database::lastInsertId() const

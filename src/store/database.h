@@ -33,6 +33,11 @@ QDateTime parse_sql_date_time(const QString& text);
 
 class Database;
 
+// The page size of new database files. Files made before it have the engine's former default of
+// 1 KiB and are read as they are; the start converts the user's database once.
+constexpr int kDatabasePageSize = 4096;
+constexpr int kOldDatabasePageSize = 1024;
+
 // One prepared statement; values are always bound, never spliced into the text.
 class Statement {
 public:
@@ -108,7 +113,7 @@ public:
     // by the first statement). Throws DatabaseError when the file is missing, not a database of
     // this engine or the key does not fit.
     static std::unique_ptr<Database> open(const QString& path, const QString& key);
-    // Creates (or opens) a file, encrypted with the key.
+    // Creates (or opens) a file, encrypted with the key; a new file has pages of kDatabasePageSize.
     static std::unique_ptr<Database> create(const QString& path, const QString& key);
 
     Statement prepare(const QString& sql);
@@ -129,6 +134,8 @@ public:
         return statement.next() ? statement.toInt64(0) : 0;
     }
     bool hasColumn(const QString& table, const QString& column);
+    // The size of the file's pages in bytes.
+    int pageSize();
 
     qint64 lastInsertId() const;
     // Re-encrypts the file under a new key (the salt stays) and drops the cached derived key.

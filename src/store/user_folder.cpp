@@ -137,6 +137,28 @@ SwapFiles swapFiles(const QString& userDir)
 }
 } // namespace
 
+namespace {
+// Puts `replacement` in the place of the database, keeping the old one (with its sidecars) as
+// "temp/main.pva.old". On a failure the old database stays where it was.
+bool putInPlace(const SwapFiles& files, const QString& replacement)
+{
+    removeDatabaseFiles(files.previous);
+    const bool hadDatabase = QFileInfo::exists(files.database);
+    if (hadDatabase && !moveDatabaseFiles(files.database, files.previous))
+        return false;
+    // Sidecars of no database (the old one's moved with it) must not meet the replacement.
+    for (const char* suffix : kSidecars)
+        QFile::remove(files.database + suffix);
+    if (!QFile::rename(replacement, files.database)) {
+        if (hadDatabase)
+            moveDatabaseFiles(files.previous, files.database);
+        return false;
+    }
+    restrict_to_owner(files.database);
+    return true;
+}
+} // namespace
+
 bool swap_replacement_database(const QString& userDir)
 {
     const SwapFiles files = swapFiles(userDir);
@@ -149,23 +171,32 @@ bool swap_replacement_database(const QString& userDir)
     }
     if (!QFileInfo(files.replacement).isFile())
         return false;
-    removeDatabaseFiles(files.previous);
-    const bool hadDatabase = QFileInfo::exists(files.database);
-    if (hadDatabase && !moveDatabaseFiles(files.database, files.previous)) {
+    if (!putInPlace(files, files.replacement)) {
         log(log_line("Nu am putut inlocui baza de date cu cea restaurata"));
         return false;
     }
-    // Sidecars of no database (the old one's moved with it) must not meet the replacement.
-    for (const char* suffix : kSidecars)
-        QFile::remove(files.database + suffix);
-    if (!QFile::rename(files.replacement, files.database)) {
-        if (hadDatabase)
-            moveDatabaseFiles(files.previous, files.database);
-        log(log_line("Nu am putut inlocui baza de date cu cea restaurata"));
-        return false;
-    }
-    restrict_to_owner(files.database);
     return true;
+}
+
+bool swap_in_database(const QString& userDir, const QString& replacement)
+{
+    close_database();
+    return QFileInfo(replacement).isFile() && putInPlace(swapFiles(userDir), replacement);
+}
+
+bool restore_previous_database(const QString& userDir)
+{
+    const SwapFiles files = swapFiles(userDir);
+    close_database();
+    if (!QFileInfo::exists(files.previous))
+        return false;
+    removeDatabaseFiles(files.database);
+    return moveDatabaseFiles(files.previous, files.database);
+}
+
+void remove_database_files(const QString& path)
+{
+    removeDatabaseFiles(path);
 }
 
 void keep_replacement_database(const QString& userDir)

@@ -26,6 +26,18 @@ void keep_replacement_database(const QString& userDir);
 // database then still waits in "temp".
 bool reject_replacement_database(const QString& userDir);
 
+// Puts the database file `replacement` in the place of "main.pva" by renames, keeping the old
+// database as "temp/main.pva.old" like swap_replacement_database(); keep_replacement_database() or
+// restore_previous_database() follows once the new one is checked. False when a rename failed: the
+// old database is then still in place.
+bool swap_in_database(const QString& userDir, const QString& replacement);
+// The database put in place cannot be used: it is deleted and "temp/main.pva.old" comes back. False
+// when there was no old database or it could not be moved back (a later start brings it back).
+bool restore_previous_database(const QString& userDir);
+
+// Deletes a database file and the engine's files beside it.
+void remove_database_files(const QString& path);
+
 // Files and folders of the user folder are readable by the user alone.
 void restrict_to_owner(const QString& path);
 

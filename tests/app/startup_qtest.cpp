@@ -9,6 +9,7 @@
 #include "store/connection.h"
 #include "store/database.h"
 #include "store/user_password.h"
+#include "support/page_size_fixture.h"
 #include "support/test_environment.h"
 
 #include <QCryptographicHash>
@@ -301,6 +302,56 @@ private slots:
         Run again(*env_);
         QVERIFY(again.main().running);
         QCOMPARE(open_database().scalar("SELECT db_ver FROM db_ver"), 5);
+    }
+
+    // A database of the former 1 KiB pages is converted at the first start, and only then; when the
+    // conversion cannot be done the start goes on with the old database.
+    void databaseOfSmallPagesIsConvertedOnceAtStart_data()
+    {
+        QTest::addColumn<bool>("tempIsAFile");
+        QTest::newRow("converted") << false;
+        QTest::newRow("temp is a file: the old database stays") << true;
+    }
+    void databaseOfSmallPagesIsConvertedOnceAtStart()
+    {
+        QFETCH(bool, tempIsAFile);
+        {
+            Run first(*env_);
+            QVERIFY(first.main().running);
+        }
+        close_database();
+        const QDir folder(userFolder(*env_));
+        const QString path = folder.filePath("main.pva");
+        QVERIFY(QFile::rename(path, folder.filePath("large.pva")));
+        test::copy_with_page_size(folder.filePath("large.pva"), path, "jzk", kOldDatabasePageSize);
+        Database::open(path, "jzk")->execute("INSERT INTO notes (titlu, textnota) VALUES ('mine', 'x')");
+        QCOMPARE(test::page_size_of_file(path, "jzk"), kOldDatabasePageSize);
+        if (tempIsAFile) {
+            QVERIFY(folder.rmdir("temp"));
+            writeFile(folder.filePath("temp"), "not a folder");
+        }
+        const QString converted = "trecuta la pagini de 4 KiB in";
+        {
+            Run again(*env_);
+            QVERIFY(again.main().running);
+            QVERIFY(again.ui.fatalText.isEmpty());
+            QCOMPARE(again.window.loads, 1);
+            QCOMPARE(open_database().scalar("SELECT count(*) FROM notes WHERE titlu = 'mine'"), 1);
+            QCOMPARE(open_database().pageSize(), tempIsAFile ? kOldDatabasePageSize : kDatabasePageSize);
+            QCOMPARE(env_->logText().count(converted), tempIsAFile ? 0 : 1);
+            QCOMPARE(env_->logText().contains("nu a putut fi trecuta la pagini de 4 KiB"), tempIsAFile);
+        }
+        close_database();
+        QCOMPARE(test::page_size_of_file(path, "jzk"),
+                 tempIsAFile ? kOldDatabasePageSize : kDatabasePageSize);
+        if (tempIsAFile)
+            return;
+        Run later(*env_);
+        QVERIFY(later.main().running);
+        QCOMPARE(env_->logText().count(converted), 1);
+        close_database();
+        QCOMPARE(test::page_size_of_file(path, "jzk"), kDatabasePageSize);
+        QVERIFY(!QFileInfo::exists(folder.filePath("temp/main.pva.old")));
     }
 
     void unusableDatabaseStopsTheStartAndIsLeftUntouched_data()

@@ -1,9 +1,12 @@
 // Runs the agenda command line against a fixture database and compares what it prints with the
 // expected text kept beside the test. Also checks that the run left the database file untouched.
 //
-// cli_golden PROGRAM FIXTURE.sql EXPECTED.txt|- [--exit CODE] [--no-database|--corrupt-database] -- ARGUMENTS...
+// cli_golden PROGRAM FIXTURE.sql EXPECTED.txt|- [--exit CODE] [--no-database|--corrupt-database]
+//            [--old-pages] -- ARGUMENTS...
+// --old-pages: the fixture database has the 1 KiB pages of databases made before the 4 KiB ones.
 // With PINVARA_UPDATE_GOLDEN=1 in the environment the expected file is rewritten instead.
 #include "store/database.h"
+#include "support/page_size_fixture.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -58,6 +61,7 @@ int main(int argc, char** argv)
     const int expectedExit = exitIndex > 0 ? own.value(exitIndex + 1).toInt() : 0;
     const bool corrupt = own.contains("--corrupt-database");
     const bool withDatabase = !own.contains("--no-database") && !corrupt;
+    const bool oldPages = own.contains("--old-pages");
 
     QTemporaryDir tmp;
     const QString userDir = QDir(tmp.path()).filePath("user");
@@ -78,6 +82,18 @@ int main(int argc, char** argv)
             db->execute("INSERT INTO curent (nume, data, id, tip) VALUES ('left alone', '1999-01-01', 0, 0)");
         } catch (const DatabaseError& e) {
             return failWith(QString("fixture: ") + e.what());
+        }
+        if (oldPages) {
+            const QString large = dbPath + ".large";
+            try {
+                QFile::rename(dbPath, large);
+                test::copy_with_page_size(large, dbPath, kKey, kOldDatabasePageSize);
+                QFile::remove(large);
+            } catch (const DatabaseError& e) {
+                return failWith(QString("fixture: ") + e.what());
+            }
+            if (test::page_size_of_file(dbPath, kKey) != kOldDatabasePageSize)
+                return failWith("the fixture does not have 1 KiB pages");
         }
     }
     if (corrupt) {
