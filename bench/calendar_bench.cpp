@@ -2,6 +2,7 @@
 #include "core/log.h"
 #include "core/settings.h"
 #include "engine/events.h"
+#include "engine/month_summary.h"
 #include "engine/upcoming.h"
 #include "support/synthetic_data.h"
 
@@ -82,6 +83,36 @@ BENCHMARK(BM_lista_luna)
     ->ArgName("contacts")
     ->Unit(benchmark::kMillisecond);
 
+// What the month calendar marks its days from.
+void BM_sumar_luna(benchmark::State& state)
+{
+    Database& db = userDatabase(int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(sumar_luna(db, 12, 2025));
+}
+BENCHMARK(BM_sumar_luna)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->ArgName("contacts")
+    ->Unit(benchmark::kMillisecond);
+
+// The whole month list built and read back, which the calendar once did to mark its days.
+void BM_lista_luna_read_back(benchmark::State& state)
+{
+    Database& db = userDatabase(int(state.range(0)));
+    for (auto _ : state) {
+        lista_luna(db, 12, 2025, kYearEnd);
+        benchmark::DoNotOptimize(read_curent(db));
+    }
+}
+BENCHMARK(BM_lista_luna_read_back)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->ArgName("contacts")
+    ->Unit(benchmark::kMillisecond);
+
 void BM_totaluri(benchmark::State& state)
 {
     Database& db = userDatabase(int(state.range(0)));
@@ -95,12 +126,12 @@ BENCHMARK(BM_totaluri)
     ->ArgName("contacts")
     ->Unit(benchmark::kMillisecond);
 
-// What the month calendar does after every change: the month list, then the upcoming list again.
+// What the month calendar does after every change: the month's summary, then the upcoming list.
 void BM_calendar_refresh(benchmark::State& state)
 {
     Database& db = userDatabase(int(state.range(0)));
     for (auto _ : state) {
-        lista_luna(db, 12, 2025, kYearEnd);
+        benchmark::DoNotOptimize(sumar_luna(db, 12, 2025));
         lista_curenta(db, kYearEnd);
     }
 }
@@ -129,7 +160,7 @@ void BM_calendar_refresh_rollback_journal(benchmark::State& state)
 {
     Database& db = userDatabase(int(state.range(0)), Journal::Rollback);
     for (auto _ : state) {
-        lista_luna(db, 12, 2025, kYearEnd);
+        benchmark::DoNotOptimize(sumar_luna(db, 12, 2025));
         lista_curenta(db, kYearEnd);
     }
 }

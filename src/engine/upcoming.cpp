@@ -22,12 +22,6 @@ namespace {
 
 std::function<void(const QString&)> progress;
 
-void show_progress(const char* key)
-{
-    if (progress)
-        progress(QString::fromLatin1(key));
-}
-
 // Birthdays are stored in the leap year 2000 so that 29 February can be kept.
 constexpr int kBirthdayYear = 2000;
 const QDate kLeapDay(kBirthdayYear, 2, 29);
@@ -145,9 +139,15 @@ void set_builder_progress(std::function<void(const QString&)> show)
     progress = std::move(show);
 }
 
+void show_builder_progress(const char* languageKey)
+{
+    if (progress)
+        progress(QString::fromLatin1(languageKey));
+}
+
 void lista_curenta(Database& db, const QDate& today)
 {
-    show_progress("splash_evenimente_curente");
+    show_builder_progress("splash_evenimente_curente");
     QElapsedTimer timer;
     timer.start();
     {
@@ -166,7 +166,7 @@ void lista_curenta(Database& db, const QDate& today)
 void lista_luna(Database& db, int month, int year, const QDate& today)
 {
     Q_UNUSED(today);
-    show_progress("splash_evenimente_luna_curenta");
+    show_builder_progress("splash_evenimente_luna_curenta");
     QElapsedTimer timer;
     timer.start();
     const QDate first(year, month, 1);
@@ -186,7 +186,7 @@ void lista_luna(Database& db, int month, int year, const QDate& today)
 
 Totals totaluri(Database& db)
 {
-    show_progress("splash_totaluri");
+    show_builder_progress("splash_totaluri");
     QElapsedTimer timer;
     timer.start();
     Totals totals;

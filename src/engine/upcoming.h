@@ -38,5 +38,7 @@ QString varsta_contact(Database& db, qint64 id, const QDate& today, bool lung = 
 // Called with the language key of each build step ("splash_evenimente_curente",
 // "splash_evenimente_luna_curenta", "splash_totaluri") so that an open splash window can show it.
 void set_builder_progress(std::function<void(const QString& languageKey)> show);
+// Reports a build step to the function set above (the builders call it).
+void show_builder_progress(const char* languageKey);
 
 } // namespace pinvara

@@ -135,6 +135,12 @@ void Scheduler::clockTick()
     checkUsageTime(now);
 }
 
+void Scheduler::refreshRunningTime()
+{
+    if (sessionStart_.isValid() && host_.mainWindowVisible())
+        host_.showRunningTime(sessionStart_.secsTo(clock_.now()));
+}
+
 void Scheduler::checkLowResolution(const QDateTime& now, bool visible)
 {
     if (lowResolutionChecked_ || sessionStart_.secsTo(now) < kLowResolutionDelaySeconds)

@@ -40,6 +40,9 @@ public:
 
     // One tick of each handler; the timers call them, tests call them directly.
     void clockTick(); // Timer2_Timer
+    // Hands the running time to the visible main window now (it is shown again: the tick leaves
+    // a hidden window alone).
+    void refreshRunningTime();
     void blinkTick(); // Timer1_Timer
 
     // Quiet mode: no blinking and no popups while set (the main window's command 33).

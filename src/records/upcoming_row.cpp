@@ -63,7 +63,8 @@ void insert_curent_birthdays_in_notice(Database& db, const QDate& from, const QD
     // An empty text never equals a stored date, so without `except` no row is left out.
     db.run("INSERT INTO curent (nume, data, id, tip) SELECT nume, ?2 || substr(data, 5), id, 1 FROM nume"
            " WHERE aniversare <> 0 AND alarma <= ?5 AND data >= ?1 AND data <= ?4 AND data <> ?3",
-           from, year_text(year), except.isValid() ? sql_date(except) : QString(""), to, noticeBy.isValid() ? noticeBy : from);
+           from, year_text(year), except.isValid() ? sql_date(except) : QString(""), to,
+           noticeBy.isValid() ? noticeBy : from);
 }
 
 void insert_curent_birthdays_stored_on(Database& db, const QDate& stored, const QDate& noticeBy,
@@ -81,6 +82,43 @@ void insert_curent_birthdays_stored_between(Database& db, const QDate& from, con
            " CASE WHEN data = ?4 THEN ?5 ELSE ?3 || substr(data, 5) END, id, 1 FROM nume"
            " WHERE aniversare <> 0 AND data >= ?1 AND data < ?2",
            from, to, year_text(year), leapDay, leapDayShown);
+}
+
+namespace {
+
+// The month list dates a birthday by putting the year before the stored text's month and day, so
+// every row whose text begins with the stored date falls on that date; the range lets the index
+// find them. Within the date they sort by what follows the date (nothing, as the editors store
+// them), then by name and id.
+const QString kBirthdaysOfDay = QStringLiteral(" FROM nume WHERE aniversare <> 0 AND data >= ?1 AND data < "
+                                               "?2 AND (substr(data, 1, 10) = ?1 OR data = ?3)");
+
+} // namespace
+
+BirthdaysOfDay::BirthdaysOfDay(Database& db)
+    : count_(db.prepare("SELECT count(*)" + kBirthdaysOfDay)),
+      rows_(db.prepare("SELECT nume, id" + kBirthdaysOfDay +
+                       " ORDER BY CASE WHEN data = ?3 THEN '' ELSE substr(data, 11) END, nume, id LIMIT ?4"))
+{
+}
+
+QList<CurentRow> BirthdaysOfDay::read(const QDate& stored, const QDate& alsoStored, const QDate& shownOn,
+                                      int limit, int* count)
+{
+    const QString from = sql_date(stored);
+    const QString to = sql_date((alsoStored.isValid() ? alsoStored : stored).addDays(1));
+    const QString also = alsoStored.isValid() ? sql_date(alsoStored) : QString("");
+    count_.reset();
+    count_.bindAll(from, to, also);
+    *count = count_.next() ? count_.toInt(0) : 0;
+    QList<CurentRow> rows;
+    if (*count == 0 || limit <= 0)
+        return rows;
+    rows_.reset();
+    rows_.bindAll(from, to, also, limit);
+    while (rows_.next())
+        rows.append(CurentRow{rows_.toText(0), shownOn, rows_.toInt64(1), kCurentContact, QString()});
+    return rows;
 }
 
 void insert_curent_task_alerts(Database& db, const QDate& shownOn)

@@ -53,6 +53,20 @@ void insert_curent_birthdays_stored_on(Database& db, const QDate& stored, const 
 // Birthdays stored in [from, to), dated in `year`; those stored on `leapDay` are dated `leapDayShown`.
 void insert_curent_birthdays_stored_between(Database& db, const QDate& from, const QDate& to, int year,
                                             const QDate& leapDay, const QDate& leapDayShown);
+// The birthdays insert_curent_birthdays_stored_between puts on one date, read without writing
+// them: those stored on `stored` (and on `alsoStored` when valid: 29 February, shown on 28 February
+// in a common year), dated `shownOn`, in the order of read_curent.
+class BirthdaysOfDay {
+public:
+    explicit BirthdaysOfDay(Database& db);
+    // The first `limit` rows; `count` gets how many there are.
+    QList<CurentRow> read(const QDate& stored, const QDate& alsoStored, const QDate& shownOn, int limit,
+                          int* count);
+
+private:
+    Statement count_;
+    Statement rows_;
+};
 // Tasks with a reminder that are waiting, or in progress with reminder 1, dated `shownOn`, with
 // their status as extra.
 void insert_curent_task_alerts(Database& db, const QDate& shownOn);

@@ -63,6 +63,7 @@ struct PaneInfo {
     const char* text;
     bool framed;
 };
+constexpr int kClockPane = 5004;
 const PaneInfo kPanes[] = {{5005, 58, "", false},   {5004, 43, "00:00:00", true}, {5000, 3, "", false},
                            {5001, 18, "POP", true}, {5002, 19, "ICO", true},      {5003, 26, "WALL", true},
                            {45454, 10, " ", false}};
@@ -192,9 +193,11 @@ void Form0::initializeaza_bara()
 void Form0::buildStatusBar()
 {
     QStatusBar* bar = statusBar();
-    d->panes.insert(0, new QLabel(bar));
-    d->panes[0]->setObjectName(QStringLiteral("pane_0"));
-    bar->addWidget(d->panes[0], 1);
+    d->panes = new StatusPanes(this);
+    auto* message = new QLabel(bar);
+    message->setObjectName(QStringLiteral("pane_0"));
+    bar->addWidget(message, 1);
+    d->panes->add(0, message);
     const QFontMetrics metrics(bar->font());
     for (const PaneInfo& info : kPanes) {
         auto* pane = new QLabel(QString::fromLatin1(info.text), bar);
@@ -206,8 +209,10 @@ void Form0::buildStatusBar()
         if (info.framed)
             pane->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
         bar->addPermanentWidget(pane);
-        d->panes.insert(info.id, pane);
+        d->panes->add(info.id, pane);
     }
+    // The clock changes every second: its pane keeps its place so that only the pane repaints.
+    d->panes->holdSize(kClockPane);
 }
 
 void Form0::buildCentralArea()
@@ -536,8 +541,12 @@ Notices* Form0::notices() const
 
 QString Form0::paneText(int paneId) const
 {
-    QLabel* pane = d->panes.value(paneId);
-    return pane ? pane->text() : QString();
+    return d->panes->shownText(paneId);
+}
+
+int Form0::paneTextChanges() const
+{
+    return d->panes->labelUpdates();
 }
 
 int Form0::displayedMonth() const

@@ -98,6 +98,8 @@ public:
     Notices* notices() const;
     // The text of a status bar pane by its id (0 the message pane, 5001 "POP", 5004 the clock...).
     QString paneText(int paneId) const;
+    // How many times a pane was given a new text (each one repaints that pane).
+    int paneTextChanges() const;
 
     // The window's own work for the scheduler and the tray.
     QSize screenSize() const;
@@ -119,6 +121,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     class Private;

@@ -94,11 +94,11 @@ void Form0::seteaza_bara_status()
         log(log_line(QStringLiteral("Eroare la citirea listei curente: ") + QString::fromUtf8(error.what())));
     }
     statusText_ = upcoming_count_text(count);
-    d->panes[0]->setText(statusText_);
+    d->panes->setText(0, statusText_);
     const Settings& s = settings();
-    d->panes[5001]->setText(s.popup_evenimente ? QStringLiteral("POP") : QString());
-    d->panes[5002]->setText(s.clip_azi ? QStringLiteral("ICO") : QString());
-    d->panes[5003]->setText(s.wallpaper ? QStringLiteral("WALL") : QString());
+    d->panes->setText(5001, s.popup_evenimente ? QStringLiteral("POP") : QString());
+    d->panes->setText(5002, s.clip_azi ? QStringLiteral("ICO") : QString());
+    d->panes->setText(5003, s.wallpaper ? QStringLiteral("WALL") : QString());
     log_timed(QStringLiteral("Setat bara status"), timer.elapsed());
 }
 
@@ -106,8 +106,8 @@ void Form0::seteaza_bara_status()
 
 void Form0::showRunningTime(qint64 secondsSinceStart)
 {
-    d->panes[5004]->setText(format_duration(secondsSinceStart));
-    d->panes[0]->setText(statusText_);
+    d->panes->setText(5004, format_duration(secondsSinceStart));
+    d->panes->setText(0, statusText_);
 }
 
 bool Form0::userPasswordSet() const
@@ -179,6 +179,14 @@ void Form0::closeEvent(QCloseEvent* event)
 void Form0::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
+}
+
+void Form0::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // The clock pane is not kept while the window is hidden: it is brought up to date now.
+    if (d->scheduler)
+        d->scheduler->refreshRunningTime();
 }
 
 void Form0::exitProgram()

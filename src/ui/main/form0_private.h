@@ -6,6 +6,7 @@
 #include "ui/main/main_window_tray_host.h"
 #include "ui/main/program_icon_source.h"
 #include "ui/main/size_band.h"
+#include "ui/main/status_panes.h"
 
 #include <QHash>
 
@@ -31,7 +32,7 @@ public:
     MainWindowSchedulerHost schedulerHost;
     MainWindowTrayHost trayHost;
     QHash<int, QAction*> actions;
-    QHash<int, QLabel*> panes;
+    StatusPanes* panes = nullptr;
     SearchArea* search = nullptr;
     QScrollArea* panelScroll = nullptr;
     SidePanel* panel = nullptr;

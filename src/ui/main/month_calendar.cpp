@@ -71,36 +71,58 @@ void MonthCalendar::registerCommands(CommandRegistry& commands)
 
 void MonthCalendar::prepareMonth()
 {
-    for (auto& list : references_)
-        list.clear();
-    for (auto& list : tooltips_)
-        list.clear();
+    summary_ = MonthSummary();
+    loadedDay_ = 0;
+    loadedRows_.clear();
     tooltipDay_ = 0;
-    QList<CurentRow> rows;
     try {
-        Database& db = open_database();
-        lista_luna(db, displayedMonth(), displayedYear(), appClock().today());
-        rows = read_curent(db);
+        summary_ = sumar_luna(open_database(), displayedMonth(), displayedYear());
     } catch (const std::exception& error) {
         log(log_line(QStringLiteral("Eroare la lista lunii: ") + QString::fromUtf8(error.what())));
-        return;
     }
-    for (const CurentRow& row : rows) {
-        const QString reference = calendar_reference(row.tip, row.id);
-        // Yearly items keep the year they were stored with: only day and month are compared.
-        if (reference.isEmpty() || !row.data.isValid() || row.data.month() != displayedMonth())
-            continue;
-        const int day = row.data.day();
-        references_[day].append(reference);
-        tooltips_[day].append(row.tip == kCurentContact
-                                  ? text_cu_numar(QStringLiteral("aniversarea_lui_x"), row.nume)
-                                  : row.nume);
+}
+
+const QList<CurentRow>& MonthCalendar::dayRows(int day) const
+{
+    static const QList<CurentRow> none;
+    if (day < 1 || day > 31)
+        return none;
+    const DaySummary& summary = summary_.days[day];
+    if (summary.complete())
+        return summary.first;
+    if (loadedDay_ != day) {
+        try {
+            loadedRows_ = lista_zi(open_database(), QDate(displayedYear(), displayedMonth(), day));
+            loadedDay_ = day;
+        } catch (const std::exception& error) {
+            log(log_line(QStringLiteral("Eroare la lista zilei: ") + QString::fromUtf8(error.what())));
+            return summary.first;
+        }
     }
+    return loadedRows_;
+}
+
+QStringList MonthCalendar::tooltipLines(int day) const
+{
+    QStringList lines;
+    for (const CurentRow& row : dayRows(day)) {
+        lines.append(row.tip == kCurentContact ? text_cu_numar(QStringLiteral("aniversarea_lui_x"), row.nume)
+                                               : row.nume);
+    }
+    return lines;
+}
+
+bool MonthCalendar::hasTooltip(int day) const
+{
+    if (!isMarked(day))
+        return false;
+    // Two lines or more always join to some text.
+    return summary_.days[day].count() > 1 || !tooltipText(day).isEmpty();
 }
 
 void MonthCalendar::decorateDay(QTableWidgetItem* item, const QDate& date)
 {
-    if (!references_[date.day()].isEmpty()) {
+    if (isMarked(date.day())) {
         QFont font = item->font();
         font.setBold(true);
         item->setFont(font);
@@ -109,17 +131,20 @@ void MonthCalendar::decorateDay(QTableWidgetItem* item, const QDate& date)
 
 QString MonthCalendar::references(int day) const
 {
-    return day >= 1 && day <= 31 ? references_[day].join(QLatin1Char(' ')) : QString();
+    QStringList references;
+    for (const CurentRow& row : dayRows(day))
+        references.append(calendar_reference(row.tip, row.id));
+    return references.join(QLatin1Char(' '));
 }
 
 QString MonthCalendar::tooltipText(int day) const
 {
-    return day >= 1 && day <= 31 ? tooltips_[day].join(QStringLiteral("\r\n")) : QString();
+    return tooltipLines(day).join(QStringLiteral("\r\n"));
 }
 
 bool MonthCalendar::isMarked(int day) const
 {
-    return day >= 1 && day <= 31 && !references_[day].isEmpty();
+    return day >= 1 && day <= 31 && summary_.days[day].count() > 0;
 }
 
 QMenu* MonthCalendar::buildDayMenu(int day, QWidget* parent)
@@ -153,7 +178,8 @@ QMenu* MonthCalendar::buildDayMenu(int day, QWidget* parent)
                 [this, id, date] { emit commandRequested(id, date.toString(Qt::ISODate)); });
     }
 
-    const QStringList refs = references_[day];
+    const QString joined = references(day);
+    const QStringList refs = joined.isEmpty() ? QStringList() : joined.split(QLatin1Char(' '));
     if (!refs.isEmpty()) {
         QMenu* go = menu->addMenu(lang(QStringLiteral("mn_goto")));
         go->setObjectName(QStringLiteral("mn_goto"));
@@ -188,7 +214,7 @@ bool MonthCalendar::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::MouseMove && tooltipDay_ != 0) {
             // Moving to a day without items removes the tooltip.
             const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();
-            if (dayAt(pos) != tooltipDay_ && tooltipText(dayAt(pos)).isEmpty()) {
+            if (dayAt(pos) != tooltipDay_ && !hasTooltip(dayAt(pos))) {
                 QToolTip::hideText();
                 tooltipDay_ = 0;
             }
@@ -212,8 +238,7 @@ void MonthCalendar::showDayMenu(const QPoint& viewportPos)
 void MonthCalendar::showDayTooltip(const QPoint& viewportPos, const QPoint& globalPos)
 {
     const int day = dayAt(viewportPos);
-    const QString text = tooltipText(day);
-    if (day == 0 || text.isEmpty()) {
+    if (day == 0 || !hasTooltip(day)) {
         QToolTip::hideText();
         tooltipDay_ = 0;
         return;
@@ -222,7 +247,7 @@ void MonthCalendar::showDayTooltip(const QPoint& viewportPos, const QPoint& glob
     const QString title =
         formateaza_data(QDate(displayedYear(), displayedMonth(), day), QStringLiteral("dd mmmm"));
     QString lines;
-    for (const QString& line : tooltips_[day])
+    for (const QString& line : tooltipLines(day))
         lines += QStringLiteral("<br>") + line.toHtmlEscaped();
     QToolTip::showText(globalPos,
                        QStringLiteral("<b>") + title.toHtmlEscaped() + QStringLiteral("</b>") + lines,

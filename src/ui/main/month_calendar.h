@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/month_summary.h"
 #include "month_grid.h"
 
 #include <QStringList>
-#include <array>
 
 class QMenu;
 
@@ -18,8 +18,8 @@ class MonthCalendar : public MonthGrid {
 public:
     explicit MonthCalendar(QWidget* parent = nullptr);
 
-    // initializeaza_calendar: builds the month list, draws and marks the month, then rebuilds the
-    // upcoming list so that curent holds it again for every other reader.
+    // initializeaza_calendar: draws the month, marking its days from the month's summary, then
+    // rebuilds the upcoming list (curent) for every other reader.
     void refresh();
     void redraw() override { refresh(); }
 
@@ -43,7 +43,7 @@ signals:
     void goToRequested(const QString& reference);
     // Commands 47, 48 and 49 (new holiday, contact, event on the clicked date) for the main window.
     void commandRequested(int id, const QString& parameter);
-    // After every drawing (curent is the upcoming list again).
+    // After every drawing (curent holds the rebuilt upcoming list).
     void refreshed();
 
 protected:
@@ -54,9 +54,17 @@ protected:
 private:
     void showDayMenu(const QPoint& viewportPos);
     void showDayTooltip(const QPoint& viewportPos, const QPoint& globalPos);
+    // Every item of a day of the displayed month: the summary's rows, or for a busy day its full
+    // list, read when first asked for.
+    const QList<CurentRow>& dayRows(int day) const;
+    QStringList tooltipLines(int day) const;
+    // Whether the day's tooltip has any text, without reading a busy day's full list.
+    bool hasTooltip(int day) const;
 
-    std::array<QStringList, 32> references_;
-    std::array<QStringList, 32> tooltips_;
+    // Marks are drawn from the summary; only a busy day's menu or tooltip reads its whole list.
+    MonthSummary summary_;
+    mutable int loadedDay_ = 0;
+    mutable QList<CurentRow> loadedRows_;
     QDate clickedDate_;
     int tooltipDay_ = 0;
 };

@@ -3,7 +3,9 @@
 #include "core/clock.h"
 #include "core/registry.h"
 #include "core/settings.h"
+#include "engine/month_summary.h"
 #include "engine/upcoming.h"
+#include "records/calendar_reference.h"
 #include "support/test_environment.h"
 #include "ui/main/calendar_window.h"
 #include "ui/main/month_calendar.h"
@@ -208,6 +210,45 @@ private slots:
         // has no notice and is not due yet.
         for (const CurentRow& item : read_curent(db))
             QVERIFY(!(item.tip == kCurentEvent && item.id == trip));
+    }
+
+    // A day busier than the month's summary keeps: its references, tooltip and menu still hold
+    // every item, in the month list's order.
+    void busyDayListsEveryItem()
+    {
+        Database& db = env_->db();
+        const int people = kDaySummaryRows + 3;
+        for (int i = people; i >= 1; --i)
+            test::add_contact(db, QStringLiteral("Person %1").arg(i, 2, 10, QLatin1Char('0')),
+                              QDate(2000, 3, 10), 1980);
+        test::add_fixed_holiday(db, "Spring day", QDate(2000, 3, 10));
+        test::add_event(db, "Trip", QDate(2007, 3, 10), 6);
+        MonthCalendar calendar;
+        calendar.refresh();
+
+        lista_luna(db, 3, 2007, clock_.today());
+        QStringList expected;
+        QStringList lines;
+        for (const CurentRow& row : read_curent(db)) {
+            if (row.data.day() != 10)
+                continue;
+            expected << calendar_reference(row.tip, row.id);
+            lines << (row.tip == kCurentContact ? "Birthday of " + row.nume : row.nume);
+        }
+        QCOMPARE(expected.size(), people + 2);
+        QVERIFY(calendar.isMarked(10));
+        QCOMPARE(calendar.references(10), expected.join(' '));
+        QCOMPARE(calendar.tooltipText(10), lines.join("\r\n"));
+        QCOMPARE(lines.first(), QStringLiteral("Birthday of Person 01"));
+        QCOMPARE(lines.last(), QStringLiteral("Trip"));
+        std::unique_ptr<QMenu> menu(calendar.buildDayMenu(10, nullptr));
+        auto* go = menu->findChild<QMenu*>("mn_goto");
+        QVERIFY(go);
+        QStringList referenced;
+        for (QAction* action : go->actions())
+            referenced << action->property("reference").toString();
+        QCOMPARE(referenced, expected);
+        QVERIFY(!calendar.isMarked(11));
     }
 
     void dayMenuNamesTheItems()
