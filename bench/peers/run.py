@@ -1,0 +1,244 @@
+#!/usr/bin/env python3
+"""Compares Pinvara's terminal commands with two other calendar programs on the same data.
+
+    bench/peers/run.py --program BUILD/pinvara --maker BUILD/bench/synthetic_user
+                       [--sizes 1000,10000,100000] [--runs 20] [--timer auto|hyperfine|spawn]
+
+For each size, synthetic_user makes (once, under --work) a user folder and writes the same items as
+plain lines; from those lines this script writes a reminders file for `remind` and a data folder for
+`calcurse`. It then times whole processes and prints their medians and Pinvara's time divided by
+each other program's:
+
+    due on a date   pinvara --agenda --date D   remind FILE D          calcurse -d D
+    month view      pinvara --month YYYY-MM     remind -c FILE Mon Y   calcurse -Q --from .. --to ..
+
+A program that is not installed gets a note instead of a column. The items are the reminded
+birthdays (with their days of notice), the holidays' dates in the years around the date (4 days of
+notice, as Pinvara is set up here) and the events with their rhythm, notice and end. calcurse has no
+days of notice, so its day list holds only that day's items; remind's month calendar prints no
+notices either. The number of lines each command printed is shown under the table, so a reader can
+see that the programs were given comparable work.
+
+With hyperfine installed the timing is its median over --runs runs after a warm-up (output
+discarded, no shell); otherwise, or with --timer spawn, the commands of one row run in turns,
+each started with posix_spawn, and their medians are taken. Settings come from a scratch config
+folder, so the user's own settings are neither read nor changed.
+"""
+import argparse
+import datetime
+import json
+import os
+import shlex
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HOLIDAY_NOTICE = 4
+MONTHS = ("Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec")
+
+
+def remind_date(iso):
+    year, month, day = (int(part) for part in iso.split("-"))
+    return f"{day} {MONTHS[month - 1]} {year}"
+
+
+def calcurse_date(iso):
+    year, month, day = iso.split("-")
+    return f"{month}/{day}/{year}"
+
+
+def remind_text(name):
+    # '%' starts a substitution and '[' an expression in a remind message.
+    return name.replace("%", "%%").replace("[", '["["]')
+
+
+def read_items(path):
+    with open(path, encoding="utf-8") as lines:
+        return [line.rstrip("\n").split("\t") for line in lines if line.strip()]
+
+
+def write_remind(items, path):
+    lines = []
+    for item in items:
+        kind = item[0]
+        if kind == "birthday":
+            month, day = (int(part) for part in item[1].split("-"))
+            lines.append(f"REM {MONTHS[month - 1]} {day} +{item[2]} MSG {remind_text(item[3])}")
+        elif kind == "date":
+            lines.append(f"REM {remind_date(item[1])} +{item[2]} MSG {remind_text(item[3])}")
+        elif kind == "event":
+            first, notice, unit, step, end, name = item[1:7]
+            step = int(step)
+            until = f" UNTIL {remind_date(end)}" if end != "-" else ""
+            year, month, day = (int(part) for part in first.split("-"))
+            if unit == "days":
+                lines.append(f"REM {remind_date(first)} *{step} +{notice}{until} MSG {remind_text(name)}")
+            elif unit == "months" and step == 1:
+                lines.append(f"REM {day} +{notice} FROM {first}{until} MSG {remind_text(name)}")
+            elif unit == "months" and step == 12:
+                lines.append(f"REM {MONTHS[month - 1]} {day} +{notice} FROM {first}{until} MSG {remind_text(name)}")
+            elif unit == "months":
+                base = year * 12 + month
+                lines.append(f"REM {day} +{notice} FROM {first}{until}"
+                             f" SATISFY [(year($T)*12+monnum($T)-{base}) % {step} == 0] MSG {remind_text(name)}")
+            else:
+                lines.append(f"REM {remind_date(first)} +{notice} MSG {remind_text(name)}")
+    with open(path, "w", encoding="utf-8") as out:
+        out.write("\n".join(lines) + "\n")
+
+
+def write_calcurse(items, folder):
+    os.makedirs(folder, exist_ok=True)
+    lines = []
+    for item in items:
+        kind = item[0]
+        if kind == "birthday":
+            month, day = item[1].split("-")
+            lines.append(f"{month}/{day}/2000 [1] {{1Y}} {item[3]}")
+        elif kind == "date":
+            lines.append(f"{calcurse_date(item[1])} [1] {item[3]}")
+        elif kind == "event":
+            first, _notice, unit, step, end, name = item[1:7]
+            until = f" -> {calcurse_date(end)}" if end != "-" else ""
+            if unit == "days":
+                lines.append(f"{calcurse_date(first)} [1] {{{step}D{until}}} {name}")
+            elif unit == "months" and step == "12":
+                lines.append(f"{calcurse_date(first)} [1] {{1Y{until}}} {name}")
+            elif unit == "months":
+                lines.append(f"{calcurse_date(first)} [1] {{{step}M{until}}} {name}")
+            else:
+                lines.append(f"{calcurse_date(first)} [1] {name}")
+    with open(os.path.join(folder, "apts"), "w", encoding="utf-8") as out:
+        out.write("\n".join(lines) + "\n")
+    for name in ("todo", "conf"):
+        open(os.path.join(folder, name), "a").close()
+
+
+def run_once(argv, env):
+    start = time.perf_counter()
+    pid = os.posix_spawn(argv[0], argv, env, file_actions=[
+        (os.POSIX_SPAWN_OPEN, 1, os.devnull, os.O_WRONLY, 0)])
+    _, status, _ = os.wait4(pid, 0)
+    elapsed = (time.perf_counter() - start) * 1000.0
+    if os.waitstatus_to_exitcode(status) != 0:
+        raise SystemExit(f"{' '.join(argv)} failed with {status}")
+    return elapsed
+
+
+def medians_by_spawn(commands, env, runs):
+    """Runs the commands in turns, so that a change in the machine's load touches them all alike."""
+    for argv in commands:
+        run_once(argv, env)  # warm the file cache
+    times = [[] for _ in commands]
+    for _ in range(runs):
+        for index, argv in enumerate(commands):
+            times[index].append(run_once(argv, env))
+    return [statistics.median(series) for series in times]
+
+
+def medians_by_hyperfine(commands, env, runs, work):
+    report = os.path.join(work, "hyperfine.json")
+    subprocess.run(["hyperfine", "--shell=none", "--warmup", "2", "--runs", str(runs), "--style", "none",
+                    "--export-json", report, *(shlex.join(argv) for argv in commands)],
+                   env=env, check=True, stdout=subprocess.DEVNULL)
+    with open(report) as data:
+        results = json.load(data)["results"]
+    return [result["median"] * 1000.0 for result in results]
+
+
+def printed_lines(argv, env):
+    output = subprocess.run(argv, env=env, check=True, capture_output=True).stdout
+    return output.count(b"\n")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--program", required=True, help="the pinvara executable")
+    parser.add_argument("--maker", required=True, help="bench/synthetic_user of the same build")
+    parser.add_argument("--work", default=os.path.join(tempfile.gettempdir(), "pinvara-peers-bench"))
+    parser.add_argument("--sizes", default="1000,10000,100000", help="numbers of contacts, comma-separated")
+    parser.add_argument("--runs", type=int, default=20)
+    parser.add_argument("--date", default="2025-12-28", help="the day of the due-on-date row")
+    parser.add_argument("--month", default="2025-12", help="the month of the month-view row")
+    parser.add_argument("--timer", choices=("auto", "hyperfine", "spawn"), default="auto")
+    args = parser.parse_args()
+
+    program = os.path.abspath(args.program)
+    maker = os.path.abspath(args.maker)
+    peers = {name: shutil.which(name) for name in ("remind", "calcurse")}
+    use_hyperfine = args.timer == "hyperfine" or (args.timer == "auto" and shutil.which("hyperfine"))
+
+    config = os.path.join(args.work, "config")
+    os.makedirs(os.path.join(config, "Pinvara"), exist_ok=True)
+    with open(os.path.join(config, "Pinvara", "Pinvara.ini"), "w") as ini:
+        ini.write(f"[General]\nnr_zile_avertizare_sarbatori={HOLIDAY_NOTICE}\nlanguage=english\n")
+    env = dict(os.environ, XDG_CONFIG_HOME=config, TZ="UTC", LC_ALL="C.UTF-8")
+
+    day = datetime.date.fromisoformat(args.date)
+    month_year, month_number = (int(part) for part in args.month.split("-"))
+    month_first = datetime.date(month_year, month_number, 1)
+    month_last = (month_first + datetime.timedelta(days=32)).replace(day=1) - datetime.timedelta(days=1)
+    first_year = min(day.year, month_year) - 1
+    last_year = max(day.year, month_year) + 1
+
+    print(f"timer: {'hyperfine' if use_hyperfine else 'posix_spawn in turns'}, {args.runs} runs; "
+          f"date {args.date}, month {args.month}")
+    for name, path in peers.items():
+        if not path:
+            print(f"note: {name} is not installed; its columns are left out")
+    present = [name for name, path in peers.items() if path]
+    header = f"{'workload':<14}{'contacts':>9}{'pinvara ms':>12}"
+    for name in present:
+        header += f"{name + ' ms':>14}{'ratio':>7}"
+    print(header)
+
+    counts = []
+    for size in (int(part) for part in args.sizes.split(",")):
+        folder = os.path.join(args.work, f"user-{size}")
+        items_path = os.path.join(folder, f"items-{first_year}-{last_year}.tsv")
+        if not os.path.exists(items_path):
+            subprocess.run([maker, folder, str(size), "--items", items_path, str(first_year), str(last_year),
+                            str(HOLIDAY_NOTICE)], check=True)
+        items = read_items(items_path)
+        reminders = os.path.join(folder, "reminders.rem")
+        calendar = os.path.join(folder, "calcurse")
+        write_remind(items, reminders)
+        write_calcurse(items, calendar)
+
+        workloads = {
+            "due on date": {
+                "pinvara": [program, "--agenda", "--date", args.date, "--user-dir", folder],
+                "remind": [peers["remind"], "-q", reminders, args.date],
+                "calcurse": [peers["calcurse"], "-D", calendar, "--input-datefmt", "4", "-d", args.date],
+            },
+            "month view": {
+                "pinvara": [program, "--month", args.month, "--user-dir", folder],
+                "remind": [peers["remind"], "-q", "-c", reminders, MONTHS[month_number - 1], str(month_year)],
+                "calcurse": [peers["calcurse"], "-D", calendar, "--input-datefmt", "4", "-Q", "--from",
+                             month_first.isoformat(), "--to", month_last.isoformat()],
+            },
+        }
+        for workload, argvs in workloads.items():
+            names = ["pinvara", *present]
+            commands = [argvs[name] for name in names]
+            if use_hyperfine:
+                medians = medians_by_hyperfine(commands, env, args.runs, args.work)
+            else:
+                medians = medians_by_spawn(commands, env, args.runs)
+            row = f"{workload:<14}{size:>9}{medians[0]:>12.1f}"
+            for median in medians[1:]:
+                row += f"{median:>14.1f}{medians[0] / median:>7.2f}"
+            print(row, flush=True)
+            lines = ", ".join(f"{name} {printed_lines(argv, env)}" for name, argv in zip(names, commands))
+            counts.append(f"{workload}, {size}: {lines}")
+    print("ratio = pinvara ms / peer ms (below 1: Pinvara is faster)")
+    print("lines printed:")
+    for line in counts:
+        print("  " + line)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
