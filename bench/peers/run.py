@@ -19,9 +19,12 @@ days of notice, so its day list holds only that day's items; remind's month cale
 notices either. The number of lines each command printed is shown under the table, so a reader can
 see that the programs were given comparable work.
 
-With hyperfine installed the timing is its median over --runs runs after a warm-up (output
-discarded, no shell); otherwise, or with --timer spawn, the commands of one row run in turns,
-each started with posix_spawn, and their medians are taken. Settings come from a scratch config
+Each command first runs once (its output counted); a command slower than --slow-ms then gets only
+--slow-runs runs, and one slower than --give-up-ms is reported by that first run (calcurse grows
+much faster than linearly with its number of items). The others are timed together: with
+hyperfine installed by its median over --runs runs after a warm-up (output discarded, no shell);
+otherwise, or with --timer spawn, the commands of one row run in turns, each started with
+posix_spawn, and their medians are taken. Settings come from a scratch config
 folder, so the user's own settings are neither read nor changed.
 """
 import argparse
@@ -149,9 +152,12 @@ def medians_by_hyperfine(commands, env, runs, work):
     return [result["median"] * 1000.0 for result in results]
 
 
-def printed_lines(argv, env):
+def probe(argv, env):
+    """One run that keeps the output: its time tells whether the command is slow, its lines are
+    counted for the table's footnote, and it warms the file cache."""
+    start = time.perf_counter()
     output = subprocess.run(argv, env=env, check=True, capture_output=True).stdout
-    return output.count(b"\n")
+    return (time.perf_counter() - start) * 1000.0, output.count(b"\n")
 
 
 def main():
@@ -164,6 +170,11 @@ def main():
     parser.add_argument("--date", default="2025-12-28", help="the day of the due-on-date row")
     parser.add_argument("--month", default="2025-12", help="the month of the month-view row")
     parser.add_argument("--timer", choices=("auto", "hyperfine", "spawn"), default="auto")
+    parser.add_argument("--slow-ms", type=float, default=1000.0,
+                        help="a command whose first run takes longer gets only --slow-runs runs")
+    parser.add_argument("--slow-runs", type=int, default=3)
+    parser.add_argument("--give-up-ms", type=float, default=20000.0,
+                        help="a command whose first run takes longer is reported by that run alone")
     args = parser.parse_args()
 
     program = os.path.abspath(args.program)
@@ -196,6 +207,7 @@ def main():
     print(header)
 
     counts = []
+    notes = []
     for size in (int(part) for part in args.sizes.split(",")):
         folder = os.path.join(args.work, f"user-{size}")
         items_path = os.path.join(folder, f"items-{first_year}-{last_year}.tsv")
@@ -224,20 +236,37 @@ def main():
         for workload, argvs in workloads.items():
             names = ["pinvara", *present]
             commands = [argvs[name] for name in names]
-            if use_hyperfine:
-                medians = medians_by_hyperfine(commands, env, args.runs, args.work)
-            else:
-                medians = medians_by_spawn(commands, env, args.runs)
+            probes = [probe(argv, env) for argv in commands]
+            fast = [index for index, (took, _) in enumerate(probes) if took <= args.slow_ms]
+            medians = [took for took, _ in probes]
+            if fast:
+                timed = [commands[index] for index in fast]
+                if use_hyperfine:
+                    found = medians_by_hyperfine(timed, env, args.runs, args.work)
+                else:
+                    found = medians_by_spawn(timed, env, args.runs)
+                for index, median in zip(fast, found):
+                    medians[index] = median
+            for index, (took, _) in enumerate(probes):
+                if index in fast:
+                    continue
+                if took <= args.give_up_ms:
+                    medians[index] = statistics.median(run_once(commands[index], env) for _ in range(args.slow_runs))
+                    notes.append(f"{names[index]}, {workload}, {size}: slow, median of {args.slow_runs} runs")
+                else:
+                    notes.append(f"{names[index]}, {workload}, {size}: one run only (over {args.give_up_ms:.0f} ms)")
             row = f"{workload:<14}{size:>9}{medians[0]:>12.1f}"
             for median in medians[1:]:
                 row += f"{median:>14.1f}{medians[0] / median:>7.2f}"
             print(row, flush=True)
-            lines = ", ".join(f"{name} {printed_lines(argv, env)}" for name, argv in zip(names, commands))
+            lines = ", ".join(f"{name} {count}" for name, (_, count) in zip(names, probes))
             counts.append(f"{workload}, {size}: {lines}")
     print("ratio = pinvara ms / peer ms (below 1: Pinvara is faster)")
     print("lines printed:")
     for line in counts:
         print("  " + line)
+    for line in notes:
+        print("note: " + line)
 
 
 if __name__ == "__main__":
