@@ -20,8 +20,8 @@ notices either. The number of lines each command printed is shown under the tabl
 see that the programs were given comparable work.
 
 Each command first runs once (its output counted); a command slower than --slow-ms then gets only
---slow-runs runs, and one slower than --give-up-ms is reported by that first run (calcurse grows
-much faster than linearly with its number of items). The others are timed together: with
+--slow-runs runs, and one still running after --give-up-ms is stopped and shown as taking longer
+than that (calcurse grows much faster than linearly with its number of items: minutes at 100k). The others are timed together: with
 hyperfine installed by its median over --runs runs after a warm-up (output discarded, no shell);
 otherwise, or with --timer spawn, the commands of one row run in turns, each started with
 posix_spawn, and their medians are taken. Settings come from a scratch config
@@ -40,6 +40,8 @@ import tempfile
 import time
 
 HOLIDAY_NOTICE = 4
+REMIND_FIRST = datetime.date(1990, 1, 1)
+REMIND_LAST = datetime.date(2075, 12, 31)
 MONTHS = ("Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec")
 
 
@@ -73,24 +75,40 @@ def write_remind(items, path):
         elif kind == "date":
             lines.append(f"REM {remind_date(item[1])} +{item[2]} MSG {remind_text(item[3])}")
         elif kind == "event":
-            first, notice, unit, step, end, name = item[1:7]
-            step = int(step)
-            until = f" UNTIL {remind_date(end)}" if end != "-" else ""
-            year, month, day = (int(part) for part in first.split("-"))
-            if unit == "days":
-                lines.append(f"REM {remind_date(first)} *{step} +{notice}{until} MSG {remind_text(name)}")
-            elif unit == "months" and step == 1:
-                lines.append(f"REM {day} +{notice} FROM {first}{until} MSG {remind_text(name)}")
-            elif unit == "months" and step == 12:
-                lines.append(f"REM {MONTHS[month - 1]} {day} +{notice} FROM {first}{until} MSG {remind_text(name)}")
-            elif unit == "months":
-                base = year * 12 + month
-                lines.append(f"REM {day} +{notice} FROM {first}{until}"
-                             f" SATISFY [(year($T)*12+monnum($T)-{base}) % {step} == 0] MSG {remind_text(name)}")
-            else:
-                lines.append(f"REM {remind_date(first)} +{notice} MSG {remind_text(name)}")
+            line = remind_event(*item[1:7])
+            if line:
+                lines.append(line)
     with open(path, "w", encoding="utf-8") as out:
         out.write("\n".join(lines) + "\n")
+
+
+def remind_event(first, notice, unit, step, end, name):
+    """remind knows only the years REMIND_FIRST..REMIND_LAST: a rhythm that began earlier starts at its
+    first occurrence in them, and an event held or ended wholly before them is left out (it could
+    never be due in the years measured)."""
+    step = int(step)
+    start = datetime.date.fromisoformat(first)
+    last = datetime.date.fromisoformat(end) if end != "-" else None
+    if last and last < REMIND_FIRST:
+        return None
+    if unit == "once" and start < REMIND_FIRST:
+        return None
+    until = f" UNTIL {remind_date(min(last, REMIND_LAST).isoformat())}" if last else ""
+    text = remind_text(name)
+    if unit == "days":
+        if start < REMIND_FIRST:
+            start += datetime.timedelta(days=-((start - REMIND_FIRST).days // step) * step)
+        return f"REM {remind_date(start.isoformat())} *{step} +{notice}{until} MSG {text}"
+    if unit == "months":
+        since = max(start, REMIND_FIRST).isoformat()
+        if step == 1:
+            return f"REM {start.day} +{notice} FROM {since}{until} MSG {text}"
+        if step == 12:
+            return f"REM {MONTHS[start.month - 1]} {start.day} +{notice} FROM {since}{until} MSG {text}"
+        base = start.year * 12 + start.month
+        return (f"REM {start.day} +{notice} FROM {since}{until}"
+                f" SATISFY [(year($T)*12+monnum($T)-{base}) % {step} == 0] MSG {text}")
+    return f"REM {remind_date(first)} +{notice} MSG {text}"
 
 
 def write_calcurse(items, folder):
@@ -152,12 +170,21 @@ def medians_by_hyperfine(commands, env, runs, work):
     return [result["median"] * 1000.0 for result in results]
 
 
-def probe(argv, env):
+def probe(argv, env, limit_ms):
     """One run that keeps the output: its time tells whether the command is slow, its lines are
-    counted for the table's footnote, and it warms the file cache."""
+    counted for the table's footnote, and it warms the file cache. A run stopped at limit_ms gives
+    None for its lines."""
     start = time.perf_counter()
-    output = subprocess.run(argv, env=env, check=True, capture_output=True).stdout
+    try:
+        output = subprocess.run(argv, env=env, check=True, capture_output=True, timeout=limit_ms / 1000.0).stdout
+    except subprocess.TimeoutExpired:
+        return limit_ms, None
     return (time.perf_counter() - start) * 1000.0, output.count(b"\n")
+
+
+def ratio_text(ours, theirs, stopped):
+    text = f"{ours / theirs:.3g}"
+    return ("<" + text) if stopped else text
 
 
 def main():
@@ -173,8 +200,8 @@ def main():
     parser.add_argument("--slow-ms", type=float, default=1000.0,
                         help="a command whose first run takes longer gets only --slow-runs runs")
     parser.add_argument("--slow-runs", type=int, default=3)
-    parser.add_argument("--give-up-ms", type=float, default=20000.0,
-                        help="a command whose first run takes longer is reported by that run alone")
+    parser.add_argument("--give-up-ms", type=float, default=60000.0,
+                        help="a command whose first run takes longer is stopped and not timed again")
     args = parser.parse_args()
 
     program = os.path.abspath(args.program)
@@ -203,7 +230,7 @@ def main():
     present = [name for name, path in peers.items() if path]
     header = f"{'workload':<14}{'contacts':>9}{'pinvara ms':>12}"
     for name in present:
-        header += f"{name + ' ms':>14}{'ratio':>7}"
+        header += f"{name + ' ms':>14}{'ratio':>8}"
     print(header)
 
     counts = []
@@ -236,7 +263,8 @@ def main():
         for workload, argvs in workloads.items():
             names = ["pinvara", *present]
             commands = [argvs[name] for name in names]
-            probes = [probe(argv, env) for argv in commands]
+            probes = [probe(argv, env, args.give_up_ms) for argv in commands]
+            stopped = [count is None for _, count in probes]
             fast = [index for index, (took, _) in enumerate(probes) if took <= args.slow_ms]
             medians = [took for took, _ in probes]
             if fast:
@@ -250,16 +278,16 @@ def main():
             for index, (took, _) in enumerate(probes):
                 if index in fast:
                     continue
-                if took <= args.give_up_ms:
+                if stopped[index]:
+                    notes.append(f"{names[index]}, {workload}, {size}: stopped after {args.give_up_ms:.0f} ms")
+                else:
                     medians[index] = statistics.median(run_once(commands[index], env) for _ in range(args.slow_runs))
                     notes.append(f"{names[index]}, {workload}, {size}: slow, median of {args.slow_runs} runs")
-                else:
-                    notes.append(f"{names[index]}, {workload}, {size}: one run only (over {args.give_up_ms:.0f} ms)")
             row = f"{workload:<14}{size:>9}{medians[0]:>12.1f}"
-            for median in medians[1:]:
-                row += f"{median:>14.1f}{medians[0] / median:>7.2f}"
+            for median, over in zip(medians[1:], stopped[1:]):
+                row += f"{('>' if over else '') + f'{median:.1f}':>14}{ratio_text(medians[0], median, over):>8}"
             print(row, flush=True)
-            lines = ", ".join(f"{name} {count}" for name, (_, count) in zip(names, probes))
+            lines = ", ".join(f"{name} {'-' if count is None else count}" for name, (_, count) in zip(names, probes))
             counts.append(f"{workload}, {size}: {lines}")
     print("ratio = pinvara ms / peer ms (below 1: Pinvara is faster)")
     print("lines printed:")
