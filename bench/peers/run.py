@@ -160,11 +160,14 @@ def medians_by_spawn(commands, env, runs):
     return [statistics.median(series) for series in times]
 
 
-def medians_by_hyperfine(commands, env, runs, work):
+def medians_by_hyperfine(commands, env, runs, work, notes, label):
     report = os.path.join(work, "hyperfine.json")
-    subprocess.run(["hyperfine", "--shell=none", "--warmup", "2", "--runs", str(runs), "--style", "none",
-                    "--export-json", report, *(shlex.join(argv) for argv in commands)],
-                   env=env, check=True, stdout=subprocess.DEVNULL)
+    # Its warnings (outliers on a busy machine) go under the table, not between its rows.
+    done = subprocess.run(["hyperfine", "--shell=none", "--warmup", "2", "--runs", str(runs), "--style", "none",
+                           "--export-json", report, *(shlex.join(argv) for argv in commands)],
+                          env=env, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    if "outliers" in done.stderr:
+        notes.append(f"{label}: hyperfine saw statistical outliers (a busy machine?)")
     with open(report) as data:
         results = json.load(data)["results"]
     return [result["median"] * 1000.0 for result in results]
@@ -182,9 +185,12 @@ def probe(argv, env, limit_ms):
     return (time.perf_counter() - start) * 1000.0, output.count(b"\n")
 
 
-def ratio_text(ours, theirs, stopped):
+def ratio_text(ours, theirs, ours_stopped, theirs_stopped):
+    """A stopped run only bounds its time, so the ratio is only bounded too."""
+    if ours_stopped and theirs_stopped:
+        return "?"
     text = f"{ours / theirs:.3g}"
-    return ("<" + text) if stopped else text
+    return (">" if ours_stopped else "<" if theirs_stopped else "") + text
 
 
 def main():
@@ -230,7 +236,7 @@ def main():
     present = [name for name, path in peers.items() if path]
     header = f"{'workload':<14}{'contacts':>9}{'pinvara ms':>12}"
     for name in present:
-        header += f"{name + ' ms':>14}{'ratio':>8}"
+        header += f"{name + ' ms':>14}{'ratio':>10}"
     print(header)
 
     counts = []
@@ -270,7 +276,7 @@ def main():
             if fast:
                 timed = [commands[index] for index in fast]
                 if use_hyperfine:
-                    found = medians_by_hyperfine(timed, env, args.runs, args.work)
+                    found = medians_by_hyperfine(timed, env, args.runs, args.work, notes, f"{workload}, {size}")
                 else:
                     found = medians_by_spawn(timed, env, args.runs)
                 for index, median in zip(fast, found):
@@ -283,9 +289,10 @@ def main():
                 else:
                     medians[index] = statistics.median(run_once(commands[index], env) for _ in range(args.slow_runs))
                     notes.append(f"{names[index]}, {workload}, {size}: slow, median of {args.slow_runs} runs")
-            row = f"{workload:<14}{size:>9}{medians[0]:>12.1f}"
+            row = f"{workload:<14}{size:>9}{('>' if stopped[0] else '') + f'{medians[0]:.1f}':>12}"
             for median, over in zip(medians[1:], stopped[1:]):
-                row += f"{('>' if over else '') + f'{median:.1f}':>14}{ratio_text(medians[0], median, over):>8}"
+                ratio = ratio_text(medians[0], median, stopped[0], over)
+                row += f"{('>' if over else '') + f'{median:.1f}':>14}{ratio:>10}"
             print(row, flush=True)
             lines = ", ".join(f"{name} {'-' if count is None else count}" for name, (_, count) in zip(names, probes))
             counts.append(f"{workload}, {size}: {lines}")
