@@ -15,6 +15,8 @@ import subprocess
 import tempfile
 import time
 
+from seed_key_cache import seed_key_cache
+
 SIZES = (1000, 10000, 100000)
 
 
@@ -45,11 +47,15 @@ def main():
         ini.write("[General]\nnr_zile_avertizare_sarbatori=4\nlanguage=english\n")
     env = dict(os.environ, XDG_CONFIG_HOME=config)
 
+    seeded = False
     print(f"{'command':<34}{'contacts':>9}{'median ms':>11}{'max ms':>9}{'peak MB':>9}")
     for size in SIZES:
         user = os.path.join(args.work, f"user-{size}")
         if not os.path.exists(os.path.join(user, "main.pva")):
             subprocess.run([args.maker, user, str(size)], check=True)
+        if not seeded:
+            # A user's settings hold the derived key once the window has run.
+            seeded = seed_key_cache(args.program, user, config)
         for command in (["--agenda", "--date", args.date], ["--month", args.month]):
             argv = [args.program, *command, "--user-dir", user]
             run_once(argv, env)  # warm the file cache

@@ -39,6 +39,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir))
+from seed_key_cache import seed_key_cache  # noqa: E402
+
 HOLIDAY_NOTICE = 4
 REMIND_FIRST = datetime.date(1990, 1, 1)
 REMIND_LAST = datetime.date(2075, 12, 31)
@@ -220,6 +223,7 @@ def main():
     with open(os.path.join(config, "Pinvara", "Pinvara.ini"), "w") as ini:
         ini.write(f"[General]\nnr_zile_avertizare_sarbatori={HOLIDAY_NOTICE}\nlanguage=english\n")
     env = dict(os.environ, XDG_CONFIG_HOME=config, TZ="UTC", LC_ALL="C.UTF-8")
+    seeded = False
 
     day = datetime.date.fromisoformat(args.date)
     month_year, month_number = (int(part) for part in args.month.split("-"))
@@ -247,6 +251,10 @@ def main():
         if not os.path.exists(items_path):
             subprocess.run([maker, folder, str(size), "--items", items_path, str(first_year), str(last_year),
                             str(HOLIDAY_NOTICE)], check=True)
+        if not seeded:
+            seeded = seed_key_cache(program, folder, config)
+            if not seeded:
+                notes.append("the derived key could not be cached: every pinvara run derives it")
         items = read_items(items_path)
         reminders = os.path.join(folder, "reminders.rem")
         calendar = os.path.join(folder, "calcurse")
