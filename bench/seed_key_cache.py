@@ -7,6 +7,7 @@ The window program beside `program` is started once without a display against `u
 as it was. Every folder made by synthetic_user copies the same template, so one seed serves all.
 """
 import os
+import shutil
 import signal
 import subprocess
 import tempfile
@@ -22,9 +23,12 @@ def seed_key_cache(program, user_dir, config):
     window = os.path.join(os.path.dirname(os.path.abspath(program)), "pinvara-window")
     runtime = tempfile.mkdtemp(prefix="pinvara-seed-")
     os.chmod(runtime, 0o700)
+    # A settings file without `startup` is a first run, which would put the default folder in place.
     with open(ini, "a") as f:
-        f.write(f"user_dir={user_dir}\n")
-    env = dict(os.environ, XDG_CONFIG_HOME=config, XDG_RUNTIME_DIR=runtime, QT_QPA_PLATFORM="offscreen")
+        f.write(f"startup=False\nuser_dir={user_dir}\n")
+    # A home of its own, so that nothing the window writes reaches the real one.
+    env = dict(os.environ, HOME=runtime, XDG_CONFIG_HOME=config, XDG_RUNTIME_DIR=runtime,
+               XDG_DATA_HOME=os.path.join(runtime, "data"), QT_QPA_PLATFORM="offscreen")
     process = subprocess.Popen([window, "startup"], env=env, stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
     cache = None
@@ -43,4 +47,5 @@ def seed_key_cache(program, user_dir, config):
         process.wait()
     with open(ini, "w") as f:
         f.write(original + (cache or ""))
+    shutil.rmtree(runtime, ignore_errors=True)
     return cache is not None
