@@ -40,6 +40,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir))
+import agenda_process  # noqa: E402
 from seed_key_cache import seed_key_cache  # noqa: E402
 
 HOLIDAY_NOTICE = 4
@@ -142,14 +143,7 @@ def write_calcurse(items, folder):
 
 
 def run_once(argv, env):
-    start = time.perf_counter()
-    pid = os.posix_spawn(argv[0], argv, env, file_actions=[
-        (os.POSIX_SPAWN_OPEN, 1, os.devnull, os.O_WRONLY, 0)])
-    _, status, _ = os.wait4(pid, 0)
-    elapsed = (time.perf_counter() - start) * 1000.0
-    if os.waitstatus_to_exitcode(status) != 0:
-        raise SystemExit(f"{' '.join(argv)} failed with {status}")
-    return elapsed
+    return agenda_process.run_once(argv, env)[0]
 
 
 def medians_by_spawn(commands, env, runs):

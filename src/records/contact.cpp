@@ -1,5 +1,6 @@
 #include "contact.h"
 
+#include "read_by_id.h"
 #include "stored_values.h"
 
 #include "core/settings.h"
@@ -67,12 +68,8 @@ ContactBirthday birthdayFromRow(const Statement& row)
 
 Contact read_contact(Database& db, qint64 id, bool* found)
 {
-    Statement row = db.prepare(QString::fromLatin1(kContactColumns) + " WHERE id = ?");
-    row.bind(1, id);
-    const bool exists = row.next();
-    if (found)
-        *found = exists;
-    return exists ? contactFromRow(row) : Contact{};
+    return records::read_by_id<Contact>(db, QString::fromLatin1(kContactColumns) + " WHERE id = ?", id, found,
+                                        contactFromRow);
 }
 
 QList<ContactListEntry> read_contact_list(Database& db)
@@ -126,12 +123,8 @@ bool AnniversaryListReader::next(ContactBirthday& entry)
 
 ContactBirthday read_contact_birthday(Database& db, qint64 id, bool* found)
 {
-    Statement row = db.prepare("SELECT id, nume, data, an FROM nume WHERE id = ?");
-    row.bind(1, id);
-    const bool exists = row.next();
-    if (found)
-        *found = exists;
-    return exists ? birthdayFromRow(row) : ContactBirthday{};
+    return records::read_by_id<ContactBirthday>(db, "SELECT id, nume, data, an FROM nume WHERE id = ?", id,
+                                                found, birthdayFromRow);
 }
 
 QString contact_name(Database& db, qint64 id)

@@ -1,5 +1,6 @@
 #include "contact_group.h"
 
+#include "read_by_id.h"
 #include "stored_values.h"
 
 #include "store/database.h"
@@ -17,12 +18,8 @@ ContactGroup groupFromRow(const Statement& row)
 
 ContactGroup read_contact_group(Database& db, qint64 id, bool* found)
 {
-    Statement row = db.prepare("SELECT id, tx, culoare FROM categ WHERE id = ?");
-    row.bind(1, id);
-    const bool exists = row.next();
-    if (found)
-        *found = exists;
-    return exists ? groupFromRow(row) : ContactGroup{};
+    return records::read_by_id<ContactGroup>(db, "SELECT id, tx, culoare FROM categ WHERE id = ?", id, found,
+                                             groupFromRow);
 }
 
 QList<ContactGroup> read_contact_groups(Database& db)

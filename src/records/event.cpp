@@ -1,5 +1,6 @@
 #include "event.h"
 
+#include "read_by_id.h"
 #include "stored_values.h"
 
 namespace pinvara {
@@ -55,12 +56,8 @@ bool event_kind_repeats(EventKind kind)
 
 Event read_event(Database& db, qint64 id, bool* found)
 {
-    Statement row = db.prepare(QString::fromLatin1(kEventColumns) + " FROM eveniment_tx WHERE id = ?");
-    row.bind(1, id);
-    const bool exists = row.next();
-    if (found)
-        *found = exists;
-    return exists ? eventFromRow(row) : Event{};
+    return records::read_by_id<Event>(
+        db, QString::fromLatin1(kEventColumns) + " FROM eveniment_tx WHERE id = ?", id, found, eventFromRow);
 }
 
 QList<Event> read_events(Database& db)

@@ -1,5 +1,6 @@
 #include "holiday.h"
 
+#include "read_by_id.h"
 #include "stored_values.h"
 
 #include "store/database.h"
@@ -48,12 +49,8 @@ void bindColumns(Statement& statement, const Holiday& h)
 
 Holiday read_holiday(Database& db, qint64 id, bool* found)
 {
-    Statement row = db.prepare(QString::fromLatin1(kHolidayColumns) + " FROM sarbatori WHERE id = ?");
-    row.bind(1, id);
-    const bool exists = row.next();
-    if (found)
-        *found = exists;
-    return exists ? holidayFromRow(row) : Holiday{};
+    return records::read_by_id<Holiday>(
+        db, QString::fromLatin1(kHolidayColumns) + " FROM sarbatori WHERE id = ?", id, found, holidayFromRow);
 }
 
 QList<Holiday> read_holidays(Database& db)

@@ -1,5 +1,6 @@
 #include "note.h"
 
+#include "read_by_id.h"
 #include "stored_values.h"
 
 #include "store/database.h"
@@ -8,12 +9,11 @@ namespace pinvara {
 
 Note read_note(Database& db, qint64 id, bool* found)
 {
-    Statement row = db.prepare("SELECT id, titlu, textnota, datainreg FROM notes WHERE id = ?");
-    row.bind(1, id);
-    const bool exists = row.next();
-    if (found)
-        *found = exists;
-    return exists ? Note{row.toInt64(0), row.toText(1), row.toText(2), row.toDateTime(3)} : Note{};
+    return records::read_by_id<Note>(
+        db, "SELECT id, titlu, textnota, datainreg FROM notes WHERE id = ?", id, found,
+        [](const Statement& row) {
+            return Note{row.toInt64(0), row.toText(1), row.toText(2), row.toDateTime(3)};
+        });
 }
 
 QList<NoteListEntry> read_note_list(Database& db)

@@ -1,5 +1,6 @@
 #include "task.h"
 
+#include "read_by_id.h"
 #include "stored_values.h"
 
 #include "store/database.h"
@@ -48,12 +49,8 @@ void bindColumns(Statement& s, const Task& t)
 
 Task read_task(Database& db, qint64 id, bool* found)
 {
-    Statement row = db.prepare(QString::fromLatin1(kTaskColumns) + " WHERE id = ?");
-    row.bind(1, id);
-    const bool exists = row.next();
-    if (found)
-        *found = exists;
-    return exists ? taskFromRow(row) : Task{};
+    return records::read_by_id<Task>(db, QString::fromLatin1(kTaskColumns) + " WHERE id = ?", id, found,
+                                     taskFromRow);
 }
 
 QList<TaskListEntry> read_shown_tasks(Database& db)
