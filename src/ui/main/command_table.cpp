@@ -131,10 +131,25 @@ QList<CommandInfo> build_table()
 
 } // namespace
 
+namespace {
+QList<CommandInfo>& mutable_table()
+{
+    static QList<CommandInfo> table = build_table();
+    return table;
+}
+} // namespace
+
 const QList<CommandInfo>& command_table()
 {
-    static const QList<CommandInfo> table = build_table();
-    return table;
+    return mutable_table();
+}
+
+void mark_command_built(int id)
+{
+    for (CommandInfo& info : mutable_table()) {
+        if (info.id == id && info.state == CommandState::NotYetBuilt)
+            info.state = CommandState::Available;
+    }
 }
 
 const CommandInfo* find_command(int id)

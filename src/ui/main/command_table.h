@@ -118,6 +118,9 @@ const CommandInfo* find_command(int id);
 // The icon file attached to a command id ("pin.ico" for 90), empty when it has none.
 QString command_icon_file(int id);
 bool command_available(int id);
+// A feature that carries a command out makes it available (window_feature.h does this for the
+// features installed before the main window is made).
+void mark_command_built(int id);
 
 // The menu bar: menus in order, each with its caption key and its entries; 0 marks a separator.
 struct MenuInfo {

@@ -18,6 +18,7 @@
 #include "ui/main/month_calendar.h"
 #include "ui/main/search_area.h"
 #include "ui/main/site_commands.h"
+#include "ui/main/window_feature.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -47,6 +48,9 @@ void Form0::registerCommands()
     d->calendar->registerCommands(d->commands);
     // Deletions, clipboard copies, task status changes and going to an item act on the lists.
     d->list->registerCommands(d->commands);
+    // The features built above the window (editors, exchange formats, online services).
+    for (const WindowFeature& feature : window_features())
+        feature.install(*this, d->commands);
 }
 
 void Form0::registerWindowCommands()

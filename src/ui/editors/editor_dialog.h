@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QDialog>
+
+class QAbstractButton;
+class QPushButton;
+
+namespace pinvara {
+
+// What every editor window shares: it opens with the focus on its first box, Enter outside the
+// multi-line boxes presses the save button, Esc or the close box cancels, and an edited window
+// asks before throwing its changes away.
+class EditorDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit EditorDialog(QWidget* parent = nullptr);
+
+    // The box that has the focus when the window opens (the name or title box).
+    void setInitialFocus(QWidget* widget);
+    // The button that Enter presses.
+    void setSaveButton(QPushButton* button);
+
+    // Watches every input box of the window from now on: a change by the user marks the window
+    // edited. Call it after the stored values are loaded, so loading is not a change.
+    void watchForChanges();
+    bool isEdited() const { return edited_; }
+    void setEdited(bool edited) { edited_ = edited; }
+
+    // Closes after a successful save: nothing is left to ask about.
+    void acceptSaved();
+
+    // Esc, the close box and the cancel button: an edited window asks first
+    // ("msg_renunti_modificari"); answering No keeps it open.
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void watch(QWidget* widget);
+
+    QWidget* initialFocus_ = nullptr;
+    bool edited_ = false;
+};
+
+} // namespace pinvara
