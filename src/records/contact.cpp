@@ -203,4 +203,14 @@ QString contact_picture_path(const QString& poza)
     return QDir(contact_files_dir()).filePath(poza);
 }
 
+QStringList contact_names_in_group(Database& db, qint64 groupId)
+{
+    QStringList names;
+    Statement read = db.prepare("SELECT nume FROM nume WHERE tip_contact = ? ORDER BY nume COLLATE NOCASE");
+    read.bind(1, groupId);
+    while (read.next())
+        names << read.toText(0);
+    return names;
+}
+
 } // namespace pinvara

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace pinvara {
 
@@ -102,5 +103,8 @@ QString contact_attachment_folder(qint64 id);
 // The picture's path inside "sm" when `poza` is a plain file name; empty for "-", an empty name or a
 // name with a path.
 QString contact_picture_path(const QString& poza);
+
+// The names of the contacts in a group, by name: a group still in use is not deleted.
+QStringList contact_names_in_group(Database& db, qint64 groupId);
 
 } // namespace pinvara
