@@ -6,6 +6,7 @@
 #include "core/version.h"
 #include "platform/settings_store.h"
 #include "platform/single_instance.h"
+#include "ui/editors/contact_editor_feature.h"
 #include "ui/main/form0.h"
 #include "ui/main/startup_ui.h"
 
@@ -25,6 +26,7 @@ int main(int argc, char** argv)
     // Closing the main window only hides it; the session ends by the exit command.
     QApplication::setQuitOnLastWindowClosed(false);
 
+    pinvara::install_contact_editor_feature();
     pinvara::StartupWidgets ui;
     pinvara::SingleInstance instance;
     std::unique_ptr<pinvara::Form0> window;
