@@ -86,7 +86,12 @@ void show_editor(Form0& window, const std::function<bool(Form3&)>& load)
         window.refresh_after_change();
         refill_contact_lists(window, id);
     });
-    QObject::connect(editor, &QDialog::finished, &window, [&window] { window.showMainWindow(); });
+    QObject::connect(editor, &QDialog::finished, &window, [&window, editor] {
+        // Closed editors are deleted later; the next command opens a fresh one.
+        if (open_editor() == editor)
+            open_editor() = nullptr;
+        window.showMainWindow();
+    });
     QObject::connect(editor, &Form3::groupsRequested, &window, [&window, editor] {
         editor->hide();
         show_groups_window(window, nullptr);

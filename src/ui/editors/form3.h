@@ -48,6 +48,8 @@ public:
     QString picture() const { return poza_; }
     // The attached files as the editor will store them.
     QStringList attachments() const;
+    // Where the attached files are kept while the editor is open.
+    ContactAttachmentFolder* attachmentFolder() const { return folder_.get(); }
     // Opens the attachments window over the hidden editor.
     void openAttachments();
     // The calendar window as date picker; a chosen day lands in the day and month lists.
