@@ -70,23 +70,23 @@ Form3::~Form3()
     }
 }
 
-QLineEdit* Form3::addLine(const char* objectName)
+QLineEdit* Form3::addLine()
 {
-    auto* line = new QLineEdit(this);
-    line->setObjectName(QString::fromLatin1(objectName));
-    return line;
+    return new QLineEdit(this);
 }
 
 void Form3::build()
 {
-    name_ = addLine("tx_nume");
+    name_ = addLine();
+    name_->setObjectName(QStringLiteral("tx_nume"));
     anniversary_ = new QCheckBox(lang(QStringLiteral("detcont_datan")), this);
     anniversary_->setObjectName(QStringLiteral("ck_aniversare"));
     day_ = new QComboBox(this);
     day_->setObjectName(QStringLiteral("cb_zi"));
     month_ = new QComboBox(this);
     month_->setObjectName(QStringLiteral("cb_luna"));
-    year_ = addLine("tx_an");
+    year_ = addLine();
+    year_->setObjectName(QStringLiteral("tx_an"));
     year_->setMaxLength(4);
     year_->setMaximumWidth(60);
     reminder_ = new QComboBox(this);
@@ -100,18 +100,28 @@ void Form3::build()
     groupsLink->setObjectName(QStringLiteral("bt_grupuri"));
     groupsLink->setFlat(true);
 
-    address_ = addLine("tx_adresa");
-    phone_ = addLine("tx_telefon");
-    mobile_ = addLine("tx_mobil");
-    workPhone_ = addLine("tx_servici");
-    mail_ = addLine("tx_mail");
-    yahoo_ = addLine("tx_yahoo");
-    msn_ = addLine("tx_msn");
-    icq_ = addLine("tx_icq");
-    aim_ = addLine("tx_aim");
+    address_ = addLine();
+    address_->setObjectName(QStringLiteral("tx_adresa"));
+    phone_ = addLine();
+    phone_->setObjectName(QStringLiteral("tx_telefon"));
+    mobile_ = addLine();
+    mobile_->setObjectName(QStringLiteral("tx_mobil"));
+    workPhone_ = addLine();
+    workPhone_->setObjectName(QStringLiteral("tx_servici"));
+    mail_ = addLine();
+    mail_->setObjectName(QStringLiteral("tx_mail"));
+    yahoo_ = addLine();
+    yahoo_->setObjectName(QStringLiteral("tx_yahoo"));
+    msn_ = addLine();
+    msn_->setObjectName(QStringLiteral("tx_msn"));
+    icq_ = addLine();
+    icq_->setObjectName(QStringLiteral("tx_icq"));
+    aim_ = addLine();
+    aim_->setObjectName(QStringLiteral("tx_aim"));
     customLabel_ = new QLabel(this);
     customLabel_->setObjectName(QStringLiteral("lb_custom"));
-    custom_ = addLine("tx_custom");
+    custom_ = addLine();
+    custom_->setObjectName(QStringLiteral("tx_custom"));
     details_ = new QTextEdit(this);
     details_->setObjectName(QStringLiteral("tx_detalii"));
     details_->setAcceptRichText(false);

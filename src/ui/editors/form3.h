@@ -78,7 +78,7 @@ private:
     void browsePicture();
     void deletePicture();
     void checkCnp();
-    QLineEdit* addLine(const char* objectName);
+    QLineEdit* addLine();
 
     Mode mode_ = Mode::Adauga;
     Contact contact_;
