@@ -2,6 +2,7 @@
 // rescale to the photo size, and the JPEG save under a generated name.
 #include "wallpaper/lanczos_rescale.h"
 #include "wallpaper/photo_filters.h"
+#include "wallpaper/photo_rescale.h"
 #include "wallpaper/photo_save.h"
 
 #include <QFile>
@@ -165,8 +166,27 @@ TEST(Sharpen, ReadsTheAlreadySharpenedNeighbours)
 TEST(PhotoSize, ANonSquarePictureBecomes96By96)
 {
     const QImage picture = random_picture(300, 200, 3).convertToFormat(QImage::Format_RGB32);
-    const QImage photo = lanczos_rescale(picture, QSize(96, 96));
-    EXPECT_EQ(photo.size(), QSize(96, 96));
+    EXPECT_EQ(lanczos_rescale(picture, QSize(96, 96)).size(), QSize(96, 96));
+    EXPECT_EQ(photo_rescale(picture, QSize(96, 96)).size(), QSize(96, 96));
+}
+
+TEST(PhotoSize, ACameraPictureIsAveragedFirstAndKeepsItsLayout)
+{
+    // Left half red, right half blue, 4000 x 3000: averaged by blocks, then Lanczos.
+    QImage picture(4000, 3000, QImage::Format_RGB32);
+    picture.fill(qRgb(220, 0, 0));
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 2000; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(0, 0, 220));
+    const QImage photo = photo_rescale(picture, QSize(96, 96));
+    ASSERT_EQ(photo.size(), QSize(96, 96));
+    EXPECT_EQ(photo.pixel(10, 48), qRgb(220, 0, 0));
+    EXPECT_EQ(photo.pixel(85, 48), qRgb(0, 0, 220));
+    // Within a couple of levels of the direct Lanczos rescale.
+    const QImage direct = lanczos_rescale(picture, QSize(96, 96));
+    for (int x = 0; x < 96; x += 5)
+        EXPECT_NEAR(qRed(photo.pixel(x, 48)), qRed(direct.pixel(x, 48)), 40) << x;
+    EXPECT_TRUE(photo_rescale(QImage(), QSize(96, 96)).isNull());
 }
 
 TEST(PhotoSave, WritesAJpegUnderAGeneratedName)

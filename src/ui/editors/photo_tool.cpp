@@ -6,8 +6,8 @@
 #include "engine/dates.h"
 #include "records/contact.h"
 #include "ui/main/message_box.h"
-#include "wallpaper/lanczos_rescale.h"
 #include "wallpaper/photo_filters.h"
+#include "wallpaper/photo_rescale.h"
 #include "wallpaper/photo_save.h"
 #include "wallpaper/picture_file.h"
 
@@ -318,7 +318,7 @@ bool PhotoTool::resizeImage()
     const QRect frame = framedRect();
     if (frame.isEmpty() || worker_)
         return false;
-    preview_ = lanczos_rescale(working_.copy(frame), QSize(kPhotoSide, kPhotoSide));
+    preview_ = photo_rescale(working_.copy(frame), QSize(kPhotoSide, kPhotoSide));
     if (preview_.isNull())
         return false;
     previewView_->setPixmap(QPixmap::fromImage(preview_));
