@@ -15,6 +15,7 @@
 #include "ui/editors/contact_editor_feature.h"
 #include "ui/editors/form3.h"
 #include "ui/main/command_table.h"
+#include "ui/main/contact_details_panel.h"
 #include "ui/main/list_content.h"
 #include "ui/main/list_host.h"
 #include "ui/main/message_box.h"
@@ -23,9 +24,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
@@ -325,6 +328,12 @@ private slots:
         QCOMPARE(read_contact(env.db(), id).fisiere,
                  QStringLiteral("a.txt") + QChar(0) + QStringLiteral("b.pdf"));
         QVERIFY(staging_folders().isEmpty());
+        {
+            Form3 reopened;
+            QVERIFY(reopened.editeaza_contact(id));
+            QCOMPARE(child<QLabel>(reopened, "lb_atasamente")->text(),
+                     lang(QStringLiteral("da")) + QStringLiteral(" (2)"));
+        }
 
         // Deleting the contact takes its folder with it.
         QVERIFY(delete_contact(env.db(), id));
@@ -378,6 +387,42 @@ private slots:
         QCOMPARE(editor.picture(), QStringLiteral("-"));
         QVERIFY(QFile::exists(env.path(QStringLiteral("main.pva"))) ||
                 QFile::exists(QDir(env.userDir()).filePath(QStringLiteral("main.pva"))));
+    }
+
+    void files_dropped_on_the_details_are_attached()
+    {
+        MainWindowFixture fixture;
+        Contact contact;
+        contact.nume = QStringLiteral("Dropped on");
+        const qint64 id = insert_contact(fixture.env.db(), contact);
+        Form0& window = fixture.createAndLoad();
+        window.selectTab(kTabContacts);
+        QVERIFY(window.listHost()->selectId(id));
+        ContactDetailsPanel* panel = window.listHost()->contactDetails();
+        QCOMPARE(panel->contactId(), id);
+        QVERIFY(panel->acceptDrops());
+
+        QTemporaryDir outside;
+        const QString a = write_file(outside.filePath(QStringLiteral("scan.pdf")), "pdf");
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(a)});
+        // As a drag arrives: it enters, is accepted, then drops.
+        auto drop = [&] {
+            QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(panel, &enter);
+            QVERIFY(enter.isAccepted());
+            QDropEvent event(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(panel, &event);
+        };
+        MessageBox::setNextAnswer(QMessageBox::No);
+        drop();
+        QVERIFY2(MessageBox::lastText().contains(QStringLiteral("Dropped on")),
+                 qPrintable(MessageBox::lastText()));
+        QVERIFY(!QDir(contact_attachment_folder(id)).exists(QStringLiteral("scan.pdf")));
+        MessageBox::setNextAnswer(QMessageBox::Yes);
+        drop();
+        QVERIFY(QDir(contact_attachment_folder(id)).exists(QStringLiteral("scan.pdf")));
+        QCOMPARE(read_contact(fixture.env.db(), id).fisiere, QStringLiteral("scan.pdf"));
     }
 
     void new_user_adds_a_contact_from_the_main_window()
