@@ -215,6 +215,23 @@ private slots:
         QVERIFY(!stored.aniversare);
     }
 
+    void calendar_window_picks_the_birthday()
+    {
+        TestEnvironment env;
+        Form3 editor;
+        editor.adauga_contact_nou();
+        QVERIFY(!child<QCheckBox>(editor, "ck_aniversare")->isChecked());
+        child<QPushButton>(editor, "bt_calendar")->click();
+        CalendarWindow* calendar = editor.calendarWindow();
+        QVERIFY(calendar);
+        QCOMPARE(calendar->mode(), QLatin1Char('C'));
+        emit calendar->dateChosen(QDate(2026, 7, 14), QLatin1Char('C'));
+        QVERIFY(child<QCheckBox>(editor, "ck_aniversare")->isChecked());
+        QCOMPARE(child<QComboBox>(editor, "cb_zi")->currentText(), QStringLiteral("14"));
+        QCOMPARE(child<QComboBox>(editor, "cb_luna")->currentIndex(), 6);
+        QVERIFY(editor.isEdited());
+    }
+
     void validation_messages_data()
     {
         QTest::addColumn<int>("day");
@@ -433,7 +450,11 @@ private slots:
         QVERIFY(window.isCommandEnabled(cmd::NewContact));
         QVERIFY(window.isCommandEnabled(cmd::EditContact));
         QVERIFY(window.isCommandEnabled(cmd::ContactGroups));
-        window.execute(cmd::NewContact);
+        // Ctrl+C from the list, where a user's focus is (a text box would take it as a copy).
+        window.selectTab(kTabContacts);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.listHost()->table()->setFocus();
+        QTest::keyClick(window.listHost()->table(), Qt::Key_C, Qt::ControlModifier);
         Form3* editor = open_contact_editor();
         QVERIFY(editor);
         QVERIFY(!window.isVisible());
