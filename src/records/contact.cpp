@@ -203,4 +203,9 @@ QString contact_picture_path(const QString& poza)
     return QDir(contact_files_dir()).filePath(poza);
 }
 
+int count_contacts_with_photos(Database& db)
+{
+    return int(db.scalar("SELECT count(*) FROM nume WHERE poza <> '-' AND poza <> ''"));
+}
+
 } // namespace pinvara

@@ -103,4 +103,7 @@ QString contact_attachment_folder(qint64 id);
 // name with a path.
 QString contact_picture_path(const QString& poza);
 
+// Contacts that carry a picture.
+int count_contacts_with_photos(Database& db);
+
 } // namespace pinvara
