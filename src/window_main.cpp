@@ -8,6 +8,7 @@
 #include "platform/single_instance.h"
 #include "ui/main/form0.h"
 #include "ui/main/startup_ui.h"
+#include "ui/online/online_feature.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -25,6 +26,7 @@ int main(int argc, char** argv)
     // Closing the main window only hides it; the session ends by the exit command.
     QApplication::setQuitOnLastWindowClosed(false);
 
+    pinvara::install_online_feature();
     pinvara::StartupWidgets ui;
     pinvara::SingleInstance instance;
     std::unique_ptr<pinvara::Form0> window;

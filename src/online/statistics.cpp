@@ -18,29 +18,24 @@
 
 namespace pinvara {
 
-namespace {
-const QString kInstallationId = QStringLiteral("id_instalare");
-const QString kNoticeShown = QStringLiteral("statistici_anuntate");
-} // namespace
-
 QString installation_id()
 {
-    QString id = read_registry(kInstallationId);
+    QString id = read_registry(QStringLiteral("id_instalare"));
     if (QUuid::fromString(id).isNull()) {
         id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        write_registry(kInstallationId, id);
+        write_registry(QStringLiteral("id_instalare"), id);
     }
     return id;
 }
 
 bool statistics_notice_shown()
 {
-    return read_registry(kNoticeShown) == QLatin1String("True");
+    return read_registry(QStringLiteral("statistici_anuntate")) == QLatin1String("True");
 }
 
 void mark_statistics_notice_shown()
 {
-    write_registry(kNoticeShown, bool_text(true));
+    write_registry(QStringLiteral("statistici_anuntate"), bool_text(true));
 }
 
 QString statistics_text(Database& db)

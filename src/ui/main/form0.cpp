@@ -398,6 +398,7 @@ void Form0::load(const SessionStart& start)
         d->notices->showWelcome();
     if (start.replacedDatabase)
         d->notices->showImportDone();
+    emit loaded(start);
 }
 
 void Form0::decideVisibility(const SessionStart& start)

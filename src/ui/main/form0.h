@@ -117,6 +117,11 @@ signals:
     void tabChanged(int index);
     // The mute flag changed (no blinking and no popups while muted).
     void mutedChanged(bool muted);
+    // The load step has ended (the window shown, hidden or behind the password window); the
+    // features above the window start their own work here.
+    void loaded(const pinvara::SessionStart& start);
+    // The tray asks for the tips window (once per run, after an opening from the tray).
+    void tipWindowRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
