@@ -32,8 +32,11 @@ UpdateCheck::UpdateCheck(const Clock& clock, const QString& runningVersion, QObj
 
 UpdateCheck::~UpdateCheck()
 {
-    if (reply_)
+    // A check still running when its owner goes reports nothing: its listeners may be gone too.
+    if (reply_) {
+        reply_->disconnect(this);
         reply_->abort();
+    }
 }
 
 bool UpdateCheck::due()

@@ -203,3 +203,18 @@ TEST_F(UpdateCheckTest, TheQueryCarriesTheStatisticsTextMadeUrlSafe)
     EXPECT_EQ(server.targets[0], "/ver.php?x=" + QString::fromLatin1(safe));
     EXPECT_TRUE(server.targets[0].endsWith("%20%C3%A4%26x"));
 }
+
+TEST_F(UpdateCheckTest, ACheckEndedByItsOwnerReportsNothing)
+{
+    server.setAnswer("/ver.php", {200, "", {}, true});
+    bool reported = false;
+    {
+        UpdateCheck check(clock, "5.0.1");
+        QObject::connect(&check, &UpdateCheck::finished, [&reported] { reported = true; });
+        ASSERT_TRUE(check.start(true));
+        QEventLoop loop;
+        QTimer::singleShot(100, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    EXPECT_FALSE(reported);
+}

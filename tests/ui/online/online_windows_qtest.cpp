@@ -77,8 +77,8 @@ private slots:
     void commandsOfTheOnlineServicesAreLive()
     {
         Form0& window = fixture->create();
-        for (int id : {cmd::CheckUpdates, cmd::HelpFile, cmd::Tips, cmd::About, cmd::Feedback, cmd::VideoTutorial,
-                       cmd::HelpCentre, cmd::DownloadPvh, cmd::BugReport})
+        for (int id : {cmd::CheckUpdates, cmd::HelpFile, cmd::Tips, cmd::About, cmd::Feedback,
+                       cmd::VideoTutorial, cmd::HelpCentre, cmd::DownloadPvh, cmd::BugReport})
             QVERIFY2(window.isCommandEnabled(id), qPrintable(QString::number(id)));
     }
 
@@ -104,7 +104,8 @@ private slots:
 
     void theCheckRunsOncePerRunAndKeepsTheSevenDayRule()
     {
-        server->setAnswer("/ver.php", {200, "<APPLICATION><CURRENTVERSION>1.0</CURRENTVERSION></APPLICATION>", {}, false});
+        server->setAnswer(
+            "/ver.php", {200, "<APPLICATION><CURRENTVERSION>1.0</CURRENTVERSION></APPLICATION>", {}, false});
         settings().ultima_verificare_update = QDateTime::currentDateTime().addDays(-2);
         Form0& window = fixture->createAndLoad();
         QTest::qWait(200);
