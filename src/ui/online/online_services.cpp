@@ -35,7 +35,11 @@ OnlineServices::OnlineServices(Form0& window)
 {
     setObjectName(QStringLiteral("online_services"));
     connect(&window, &Form0::loaded, this, &OnlineServices::onLoaded);
-    connect(&window, &Form0::tipWindowRequested, this, [this] { showTips(); });
+    // The tray offers the tips once per run: not again when they were shown at start.
+    connect(&window, &Form0::tipWindowRequested, this, [this] {
+        if (!tipsShownThisRun_)
+            showTips();
+    });
     connect(&check_, &UpdateCheck::finished, this, &OnlineServices::onCheckFinished);
 }
 
@@ -174,6 +178,7 @@ void OnlineServices::offerTutorial()
 
 TipWindow* OnlineServices::showTips()
 {
+    tipsShownThisRun_ = true;
     if (!tips_) {
         TipWindow::Actions actions;
         actions.help = [this] { openManual(); };

@@ -53,6 +53,7 @@ private:
     UpdateCheck check_;
     bool waitingForFirstShow_ = false;
     bool checkedThisRun_ = false;
+    bool tipsShownThisRun_ = false;
     QPointer<TipWindow> tips_;
     QPointer<AboutWindow> about_;
     QPointer<HelpCentreWindow> helpCentre_;

@@ -215,6 +215,10 @@ private slots:
         tips->findChild<QPushButton*>("tip_close")->click();
         QVERIFY(!settings().afiseaza_tooltip);
         QCOMPARE(read_registry("afiseaza_tooltip"), QString("False"));
+        // Opening from the tray does not offer them again in this run.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        emit window.tipWindowRequested();
+        QVERIFY(!top_level("frm_tooltip"));
         // Alt+F1 shows them again.
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
