@@ -9,7 +9,7 @@ namespace pinvara {
 void install_online_feature()
 {
     add_window_feature({{cmd::CheckUpdates, cmd::HelpFile, cmd::Tips, cmd::About, cmd::Feedback,
-                         cmd::VideoTutorial, cmd::HelpCentre, cmd::BugReport},
+                         cmd::HelpCentre, cmd::BugReport},
                         [](Form0& window, CommandRegistry& registry) {
                             // The main window owns it (its QObject parent).
                             auto* services = new OnlineServices(window);

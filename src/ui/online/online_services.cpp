@@ -56,7 +56,6 @@ void OnlineServices::registerCommands(CommandRegistry& registry)
     registry.add(cmd::About, [this] { showAbout(); });
     registry.add(cmd::HelpCentre, [this] { showHelpCentre(); });
     registry.add(cmd::Feedback, [this] { showFeedback(); });
-    registry.add(cmd::VideoTutorial, [] { open_link(site_page(QStringLiteral("get_started.php"))); });
     registry.add(cmd::BugReport, [] {
         open_link(site_page(QStringLiteral("bug/bug.php?h=") +
                             QString::fromLatin1(url_safe_text(installation_id()))));
