@@ -504,6 +504,16 @@ bool Form0::seteaza_controale_rezolutie()
 
 // --- parts ------------------------------------------------------------------------------------
 
+void Form0::setFeedbackRequest(FeedbackRequest request)
+{
+    d->feedback = std::move(request);
+}
+
+const Form0::FeedbackRequest& Form0::feedbackRequest() const
+{
+    return d->feedback;
+}
+
 QAction* Form0::commandAction(int id) const
 {
     return d->actions.value(id);

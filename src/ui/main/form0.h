@@ -112,6 +112,15 @@ public:
     // Shows the main window in normal state and brings it to the front.
     void showMainWindow();
 
+    // The scheduler's feedback request: the hours in which it may appear and the window it shows.
+    // Until a feature sets them the request is never due.
+    struct FeedbackRequest {
+        std::function<bool(const QDateTime&)> hourAllows;
+        std::function<void()> show;
+    };
+    void setFeedbackRequest(FeedbackRequest request);
+    const FeedbackRequest& feedbackRequest() const;
+
 signals:
     // A tab was chosen; the list host has refilled its grid for it.
     void tabChanged(int index);

@@ -41,6 +41,17 @@ OnlineServices::OnlineServices(Form0& window)
             showTips();
     });
     connect(&check_, &UpdateCheck::finished, this, &OnlineServices::onCheckFinished);
+    // The scheduler asks for feedback now and then; after its tick, so that the modal window does
+    // not run inside the timer.
+    window.setFeedbackRequest({&OnlineServices::feedbackHourAllows,
+                               [this] { QTimer::singleShot(0, this, &OnlineServices::showFeedback); }});
+}
+
+bool OnlineServices::feedbackHourAllows(const QDateTime& now)
+{
+    // Daytime only: a question at night or first thing at login is unwelcome.
+    const int hour = now.time().hour();
+    return hour >= kFeedbackFirstHour && hour < kFeedbackLastHour;
 }
 
 OnlineServices* OnlineServices::of(const Form0& window)

@@ -3,6 +3,7 @@
 #include "core/session.h"
 #include "online/update_check.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QPointer>
 
@@ -23,6 +24,10 @@ public:
     explicit OnlineServices(Form0& window);
 
     static OnlineServices* of(const Form0& window);
+    // The hours in which the scheduler may ask for feedback: from 10:00 to before 20:00.
+    static constexpr int kFeedbackFirstHour = 10;
+    static constexpr int kFeedbackLastHour = 20;
+    static bool feedbackHourAllows(const QDateTime& now);
 
     void registerCommands(CommandRegistry& registry);
 

@@ -283,6 +283,31 @@ private slots:
         QVERIFY(top_level("frm_tooltip"));
     }
 
+    void theSchedulersFeedbackRequestShowsTheWindowInDaytimeOnly()
+    {
+        settings().verifica_vers_noua = false;
+        Form0& window = fixture->createAndLoad();
+        const auto& request = window.feedbackRequest();
+        QVERIFY(request.hourAllows && request.show);
+        const QDate day(2026, 5, 20);
+        QVERIFY(!request.hourAllows(QDateTime(day, QTime(9, 59))));
+        QVERIFY(request.hourAllows(QDateTime(day, QTime(10, 0))));
+        QVERIFY(request.hourAllows(QDateTime(day, QTime(19, 59))));
+        QVERIFY(!request.hourAllows(QDateTime(day, QTime(20, 0))));
+        QVERIFY(!request.hourAllows(QDateTime(day, QTime(2, 0))));
+        // The window comes after the request has returned, and the answer is kept.
+        bool seen = false;
+        QTimer::singleShot(300, [&seen] {
+            if (auto* shown = top_level("frm_feedback")) {
+                seen = true;
+                shown->findChild<QPushButton*>("feedback_but_nu")->click();
+            }
+        });
+        request.show();
+        QTRY_VERIFY(seen);
+        QVERIFY(settings().feedback);
+    }
+
     void feedbackIsAskedOnceAndYesOpensThePage()
     {
         bool opened = false;
