@@ -9,6 +9,7 @@
 #include "ui/editors/contact_editor_feature.h"
 #include "ui/main/form0.h"
 #include "ui/main/startup_ui.h"
+#include "ui/online/online_feature.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -27,6 +28,7 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
 
     pinvara::install_contact_editor_feature();
+    pinvara::install_online_feature();
     pinvara::StartupWidgets ui;
     pinvara::SingleInstance instance;
     std::unique_ptr<pinvara::Form0> window;

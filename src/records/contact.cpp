@@ -213,4 +213,9 @@ QStringList contact_names_in_group(Database& db, qint64 groupId)
     return names;
 }
 
+int count_contacts_with_photos(Database& db)
+{
+    return int(db.scalar("SELECT count(*) FROM nume WHERE poza <> '-' AND poza <> ''"));
+}
+
 } // namespace pinvara

@@ -106,5 +106,7 @@ QString contact_picture_path(const QString& poza);
 
 // The names of the contacts in a group, by name: a group still in use is not deleted.
 QStringList contact_names_in_group(Database& db, qint64 groupId);
+// Contacts that carry a picture.
+int count_contacts_with_photos(Database& db);
 
 } // namespace pinvara

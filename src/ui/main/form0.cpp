@@ -398,6 +398,7 @@ void Form0::load(const SessionStart& start)
         d->notices->showWelcome();
     if (start.replacedDatabase)
         d->notices->showImportDone();
+    emit loaded(start);
 }
 
 void Form0::decideVisibility(const SessionStart& start)
@@ -502,6 +503,16 @@ bool Form0::seteaza_controale_rezolutie()
 }
 
 // --- parts ------------------------------------------------------------------------------------
+
+void Form0::setFeedbackRequest(FeedbackRequest request)
+{
+    d->feedback = std::move(request);
+}
+
+const Form0::FeedbackRequest& Form0::feedbackRequest() const
+{
+    return d->feedback;
+}
 
 QAction* Form0::commandAction(int id) const
 {

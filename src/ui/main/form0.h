@@ -112,11 +112,25 @@ public:
     // Shows the main window in normal state and brings it to the front.
     void showMainWindow();
 
+    // The scheduler's feedback request: the hours in which it may appear and the window it shows.
+    // Until a feature sets them the request is never due.
+    struct FeedbackRequest {
+        std::function<bool(const QDateTime&)> hourAllows;
+        std::function<void()> show;
+    };
+    void setFeedbackRequest(FeedbackRequest request);
+    const FeedbackRequest& feedbackRequest() const;
+
 signals:
     // A tab was chosen; the list host has refilled its grid for it.
     void tabChanged(int index);
     // The mute flag changed (no blinking and no popups while muted).
     void mutedChanged(bool muted);
+    // The load step has ended (the window shown, hidden or behind the password window); the
+    // features above the window start their own work here.
+    void loaded(const pinvara::SessionStart& start);
+    // The tray asks for the tips window (once per run, after an opening from the tray).
+    void tipWindowRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

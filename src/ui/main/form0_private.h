@@ -46,6 +46,7 @@ public:
     int listsRaise = 0;
     PasswordWindow* passwordWindow = nullptr;
     bool tipShown = false;
+    FeedbackRequest feedback;
 };
 
 } // namespace pinvara

@@ -84,4 +84,16 @@ void MainWindowSchedulerHost::logUsageMinute()
     log_usage_minute();
 }
 
+bool MainWindowSchedulerHost::feedbackHourAllows(const QDateTime& now) const
+{
+    const auto& request = window_.feedbackRequest();
+    return request.hourAllows && request.show && request.hourAllows(now);
+}
+
+void MainWindowSchedulerHost::showFeedbackWindow()
+{
+    if (window_.feedbackRequest().show)
+        window_.feedbackRequest().show();
+}
+
 } // namespace pinvara

@@ -7,8 +7,8 @@ namespace pinvara {
 class Form0;
 
 // The scheduler's host: hands the scheduler's questions and work to the main window, its lists
-// and the engine. The wallpaper and feedback steps keep the interface's defaults until those
-// features exist.
+// and the engine. The wallpaper step keeps the interface's default until that feature exists; the
+// feedback step asks what the online feature set (Form0::setFeedbackRequest).
 class MainWindowSchedulerHost final : public SchedulerHost {
 public:
     explicit MainWindowSchedulerHost(Form0& window) : window_(window) {}
@@ -25,6 +25,8 @@ public:
     bool saveColumnWidths() override;
     void resetRecurringTasks(const QDateTime& now) override;
     void logUsageMinute() override;
+    bool feedbackHourAllows(const QDateTime& now) const override;
+    void showFeedbackWindow() override;
 
 private:
     Form0& window_;

@@ -34,4 +34,9 @@ bool MainWindowTrayHost::commandAvailable(int id) const
     return window_.isCommandEnabled(id);
 }
 
+void MainWindowTrayHost::showTipWindow()
+{
+    emit window_.tipWindowRequested();
+}
+
 } // namespace pinvara

@@ -17,6 +17,7 @@ public:
     void showMainWindow() override;
     bool quietMode() const override;
     bool commandAvailable(int id) const override;
+    void showTipWindow() override;
 
 private:
     Form0& window_;

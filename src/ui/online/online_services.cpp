@@ -1,0 +1,270 @@
+#include "ui/online/online_services.h"
+
+#include "core/clock.h"
+#include "core/language.h"
+#include "core/log.h"
+#include "core/settings.h"
+#include "core/version.h"
+#include "online/help_manual.h"
+#include "online/statistics.h"
+#include "online/url_safe.h"
+#include "store/connection.h"
+#include "ui/main/command_registry.h"
+#include "ui/main/command_table.h"
+#include "ui/main/form0.h"
+#include "ui/main/mail_link.h"
+#include "ui/main/message_box.h"
+#include "ui/main/side_panel.h"
+#include "ui/main/splash_window.h"
+#include "ui/main/status_texts.h"
+#include "ui/online/about_window.h"
+#include "ui/online/feedback_window.h"
+#include "ui/online/help_centre_window.h"
+#include "ui/online/last_version_window.h"
+#include "ui/online/tip_window.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QTimer>
+#include <QUuid>
+
+namespace pinvara {
+
+OnlineServices::OnlineServices(Form0& window)
+    : QObject(&window), window_(window), check_(appClock(), app_version())
+{
+    setObjectName(QStringLiteral("online_services"));
+    connect(&window, &Form0::loaded, this, &OnlineServices::onLoaded);
+    // The tray offers the tips once per run: not again when they were shown at start.
+    connect(&window, &Form0::tipWindowRequested, this, [this] {
+        if (!tipsShownThisRun_)
+            showTips();
+    });
+    connect(&check_, &UpdateCheck::finished, this, &OnlineServices::onCheckFinished);
+    // The scheduler asks for feedback now and then; after its tick, so that the modal window does
+    // not run inside the timer.
+    window.setFeedbackRequest({&OnlineServices::feedbackHourAllows,
+                               [this] { QTimer::singleShot(0, this, &OnlineServices::showFeedback); }});
+}
+
+bool OnlineServices::feedbackHourAllows(const QDateTime& now)
+{
+    // Daytime only: a question at night or first thing at login is unwelcome.
+    const int hour = now.time().hour();
+    return hour >= kFeedbackFirstHour && hour < kFeedbackLastHour;
+}
+
+OnlineServices* OnlineServices::of(const Form0& window)
+{
+    return window.findChild<OnlineServices*>(QStringLiteral("online_services"), Qt::FindDirectChildrenOnly);
+}
+
+void OnlineServices::registerCommands(CommandRegistry& registry)
+{
+    registry.add(cmd::CheckUpdates, [this] { checkForUpdates(true); });
+    registry.add(cmd::HelpFile, [this] { openManual(); });
+    registry.add(cmd::Tips, [this] { showTips(); });
+    registry.add(cmd::About, [this] { showAbout(); });
+    registry.add(cmd::HelpCentre, [this] { showHelpCentre(); });
+    registry.add(cmd::Feedback, [this] { showFeedback(); });
+    registry.add(cmd::BugReport, [] {
+        open_link(site_page(QStringLiteral("bug/bug.php?h=") +
+                            QString::fromLatin1(url_safe_text(installation_id()))));
+    });
+}
+
+// --- the version check --------------------------------------------------------------------------
+
+void OnlineServices::onLoaded(const SessionStart& start)
+{
+    if (settings().afiseaza_tooltip && window_.isVisible())
+        QTimer::singleShot(0, this, [this] { showTips(); });
+    if (!settings().verifica_vers_noua)
+        return;
+    // Started with the desktop and kept in the tray: the check waits until the user first opens
+    // the window, so that a login does not reach for the network.
+    if (start.startupWord && !window_.isVisible()) {
+        waitingForFirstShow_ = true;
+        window_.installEventFilter(this);
+        return;
+    }
+    SplashWindow::showStep(lang(QStringLiteral("splash_verific_updateuri")));
+    // After the load step has returned: the check never holds up the start.
+    QTimer::singleShot(0, this, [this] { checkForUpdates(false); });
+}
+
+bool OnlineServices::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == &window_ && event->type() == QEvent::Show && waitingForFirstShow_) {
+        waitingForFirstShow_ = false;
+        window_.removeEventFilter(this);
+        QTimer::singleShot(0, this, [this] { checkForUpdates(false); });
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+QByteArray OnlineServices::statisticsForTheCheck()
+{
+    if (!settings().trimite_statisitici)
+        return QByteArray();
+    // Nothing is sent before the user has been told what and where to switch it off; the check
+    // that tells them sends none.
+    if (!statistics_notice_shown()) {
+        mark_statistics_notice_shown();
+        MessageBox::information(window_.isVisible() ? &window_ : nullptr,
+                                lang(QStringLiteral("msg_statistici_notice")));
+        return QByteArray();
+    }
+    try {
+        return url_safe_text(statistics_text(open_database()));
+    } catch (const std::exception& error) {
+        log(log_line(QStringLiteral("Eroare la citirea statisticilor: ") + QString::fromUtf8(error.what())));
+        return QByteArray();
+    }
+}
+
+void OnlineServices::checkForUpdates(bool forced)
+{
+    if (check_.running())
+        return;
+    // Once per run unless the user asks.
+    if (!forced && checkedThisRun_)
+        return;
+    if (!forced && !check_.due()) {
+        checkedThisRun_ = true;
+        return;
+    }
+    checkedThisRun_ = true;
+    const QByteArray statistics = statisticsForTheCheck();
+    if (forced)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (!check_.start(forced, statistics) && forced)
+        QApplication::restoreOverrideCursor();
+}
+
+void OnlineServices::onCheckFinished(const UpdateOutcome& outcome)
+{
+    if (outcome.forced)
+        QApplication::restoreOverrideCursor();
+    refreshUpdateStatus();
+    QWidget* parent = window_.isVisible() ? &window_ : nullptr;
+    if (outcome.kind == UpdateOutcome::Newer) {
+        auto* window = new LastVersionWindow(outcome.latest, app_version(), outcome.download, parent);
+        window->show();
+    } else if (outcome.forced && outcome.kind == UpdateOutcome::Failed) {
+        MessageBox::information(parent, lang(QStringLiteral("msg_err_verificare_fortata")));
+    } else if (outcome.forced) {
+        MessageBox::information(parent, lang(QStringLiteral("msg_noup_verificare_fortata")));
+    }
+    emit updateCheckDone(outcome);
+}
+
+void OnlineServices::refreshUpdateStatus()
+{
+    window_.sidePanel()->setItemText(
+        QStringLiteral("TXUP"),
+        update_status_text(settings().verifica_vers_noua, settings().ultima_versiune_disp));
+}
+
+// --- help and the small windows -----------------------------------------------------------------
+
+void OnlineServices::openManual()
+{
+    const QUrl page = help_page();
+    if (page.isEmpty()) {
+        MessageBox::information(window_.isVisible() ? &window_ : nullptr,
+                                lang(QStringLiteral("msg_help_lipsa")));
+        return;
+    }
+    open_link(page);
+}
+
+void OnlineServices::offerTutorial()
+{
+    if (MessageBox::question(window_.isVisible() ? &window_ : nullptr,
+                             lang(QStringLiteral("msg_video_tutor")), QStringLiteral("48_video.ico")))
+        open_link(site_page(QStringLiteral("get_started.php")));
+}
+
+TipWindow* OnlineServices::showTips()
+{
+    tipsShownThisRun_ = true;
+    if (!tips_) {
+        TipWindow::Actions actions;
+        actions.help = [this] { openManual(); };
+        actions.site = [] { open_link(site_page(QString())); };
+        actions.tutorial = [this] { offerTutorial(); };
+        tips_ = new TipWindow(actions, window_.isVisible() ? &window_ : nullptr);
+    }
+    tips_->show();
+    tips_->raise();
+    tips_->activateWindow();
+    return tips_;
+}
+
+AboutWindow* OnlineServices::showAbout()
+{
+    if (!about_) {
+        about_ = new AboutWindow(nullptr);
+        // Closing the about window brings the main window back.
+        connect(about_, &QDialog::finished, this, [this] { window_.showMainWindow(); });
+    }
+    window_.hide();
+    about_->show();
+    about_->raise();
+    about_->activateWindow();
+    return about_;
+}
+
+HelpCentreWindow* OnlineServices::showHelpCentre()
+{
+    if (!helpCentre_) {
+        helpCentre_ = new HelpCentreWindow(
+            [this](HelpCentreWindow::Option option) {
+                switch (option) {
+                case HelpCentreWindow::Manual:
+                    openManual();
+                    break;
+                case HelpCentreWindow::Tip:
+                    showTips();
+                    break;
+                case HelpCentreWindow::Tutorial:
+                    offerTutorial();
+                    break;
+                case HelpCentreWindow::Question:
+                    open_link(site_page(QStringLiteral("feedback")));
+                    break;
+                case HelpCentreWindow::Suggest:
+                    open_link(site_page(QStringLiteral("fb.php?sessid=") +
+                                        QUuid::createUuid().toString(QUuid::WithoutBraces)));
+                    break;
+                case HelpCentreWindow::Bug:
+                    window_.execute(cmd::BugReport);
+                    break;
+                case HelpCentreWindow::Tell:
+                    open_link(site_page(QStringLiteral("friend.php")));
+                    break;
+                }
+            },
+            window_.isVisible() ? &window_ : nullptr);
+    }
+    helpCentre_->show();
+    helpCentre_->raise();
+    helpCentre_->activateWindow();
+    return helpCentre_;
+}
+
+void OnlineServices::showFeedback()
+{
+    const bool wasVisible = window_.isVisible();
+    window_.hide();
+    FeedbackWindow feedback([] {
+        open_link(
+            site_page(QStringLiteral("fb.php?sessid=") + QUuid::createUuid().toString(QUuid::WithoutBraces)));
+    });
+    feedback.exec();
+    if (wasVisible)
+        window_.showMainWindow();
+}
+
+} // namespace pinvara
