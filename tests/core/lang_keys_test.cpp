@@ -311,3 +311,23 @@ TEST(LanguageKeys, BothFilesDescribeTheirLanguage)
         EXPECT_FALSE(table.displayName().isEmpty()) << name;
     }
 }
+
+// A key given twice in one file means one of its texts is silently lost (the loader keeps one).
+TEST(LanguageKeys, NoKeyIsGivenTwiceInAFile)
+{
+    static const QRegularExpression keyElement(QStringLiteral("<k>([^<]*)</k>"));
+    for (const char* name : {"english.xml", "romana.xml"}) {
+        QFile file(QDir(sourceDir()).filePath(QString("assets/lang/") + name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        const QString text = QString::fromUtf8(file.readAll());
+        QSet<QString> seen;
+        QStringList twice;
+        for (auto it = keyElement.globalMatch(text); it.hasNext();) {
+            const QString key = it.next().captured(1);
+            if (seen.contains(key))
+                twice << key;
+            seen.insert(key);
+        }
+        EXPECT_TRUE(twice.isEmpty()) << name << " gives twice: " << twice.join(", ").toStdString();
+    }
+}
