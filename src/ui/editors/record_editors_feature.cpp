@@ -2,6 +2,7 @@
 
 #include "ui/editors/editor_opening.h"
 #include "ui/editors/event_editor.h"
+#include "ui/editors/holiday_editor.h"
 #include "ui/main/command_registry.h"
 #include "ui/main/command_table.h"
 #include "ui/main/form0.h"
@@ -36,6 +37,21 @@ void open_event_editor(Form0& window, qint64 id, const QDate& preset)
     show_editor_over(window, editor);
 }
 
+void open_holiday_editor(Form0& window, qint64 id, const QDate& preset)
+{
+    auto* editor = new HolidayEditor;
+    if (id != 0 && !editor->loadHoliday(id)) {
+        delete editor;
+        window.showMainWindow();
+        return;
+    }
+    editor->presetFixedDate(preset);
+    QObject::connect(editor, &HolidayEditor::saved, &window, [&window](qint64 saved) {
+        refresh_after_save(window, {kTabSoon, kTabHolidays}, saved);
+    });
+    show_editor_over(window, editor);
+}
+
 } // namespace
 
 void install_record_editors()
@@ -48,6 +64,16 @@ void install_record_editors()
              r.add(cmd::EditEvent, [&w](const QString& p) {
                  if (const qint64 id = id_parameter(p))
                      open_event_editor(w, id, {});
+             });
+         }});
+    add_window_feature(
+        {{cmd::NewHoliday, cmd::NewHolidayOnDate, cmd::EditHoliday}, [](Form0& w, CommandRegistry& r) {
+             r.add(cmd::NewHoliday, [&w] { open_holiday_editor(w, 0, {}); });
+             r.add(cmd::NewHolidayOnDate,
+                   [&w](const QString& p) { open_holiday_editor(w, 0, QDate::fromString(p, Qt::ISODate)); });
+             r.add(cmd::EditHoliday, [&w](const QString& p) {
+                 if (const qint64 id = id_parameter(p))
+                     open_holiday_editor(w, id, {});
              });
          }});
 }
