@@ -119,6 +119,9 @@ HolidayEditor::HolidayEditor(QWidget* parent) : EditorDialog(parent)
     everyYear_->setChecked(true);
     everyNYears_ = new QRadioButton(lang(QStringLiteral("sarbform_op_an2")), this);
     everyNYears_->setObjectName(QStringLiteral("everyNYears"));
+    auto* yearOptions = new QButtonGroup(this);
+    yearOptions->addButton(everyYear_);
+    yearOptions->addButton(everyNYears_);
     n_ = new QComboBox(this);
     n_->setObjectName(QStringLiteral("nYearsList"));
     for (int n = 2; n <= 11; ++n)

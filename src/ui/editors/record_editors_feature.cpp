@@ -3,6 +3,7 @@
 #include "ui/editors/editor_opening.h"
 #include "ui/editors/event_editor.h"
 #include "ui/editors/holiday_editor.h"
+#include "ui/editors/task_editor.h"
 #include "ui/main/command_registry.h"
 #include "ui/main/command_table.h"
 #include "ui/main/form0.h"
@@ -52,6 +53,20 @@ void open_holiday_editor(Form0& window, qint64 id, const QDate& preset)
     show_editor_over(window, editor);
 }
 
+void open_task_editor(Form0& window, qint64 id)
+{
+    auto* editor = new TaskEditor;
+    if (id != 0 && !editor->loadTask(id)) {
+        delete editor;
+        window.showMainWindow();
+        return;
+    }
+    QObject::connect(editor, &TaskEditor::saved, &window, [&window](qint64 saved) {
+        refresh_after_save(window, {kTabSoon, kTabTasks}, saved);
+    });
+    show_editor_over(window, editor);
+}
+
 } // namespace
 
 void install_record_editors()
@@ -76,6 +91,13 @@ void install_record_editors()
                      open_holiday_editor(w, id, {});
              });
          }});
+    add_window_feature({{cmd::NewTask, cmd::EditTask}, [](Form0& w, CommandRegistry& r) {
+                            r.add(cmd::NewTask, [&w] { open_task_editor(w, 0); });
+                            r.add(cmd::EditTask, [&w](const QString& p) {
+                                if (const qint64 id = id_parameter(p))
+                                    open_task_editor(w, id);
+                            });
+                        }});
 }
 
 } // namespace pinvara

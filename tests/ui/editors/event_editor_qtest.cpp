@@ -68,6 +68,8 @@ private slots:
         clock_.set(QDateTime(QDate(2026, 12, 16), QTime(10, 0)));
         setAppClock(&clock_);
     }
+    // Each test environment puts the real clock back when it ends.
+    void init() { setAppClock(&clock_); }
     void cleanupTestCase() { setAppClock(nullptr); }
 
     void storedRowsSurviveOpenAndSave_data()
