@@ -12,6 +12,7 @@
 #include "ui/main/list_host.h"
 #include "ui/main/window_feature.h"
 
+#include <QApplication>
 #include <QDate>
 
 namespace pinvara {
@@ -73,10 +74,21 @@ void open_task_editor(Form0& window, qint64 id)
     show_editor_over(window, editor);
 }
 
+// The note editor that is open now, if any.
+NoteEditor* open_note()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* note = qobject_cast<NoteEditor*>(widget);
+        if (note && note->isVisible())
+            return note;
+    }
+    return nullptr;
+}
+
 void open_note_editor(Form0& window, qint64 id)
 {
     // One note at a time: a second "new note" brings the open one forward.
-    if (EditorDialog* open = open_editor("frm_notes")) {
+    if (NoteEditor* open = open_note()) {
         open->raise();
         open->activateWindow();
         return;
@@ -94,10 +106,6 @@ void open_note_editor(Form0& window, qint64 id)
     show_editor_over(window, editor);
 }
 
-NoteEditor* open_note()
-{
-    return qobject_cast<NoteEditor*>(open_editor("frm_notes"));
-}
 
 } // namespace
 
