@@ -1,8 +1,10 @@
 #include "core/clock.h"
 #include "core/language.h"
+#include "core/settings.h"
 #include "engine/dates.h"
 #include "records/contact.h"
 #include "records/note.h"
+#include "store/user_password.h"
 #include "support/test_environment.h"
 #include "ui/editors/editor_opening.h"
 #include "ui/editors/note_editor.h"
@@ -299,6 +301,29 @@ private slots:
         window.handleHandOver("note");
         QVERIFY(open_editor("frm_notes"));
         open_editor("frm_notes")->reject();
+    }
+
+    void aHandedOverNoteWaitsForTheUserPassword()
+    {
+        install_record_editors();
+        MainWindowFixture fixture;
+        Form0& window = fixture.createAndLoad();
+        window.hide();
+        settings().user_password = hash_password("open sesame");
+        window.handleHandOver("note");
+        QVERIFY(!open_editor("frm_notes"));
+        auto* input = qApp->topLevelWidgets().isEmpty() ? nullptr : [] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (auto* box = w->findChild<QLineEdit*>("tx_pass"); box && w->isVisible())
+                    return box;
+            }
+            return static_cast<QLineEdit*>(nullptr);
+        }();
+        QVERIFY(input);
+        QTest::keyClicks(input, "open sesame");
+        QTRY_VERIFY(open_editor("frm_notes"));
+        open_editor("frm_notes")->reject();
+        settings().user_password.clear();
     }
 
 private:
