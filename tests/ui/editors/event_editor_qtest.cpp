@@ -1,12 +1,15 @@
 #include "core/clock.h"
 #include "core/language.h"
 #include "records/event.h"
+#include "records/upcoming_row.h"
 #include "support/test_environment.h"
 #include "ui/editors/editor_opening.h"
 #include "ui/editors/event_editor.h"
 #include "ui/editors/record_editors_feature.h"
 #include "ui/main/command_table.h"
 #include "ui/main/form0.h"
+#include "ui/main/list_content.h"
+#include "ui/main/list_host.h"
 #include "ui/main/main_window_fixture.h"
 #include "ui/main/message_box.h"
 
@@ -258,6 +261,7 @@ private slots:
         MainWindowFixture fixture;
         Form0& window = fixture.createAndLoad();
         window.show();
+        window.selectTab(kTabEvents);
         QVERIFY(window.isCommandEnabled(cmd::NewEvent));
         QVERIFY(window.isCommandEnabled(cmd::EditEvent));
         window.execute(cmd::NewEvent);
@@ -276,6 +280,15 @@ private slots:
         QCOMPARE(events[0].denumire, QString("Team lunch"));
         QCOMPARE(events[0].data, appClock().today());
         QCOMPARE(events[0].tip, EventKind::kOnce);
+        // At once in its tab and, due today, in the upcoming list.
+        bool listed = false;
+        for (const ListRow& row : window.listHost()->content().rows)
+            listed = listed || row.id == events[0].id;
+        QVERIFY(listed);
+        bool upcoming = false;
+        for (const CurentRow& row : read_curent(fixture.env.db()))
+            upcoming = upcoming || (row.tip == 3 && row.id == events[0].id);
+        QVERIFY(upcoming);
 
         // A double click sends the edit command with the id; the editor opens on that event.
         window.execute(cmd::EditEvent, QString::number(events[0].id));
