@@ -8,6 +8,8 @@
 #include "ui/editors/record_editors_feature.h"
 #include "ui/main/command_table.h"
 #include "ui/main/form0.h"
+#include "ui/main/list_content.h"
+#include "ui/main/list_host.h"
 #include "ui/main/main_window_fixture.h"
 #include "ui/main/message_box.h"
 
@@ -302,6 +304,7 @@ private slots:
         MainWindowFixture fixture;
         Form0& window = fixture.createAndLoad();
         window.show();
+        window.selectTab(kTabHolidays);
         window.execute(cmd::NewHoliday);
         EditorDialog* editor = open_editor("frm_detalii_sarbatoare");
         QVERIFY(editor);
@@ -316,6 +319,11 @@ private slots:
         QCOMPARE(rows[0].denumire, QString("Founders' day"));
         QCOMPARE(rows[0].tip, 1);
         QCOMPARE(rows[0].data, QDate(2000, appClock().today().month(), appClock().today().day()));
+        // At once in its tab.
+        bool listed = false;
+        for (const ListRow& row : window.listHost()->content().rows)
+            listed = listed || row.id == rows[0].id;
+        QVERIFY(listed);
 
         window.execute(cmd::NewHolidayOnDate, "2027-02-29"); // no such day: opens without a preset
         editor = open_editor("frm_detalii_sarbatoare");

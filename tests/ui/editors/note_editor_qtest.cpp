@@ -13,6 +13,8 @@
 #include "ui/main/command_registry.h"
 #include "ui/main/command_table.h"
 #include "ui/main/form0.h"
+#include "ui/main/list_content.h"
+#include "ui/main/list_host.h"
 #include "ui/main/main_window_fixture.h"
 
 #include <QClipboard>
@@ -265,6 +267,7 @@ private slots:
         Q_UNUSED(contact);
         Form0& window = fixture.createAndLoad();
         window.show();
+        window.selectTab(kTabNotes);
         QVERIFY(window.isCommandEnabled(cmd::NewNote));
         QVERIFY(!window.commands().isEnabled(cmd::NotePaste)); // no note open
         window.execute(cmd::NewNote);
@@ -280,6 +283,11 @@ private slots:
         QTRY_VERIFY(!open_editor("frm_notes"));
         const QList<NoteListEntry> notes = read_note_list(fixture.env.db());
         QCOMPARE(notes.size(), 1);
+        // At once in its tab.
+        bool listed = false;
+        for (const ListRow& row : window.listHost()->content().rows)
+            listed = listed || row.id == notes[0].id;
+        QVERIFY(listed);
 
         window.execute(cmd::OpenNote, QString::number(notes[0].id));
         auto* note = qobject_cast<NoteEditor*>(open_editor("frm_notes"));

@@ -8,6 +8,8 @@
 #include "ui/editors/task_editor.h"
 #include "ui/main/command_table.h"
 #include "ui/main/form0.h"
+#include "ui/main/list_content.h"
+#include "ui/main/list_host.h"
 #include "ui/main/main_window_fixture.h"
 
 #include <QCheckBox>
@@ -239,6 +241,7 @@ private slots:
         MainWindowFixture fixture;
         Form0& window = fixture.createAndLoad();
         window.show();
+        window.selectTab(kTabTasks);
         QVERIFY(window.isCommandEnabled(cmd::NewTask));
         window.execute(cmd::NewTask);
         EditorDialog* editor = open_editor("frm_todo");
@@ -254,6 +257,11 @@ private slots:
         QCOMPARE(tasks.size(), 1);
         QCOMPARE(tasks[0].nume, QString("Call the plumber"));
         QCOMPARE(tasks[0].nume_lista, QString("House"));
+        // At once in its tab.
+        bool listed = false;
+        for (const ListRow& row : window.listHost()->content().rows)
+            listed = listed || row.id == tasks[0].id;
+        QVERIFY(listed);
 
         window.execute(cmd::EditTask, QString::number(tasks[0].id));
         editor = open_editor("frm_todo");
