@@ -6,6 +6,7 @@
 #include "ui/editors/editor_opening.h"
 #include "ui/editors/event_editor.h"
 #include "ui/editors/record_editors_feature.h"
+#include "ui/main/calendar_window.h"
 #include "ui/main/command_table.h"
 #include "ui/main/form0.h"
 #include "ui/main/list_content.h"
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace pinvara;
@@ -245,6 +247,40 @@ private slots:
         QCOMPARE(child<QLabel>(editor, "intervalUnit")->text(), lang("luni_calendaristice") + " ");
         child<QComboBox>(editor, "ruleList")->setCurrentIndex(0);
         QVERIFY(!child<QLineEdit>(editor, "intervalBox")->isEnabled());
+    }
+
+    void theCalendarPicksTheDateInModeE()
+    {
+        TestEnvironment env;
+        EventEditor editor;
+        child<QToolButton>(editor, "pickDateButton")->click();
+        auto* picker = editor.findChild<CalendarWindow*>();
+        QVERIFY(picker);
+        QCOMPARE(picker->mode(), QChar('E'));
+        emit picker->dateChosen(QDate(2040, 2, 29), QChar('E'));
+        QCOMPARE(child<QComboBox>(editor, "dateDay")->currentText(), QString("29"));
+        QCOMPARE(child<QComboBox>(editor, "dateMonth")->currentIndex(), 1);
+        // A year past the lists widens them.
+        QCOMPARE(child<QComboBox>(editor, "dateYear")->currentText(), QString("2040"));
+        picker->close();
+    }
+
+    void anEditedEventAsksBeforeDiscarding()
+    {
+        TestEnvironment env;
+        EventEditor editor;
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowActive(&editor));
+        auto* name = child<QLineEdit>(editor, "nameBox");
+        QTest::keyClicks(name, "Draft");
+        MessageBox::setNextAnswer(QMessageBox::No);
+        QTest::keyClick(name, Qt::Key_Escape);
+        QVERIFY(editor.isVisible());
+        QCOMPARE(MessageBox::lastText().trimmed(), lang("msg_renunti_modificari"));
+        MessageBox::setNextAnswer(QMessageBox::Yes);
+        editor.reject();
+        QVERIFY(!editor.isVisible());
+        QCOMPARE(count_events(env.db()), 0);
     }
 
     void aMissingEventDoesNotOpen()

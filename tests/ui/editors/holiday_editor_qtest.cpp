@@ -6,6 +6,7 @@
 #include "ui/editors/editor_opening.h"
 #include "ui/editors/holiday_editor.h"
 #include "ui/editors/record_editors_feature.h"
+#include "ui/main/calendar_window.h"
 #include "ui/main/command_table.h"
 #include "ui/main/form0.h"
 #include "ui/main/list_content.h"
@@ -18,6 +19,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace pinvara;
@@ -284,6 +286,22 @@ private slots:
         QCOMPARE(anchors->itemData(0).toLongLong(), a);
         HolidayEditor fresh;
         QCOMPARE(child<QComboBox>(fresh, "anchorHolidayList")->count(), 2);
+    }
+
+    void theCalendarPicksAFixedDateInModeS()
+    {
+        TestEnvironment env;
+        HolidayEditor editor;
+        child<QRadioButton>(editor, "kindList")->setChecked(true);
+        child<QToolButton>(editor, "pickDateButton")->click();
+        auto* picker = editor.findChild<CalendarWindow*>();
+        QVERIFY(picker);
+        QCOMPARE(picker->mode(), QChar('S'));
+        emit picker->dateChosen(QDate(2028, 2, 29), QChar('S'));
+        QVERIFY(child<QRadioButton>(editor, "kindFixed")->isChecked());
+        QCOMPARE(child<QComboBox>(editor, "fixedDay")->currentText(), QString("29"));
+        QCOMPARE(child<QComboBox>(editor, "fixedMonth")->currentIndex(), 1);
+        picker->close();
     }
 
     void saveNeedsAName()
