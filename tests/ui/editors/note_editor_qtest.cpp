@@ -305,6 +305,13 @@ private slots:
         note->reject();
         QTRY_VERIFY(!open_editor("frm_notes"));
 
+        // Command 61 mails the note selected in the list; the user picks the recipient.
+        QApplication::clipboard()->clear();
+        window.execute(cmd::MailNote, QString::number(notes[0].id));
+        QTRY_COMPARE(fixture.openedLinks().size(), 2);
+        QCOMPARE(fixture.openedLinks().at(1), QString("mailto:?subject=Ideas&body=first%20idea"));
+        QCOMPARE(QApplication::clipboard()->text(), QString("first idea"));
+
         // The hand-over of a second start opens a new note.
         window.handleHandOver("note");
         QVERIFY(open_editor("frm_notes"));
