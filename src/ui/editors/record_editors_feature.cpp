@@ -1,5 +1,6 @@
 #include "ui/editors/record_editors_feature.h"
 
+#include "core/log.h"
 #include "ui/editors/editor_opening.h"
 #include "ui/editors/event_editor.h"
 #include "ui/editors/holiday_editor.h"
@@ -19,6 +20,17 @@ namespace pinvara {
 
 namespace {
 
+// Runs an editor's load; a database that fails to answer counts as a row not found, logged.
+template <typename Load> bool loaded(Load load)
+{
+    try {
+        return load();
+    } catch (const std::exception& error) {
+        log(log_line(QStringLiteral("Eroare la citire: ") + QString::fromUtf8(error.what())));
+        return false;
+    }
+}
+
 // The row a command is about: the id it carries (a double click), or the row selected in the list
 // (a context menu entry carries none).
 qint64 target_id(Form0& window, const QString& parameter)
@@ -33,7 +45,7 @@ qint64 target_id(Form0& window, const QString& parameter)
 void open_event_editor(Form0& window, qint64 id, const QDate& preset)
 {
     auto* editor = new EventEditor;
-    if (id != 0 && !editor->loadEvent(id)) {
+    if (id != 0 && !loaded([&] { return editor->loadEvent(id); })) {
         delete editor;
         window.showMainWindow();
         return;
@@ -48,7 +60,7 @@ void open_event_editor(Form0& window, qint64 id, const QDate& preset)
 void open_holiday_editor(Form0& window, qint64 id, const QDate& preset)
 {
     auto* editor = new HolidayEditor;
-    if (id != 0 && !editor->loadHoliday(id)) {
+    if (id != 0 && !loaded([&] { return editor->loadHoliday(id); })) {
         delete editor;
         window.showMainWindow();
         return;
@@ -63,7 +75,7 @@ void open_holiday_editor(Form0& window, qint64 id, const QDate& preset)
 void open_task_editor(Form0& window, qint64 id)
 {
     auto* editor = new TaskEditor;
-    if (id != 0 && !editor->loadTask(id)) {
+    if (id != 0 && !loaded([&] { return editor->loadTask(id); })) {
         delete editor;
         window.showMainWindow();
         return;
@@ -94,7 +106,7 @@ void open_note_editor(Form0& window, qint64 id)
         return;
     }
     auto* editor = new NoteEditor;
-    if (id != 0 && !editor->loadNote(id)) {
+    if (id != 0 && !loaded([&] { return editor->loadNote(id); })) {
         delete editor;
         window.showMainWindow();
         return;
@@ -105,7 +117,6 @@ void open_note_editor(Form0& window, qint64 id)
     });
     show_editor_over(window, editor);
 }
-
 
 } // namespace
 
