@@ -7,6 +7,7 @@
 #include "platform/settings_store.h"
 #include "platform/single_instance.h"
 #include "ui/editors/contact_editor_feature.h"
+#include "ui/editors/record_editors_feature.h"
 #include "ui/main/form0.h"
 #include "ui/main/startup_ui.h"
 #include "ui/online/online_feature.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv)
 
     pinvara::install_contact_editor_feature();
     pinvara::install_online_feature();
+    pinvara::install_record_editors();
     pinvara::StartupWidgets ui;
     pinvara::SingleInstance instance;
     std::unique_ptr<pinvara::Form0> window;

@@ -3,6 +3,8 @@
 #include "core/log.h"
 #include "records/task.h"
 
+#include <algorithm>
+
 namespace pinvara {
 
 namespace {
@@ -141,8 +143,29 @@ int prelucreaza_taskuri(Database& db, const QDateTime& now)
     }
     if (!resets.isEmpty())
         restart_task_periods(db, resets);
-    log(log_line("Citit status-uri taskuri. Au fost resetate " + QString::number(resets.size()) + " taskuri"));
+    log(log_line("Citit status-uri taskuri. Au fost resetate " + QString::number(resets.size()) +
+                 " taskuri"));
     return resets.size();
+}
+
+QDateTime task_period_start(int tip_repetare, int detail, const QDate& chosenDay, const QDateTime& now)
+{
+    const QDate today = now.date();
+    switch (tip_repetare) {
+    case 1:
+        return QDateTime(today, QTime(std::clamp(detail, 0, 23), 0));
+    case 2:
+        return QDateTime(latest_weekday_on_or_before(today, std::clamp(detail, 1, 7)), QTime(0, 0));
+    case 3:
+        return QDateTime(latest_month_day_on_or_before(today, std::clamp(detail, 1, 31)), QTime(0, 0));
+    case 4:
+        if (!chosenDay.isValid())
+            return {};
+        return QDateTime(latest_year_day_on_or_before(today, chosenDay.month(), chosenDay.day()),
+                         QTime(0, 0));
+    default:
+        return {};
+    }
 }
 
 void sterge_todo(Database& db, qint64 id)

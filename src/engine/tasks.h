@@ -24,6 +24,13 @@ int prelucreaza_taskuri(Database& db, const QDateTime& now);
 QDateTime task_period_restart(int tip_repetare, const QDateTime& start, const QDate& chosenDay,
                               const QDateTime& now);
 
+// The start of the current period of a task the user sets a rhythm on: daily, today at `detail`
+// o'clock; weekly, the latest day of week `detail` (Qt's 1 Monday .. 7 Sunday) on or before today;
+// monthly, the latest day `detail` (clamped to shorter months) on or before today; yearly, the
+// latest `chosenDay`'s day and month on or before today. Never a moment after today. Invalid for
+// another rhythm.
+QDateTime task_period_start(int tip_repetare, int detail, const QDate& chosenDay, const QDateTime& now);
+
 // The deletions; the caller asks the question first ("esti_sigur_stergi").
 void sterge_todo(Database& db, qint64 id);
 void sterge_lista_todo(Database& db, const QString& list);

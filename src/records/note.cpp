@@ -50,4 +50,11 @@ bool delete_note(Database& db, qint64 id)
     return db.run("DELETE FROM notes WHERE id = ?1", id) > 0;
 }
 
+bool note_title_taken(Database& db, const QString& title, qint64 exceptId)
+{
+    Statement row = db.prepare("SELECT 1 FROM notes WHERE titlu = ?1 AND id <> ?2 LIMIT 1");
+    row.bind(1, title).bind(2, exceptId);
+    return row.next();
+}
+
 } // namespace pinvara

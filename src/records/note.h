@@ -41,4 +41,7 @@ qint64 insert_note(Database& db, const Note& note);
 bool update_note(Database& db, const Note& note);
 bool delete_note(Database& db, qint64 id);
 
+// Whether a note other than `exceptId` has exactly this title.
+bool note_title_taken(Database& db, const QString& title, qint64 exceptId);
+
 } // namespace pinvara

@@ -152,4 +152,13 @@ void restart_task_periods(Database& db, const QList<TaskRestart>& restarts)
     work.release();
 }
 
+QStringList read_task_list_names(Database& db)
+{
+    QStringList names;
+    Statement row = db.prepare("SELECT nume_lista FROM todo GROUP BY nume_lista ORDER BY min(id)");
+    while (row.next())
+        names << row.toText(0);
+    return names;
+}
+
 } // namespace pinvara

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace pinvara {
 
@@ -82,5 +83,8 @@ struct TaskRestart {
 };
 // All in one unit of work.
 void restart_task_periods(Database& db, const QList<TaskRestart>& restarts);
+
+// The name of every task list once, in the order of first use.
+QStringList read_task_list_names(Database& db);
 
 } // namespace pinvara

@@ -451,7 +451,14 @@ void Form0::handleHandOver(const QString& command)
             save_click_intern();
         }
     } else if (command == QLatin1String("note")) {
-        execute(cmd::NewNote);
+        // A note opened from outside shows the user's data too: with a user password, it is asked
+        // first and the note opens after it.
+        if (userPasswordSet() && !isVisible()) {
+            d->afterPassword = cmd::NewNote;
+            showPasswordWindow();
+        } else {
+            execute(cmd::NewNote);
+        }
     } else if (command.contains(QLatin1String(".pvh"), Qt::CaseInsensitive)) {
         execute(cmd::ImportPvh, command);
     } else if (command.contains(QLatin1String(".pvd"), Qt::CaseInsensitive)) {

@@ -33,6 +33,8 @@
 #include <QElapsedTimer>
 #include <QLabel>
 
+#include <utility>
+
 namespace pinvara {
 
 void Form0::initializeaza_calendar()
@@ -123,6 +125,8 @@ void Form0::showPasswordWindow()
         connect(d->passwordWindow, &PasswordWindow::accepted, this, [this] {
             showMainWindow();
             log(log_line(QStringLiteral("Afisat fereastra program")));
+            if (const int pending = std::exchange(d->afterPassword, 0))
+                execute(pending);
         });
     }
     d->passwordWindow->ask();

@@ -45,6 +45,8 @@ public:
     SizeBand::Kind sizeBand = SizeBand::TooSmall;
     int listsRaise = 0;
     PasswordWindow* passwordWindow = nullptr;
+    // A command handed over by a second start that waits for the user password (0: none).
+    int afterPassword = 0;
     bool tipShown = false;
     FeedbackRequest feedback;
 };

@@ -1,0 +1,44 @@
+#include "ui/editors/editor_opening.h"
+
+#include "ui/editors/editor_dialog.h"
+#include "ui/main/form0.h"
+#include "ui/main/list_host.h"
+
+#include <QApplication>
+#include <QPointer>
+
+namespace pinvara {
+
+void show_editor_over(Form0& window, EditorDialog* editor)
+{
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<Form0> main(&window);
+    QObject::connect(editor, &QDialog::finished, &window, [main] {
+        if (main)
+            main->showMainWindow();
+    });
+    window.hide();
+    editor->show();
+    editor->raise();
+    editor->activateWindow();
+}
+
+void refresh_after_save(Form0& window, const QList<int>& tabs, qint64 id)
+{
+    window.refresh_after_change();
+    const int tab = window.selectedTab();
+    if (tabs.contains(tab) && window.listHost())
+        window.listHost()->refreshList(tab, id);
+}
+
+EditorDialog* open_editor(const char* objectName)
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* editor = qobject_cast<EditorDialog*>(widget);
+        if (editor && editor->objectName() == QLatin1String(objectName) && editor->isVisible())
+            return editor;
+    }
+    return nullptr;
+}
+
+} // namespace pinvara
