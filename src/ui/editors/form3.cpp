@@ -10,8 +10,10 @@
 #include "ui/editors/contact_attachment_folder.h"
 #include "ui/editors/contact_editor_dialogs.h"
 #include "ui/editors/contact_editor_rules.h"
+#include "ui/editors/note_editor.h"
 #include "ui/editors/photo_tool.h"
 #include "ui/main/calendar_window.h"
+#include "ui/main/icons.h"
 #include "ui/main/message_box.h"
 #include "wallpaper/picture_file.h"
 
@@ -25,6 +27,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace pinvara {
@@ -181,7 +184,15 @@ void Form3::build()
     auto* options = new QGroupBox(lang(QStringLiteral("detcont_titlu_optiuni")), this);
     auto* optionsForm = new QFormLayout(options);
     optionsForm->addRow(lang(QStringLiteral("detcont_adresa")), address_);
-    optionsForm->addRow(lang(QStringLiteral("detcont_detalii")), details_);
+    auto* detailsButton = new QToolButton(this);
+    detailsButton->setObjectName(QStringLiteral("bt_nota"));
+    detailsButton->setIcon(program_icon(QStringLiteral("note32.ico")));
+    connect(detailsButton, &QToolButton::clicked, this, &Form3::openDetailsEditor);
+    detailsButton_ = detailsButton;
+    auto* detailsRow = new QHBoxLayout;
+    detailsRow->addWidget(details_);
+    detailsRow->addWidget(detailsButton, 0, Qt::AlignTop);
+    optionsForm->addRow(lang(QStringLiteral("detcont_detalii")), detailsRow);
     auto* pictureButtons = new QVBoxLayout;
     pictureButtons->addWidget(browse);
     pictureButtons->addWidget(removePicture);
@@ -294,6 +305,7 @@ void Form3::adauga_contact_nou(const QDate& birthday)
     }
     showContact(empty);
     loadCustomField();
+    detailsButton_->setEnabled(false);
     watchForChanges();
 }
 
@@ -314,8 +326,33 @@ bool Form3::editeaza_contact(qint64 id)
     folder_ = std::make_unique<ContactAttachmentFolder>(id);
     showContact(contact);
     loadCustomField();
+    detailsButton_->setEnabled(true);
+    detailsButton_->setToolTip(
+        lang(QStringLiteral("frm_detalii_titlu")).replace(QLatin1Char('*'), contact.nume));
     watchForChanges();
     return true;
+}
+
+void Form3::openDetailsEditor()
+{
+    if (mode_ != Mode::Editeaza || contact_.id == 0)
+        return;
+    auto* editor = new NoteEditor(this);
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    if (!editor->loadContactDetails(contact_.id)) {
+        delete editor;
+        return;
+    }
+    connect(editor, &NoteEditor::contactDetailsSaved, this, [this](qint64 id, const QString& details) {
+        if (id != contact_.id)
+            return;
+        // The row already holds the new text; the box shows it, and the next save keeps it.
+        contact_.detalii = details;
+        const bool edited = isEdited();
+        details_->setPlainText(shown_field(details));
+        setEdited(edited);
+    });
+    editor->show();
 }
 
 void Form3::showContact(const Contact& contact)

@@ -57,6 +57,9 @@ public:
     CalendarWindow* calendarWindow() const { return calendar_; }
     // The day chosen in the calendar window.
     void takeDate(const QDate& date);
+    // The details button: the note editor on the stored contact's details, whose save also
+    // updates the details box here. A new contact has no stored details yet: its box is the editor.
+    void openDetailsEditor();
 
 signals:
     // A save went through; the id of the contact written.
@@ -109,6 +112,7 @@ private:
     QLabel* customLabel_ = nullptr;
     QLineEdit* custom_ = nullptr;
     QTextEdit* details_ = nullptr;
+    QWidget* detailsButton_ = nullptr;
     QLabel* pictureView_ = nullptr;
     QLabel* attachmentsText_ = nullptr;
     QPushButton* save_ = nullptr;

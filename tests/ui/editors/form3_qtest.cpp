@@ -14,6 +14,7 @@
 #include "ui/editors/contact_attachment_folder.h"
 #include "ui/editors/contact_editor_feature.h"
 #include "ui/editors/form3.h"
+#include "ui/editors/note_editor.h"
 #include "ui/main/command_table.h"
 #include "ui/main/contact_details_panel.h"
 #include "ui/main/list_content.h"
@@ -35,6 +36,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QTreeWidget>
 
 using namespace pinvara;
@@ -213,6 +215,34 @@ private slots:
         }
         stored = read_contact(env.db(), id);
         QVERIFY(!stored.aniversare);
+    }
+
+    void details_button_edits_the_details_in_the_note_editor()
+    {
+        TestEnvironment env;
+        Contact contact;
+        contact.nume = QStringLiteral("Ana");
+        contact.detalii = QStringLiteral("old line");
+        const qint64 id = insert_contact(env.db(), contact);
+        Form3 editor;
+        QVERIFY(editor.editeaza_contact(id));
+        auto* button = child<QToolButton>(editor, "bt_nota");
+        QVERIFY(button->isEnabled());
+        button->click();
+        auto* notes = editor.findChild<NoteEditor*>();
+        QVERIFY(notes);
+        QCOMPARE(notes->mode(), NoteEditor::Mode::ContactDetails);
+        QCOMPARE(notes->text(), QStringLiteral("old line"));
+        notes->findChild<QTextEdit*>(QStringLiteral("textBox"))
+            ->setPlainText(QStringLiteral("first\nsecond"));
+        QVERIFY(notes->save());
+        QCOMPARE(read_contact(env.db(), id).detalii, QStringLiteral("first\nsecond"));
+        QCOMPARE(child<QTextEdit>(editor, "tx_detalii")->toPlainText(), QStringLiteral("first\nsecond"));
+
+        // A new contact has no stored details for the note editor to change.
+        Form3 fresh;
+        fresh.adauga_contact_nou();
+        QVERIFY(!child<QToolButton>(fresh, "bt_nota")->isEnabled());
     }
 
     void calendar_window_picks_the_birthday()
