@@ -7,8 +7,7 @@ namespace pinvara {
 class Form0;
 
 // The scheduler's host: hands the scheduler's questions and work to the main window, its lists
-// and the engine. The wallpaper and feedback steps keep the interface's defaults until those
-// features exist.
+// and the engine. The feedback step keeps the interface's default until that feature exists.
 class MainWindowSchedulerHost final : public SchedulerHost {
 public:
     explicit MainWindowSchedulerHost(Form0& window) : window_(window) {}
@@ -25,6 +24,8 @@ public:
     bool saveColumnWidths() override;
     void resetRecurringTasks(const QDateTime& now) override;
     void logUsageMinute() override;
+    void redrawWallpaper() override;
+    std::optional<QString> desktopWallpaper() const override;
 
 private:
     Form0& window_;

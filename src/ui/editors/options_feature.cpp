@@ -1,0 +1,44 @@
+#include "ui/editors/options_feature.h"
+
+#include "core/settings.h"
+#include "ui/editors/wallpaper_redraw.h"
+#include "ui/main/command_registry.h"
+#include "ui/main/command_table.h"
+#include "ui/main/form0.h"
+#include "ui/main/wallpaper_painter.h"
+#include "ui/main/window_feature.h"
+
+#include <QPointer>
+#include <QTimer>
+
+namespace pinvara {
+
+namespace {
+
+void installWallpaper(Form0& window, CommandRegistry& registry)
+{
+    auto* redraw = new WallpaperRedraw(window);
+    const QPointer<WallpaperRedraw> guarded(redraw);
+    set_wallpaper_painter([guarded](bool force) {
+        if (guarded)
+            guarded->request(force);
+    });
+    QObject::connect(redraw, &QObject::destroyed, [] { set_wallpaper_painter({}); });
+    registry.add(
+        cmd::DrawWallpaper, [] { paint_wallpaper(true); }, [] { return settings().wallpaper; });
+    // The window's load draws the wallpaper when it is on; the first pass of the event loop comes
+    // after the load.
+    QTimer::singleShot(0, redraw, [redraw] {
+        if (settings().wallpaper)
+            redraw->request(false);
+    });
+}
+
+} // namespace
+
+void install_options_feature()
+{
+    add_window_feature({{cmd::DrawWallpaper}, installWallpaper});
+}
+
+} // namespace pinvara
