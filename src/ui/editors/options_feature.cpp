@@ -1,6 +1,7 @@
 #include "ui/editors/options_feature.h"
 
 #include "core/settings.h"
+#include "ui/editors/frm_optiuni.h"
 #include "ui/editors/wallpaper_redraw.h"
 #include "ui/main/command_registry.h"
 #include "ui/main/command_table.h"
@@ -34,11 +35,27 @@ void installWallpaper(Form0& window, CommandRegistry& registry)
     });
 }
 
+void installOptions(Form0& window, CommandRegistry& registry)
+{
+    installWallpaper(window, registry);
+    registry.add(cmd::Options, [&window] {
+        // One dialog at a time: a second Ctrl+O or tray click brings the open one forward.
+        if (auto* open = window.findChild<frm_optiuni*>()) {
+            open->raise();
+            open->activateWindow();
+            return;
+        }
+        auto* dialog = new frm_optiuni(window);
+        QObject::connect(dialog, &QDialog::finished, dialog, &QObject::deleteLater);
+        dialog->open();
+    });
+}
+
 } // namespace
 
 void install_options_feature()
 {
-    add_window_feature({{cmd::DrawWallpaper}, installWallpaper});
+    add_window_feature({{cmd::DrawWallpaper, cmd::Options}, installOptions});
 }
 
 } // namespace pinvara

@@ -1,9 +1,6 @@
 // The wallpaper calendar driven from the main window: command 15, the refresh after a change, the
 // run on a worker thread and the message of a missing picture, over GNOME's real settings tool.
-#include "core/language.h"
-#include "core/session.h"
-#include "support/test_environment.h"
-#include "ui/main/form0.h"
+#include "options_window_fixture.h"
 
 #include "core/registry.h"
 #include "core/settings.h"
@@ -26,35 +23,6 @@ using namespace pinvara::test;
 
 namespace {
 
-// A whole user and a main window on an 800 x 600 screen with a tray.
-struct MainWindowFixture {
-    explicit MainWindowFixture(QSize screen)
-    {
-        if (!load_language(QStringLiteral("english.xml"), nullptr))
-            qFatal("no language");
-        Form0::setScreenSizeOverride(screen);
-        Form0::setTrayAvailability([] { return true; });
-        Form0::setProgramEndHandler([](int) {});
-        session().start = QDateTime::currentDateTime();
-    }
-    ~MainWindowFixture()
-    {
-        window.reset();
-        Form0::setScreenSizeOverride(QSize());
-        Form0::setTrayAvailability({});
-        Form0::setProgramEndHandler({});
-    }
-    Form0& createAndLoad()
-    {
-        window = std::make_unique<Form0>();
-        window->load(SessionStart());
-        return *window;
-    }
-
-    TestEnvironment env;
-    std::unique_ptr<Form0> window;
-};
-
 // A contact whose birthday is today, so that it is due.
 void addContact(Database& db, const QString& name)
 {
@@ -63,21 +31,6 @@ void addContact(Database& db, const QString& name)
     db.run(QStringLiteral(
                "INSERT INTO nume (nume, mail, data, alarma, an, aniversare) VALUES (?, ?, ?, ?, ?, ?)"),
            name, QStringLiteral("-"), stored, stored, QStringLiteral("1990"), true);
-}
-
-QString gsettingsPicture()
-{
-    QProcess process;
-    process.start("gsettings", {"get", "org.gnome.desktop.background", "picture-uri"});
-    process.waitForFinished(5000);
-    const QString printed = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-    return QUrl(printed.mid(1, printed.size() - 2)).toLocalFile();
-}
-
-bool setGsettingsPicture(const QString& path)
-{
-    return QProcess::execute("gsettings", {"set", "org.gnome.desktop.background", "picture-uri",
-                                           "'" + QUrl::fromLocalFile(path).toString() + "'"}) == 0;
 }
 
 } // namespace
@@ -98,7 +51,7 @@ private:
     // Waits for the runs asked so far (and the one at load) to end.
     QList<WallpaperOutcome::Result> drain(WallpaperRedraw* redraw, QSignalSpy& spy);
 
-    std::unique_ptr<MainWindowFixture> fixture_;
+    std::unique_ptr<OptionsWindowFixture> fixture_;
     QTemporaryDir config_;
     QString userPicture_;
 };
@@ -106,19 +59,17 @@ private:
 void WallpaperRedrawTest::initTestCase()
 {
     install_options_feature();
-    qputenv("GSETTINGS_BACKEND", "keyfile");
-    qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
-    qputenv("XDG_CURRENT_DESKTOP", "GNOME");
+    use_gnome_keyfile_settings(config_.path());
 }
 
 void WallpaperRedrawTest::init()
 {
-    fixture_ = std::make_unique<MainWindowFixture>(QSize(800, 600));
+    fixture_ = std::make_unique<OptionsWindowFixture>();
     userPicture_ = fixture_->env.path("sunset.png");
     QImage photo(1600, 1200, QImage::Format_RGB32);
     photo.fill(qRgb(30, 60, 90));
     QVERIFY(photo.save(userPicture_));
-    QVERIFY(setGsettingsPicture(userPicture_));
+    QVERIFY(set_gsettings_picture(userPicture_));
 }
 
 void WallpaperRedrawTest::cleanup()
@@ -147,7 +98,7 @@ void WallpaperRedrawTest::command_draws_on_a_worker_and_sets_the_desktop_picture
     QSignalSpy spy(redraw, &WallpaperRedraw::finished);
     QVERIFY(drain(redraw, spy).contains(WallpaperOutcome::Result::Drawn));
     const WallpaperFiles files = wallpaper_files(settings().user_dir);
-    QCOMPARE(gsettingsPicture(), files.composed);
+    QCOMPARE(gsettings_picture(), files.composed);
     QCOMPARE(QImage(files.composed).size(), QSize(800, 600));
 
     const QDateTime before = QFileInfo(files.composed).lastModified();
@@ -191,7 +142,7 @@ void WallpaperRedrawTest::refresh_after_a_change_redraws_only_what_changed()
 
 void WallpaperRedrawTest::missing_picture_is_told_and_switches_the_wallpaper_off()
 {
-    QVERIFY(setGsettingsPicture(fixture_->env.path("gone.jpg")));
+    QVERIFY(set_gsettings_picture(fixture_->env.path("gone.jpg")));
     settings().wallpaper = true;
     MessageBox::setNextAnswer(QMessageBox::Ok);
     Form0& window = fixture_->createAndLoad();
@@ -201,7 +152,7 @@ void WallpaperRedrawTest::missing_picture_is_told_and_switches_the_wallpaper_off
     QCOMPARE(MessageBox::lastText(), lang("err_nu_gasesc_wall"));
     QVERIFY(!settings().wallpaper);
     QCOMPARE(read_registry("wallpaper"), QStringLiteral("False"));
-    QCOMPARE(gsettingsPicture(), fixture_->env.path("gone.jpg"));
+    QCOMPARE(gsettings_picture(), fixture_->env.path("gone.jpg"));
     QVERIFY(!window.commands().isEnabled(cmd::DrawWallpaper));
 }
 
