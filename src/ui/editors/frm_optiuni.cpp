@@ -561,8 +561,11 @@ bool frm_optiuni::salveaza()
     // 8. Drawing the month rebuilds the month and upcoming lists; switching the wallpaper on draws
     // it even when its key is unchanged.
     window_.initializeaza_calendar();
-    if (s.wallpaper && wallpaper)
-        wallpaper->request(!wallpaperWasOn);
+    if (wallpaper) {
+        wallpaper->updateCommand();
+        if (s.wallpaper)
+            wallpaper->request(!wallpaperWasOn);
+    }
     // 9.
     window_.listHost()->refreshList(kTabSoon);
     window_.refreshCounts();

@@ -6,10 +6,12 @@
 #include "core/settings.h"
 #include "platform/desktop_picture.h"
 #include "store/connection.h"
+#include "ui/main/command_table.h"
 #include "ui/main/form0.h"
 #include "ui/main/message_box.h"
 #include "wallpaper/wallpaper_request.h"
 
+#include <QAction>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QThread>
@@ -99,10 +101,17 @@ void WallpaperRedraw::startNext()
     worker_->start(QThread::LowPriority);
 }
 
+void WallpaperRedraw::updateCommand()
+{
+    if (QAction* action = window_.commandAction(cmd::DrawWallpaper))
+        action->setEnabled(settings().wallpaper);
+}
+
 void WallpaperRedraw::finishRun(const WallpaperOutcome& outcome)
 {
     if (apply_wallpaper_outcome(outcome)) {
-        // The box is off now; the options and the status bar show it.
+        // The setting is off now; the command, the options and the status bar show it.
+        updateCommand();
         window_.refreshCounts();
         MessageBox::critical(&window_, lang(QStringLiteral("err_nu_gasesc_wall")));
     }

@@ -27,6 +27,8 @@ public:
     // Puts the user's own picture back (the wallpaper has been switched off).
     void requestRemoval();
     bool busy() const { return worker_ != nullptr; }
+    // Command 15 is enabled only while the setting `wallpaper` is on: call after it changes.
+    void updateCommand();
 
 signals:
     // A run has ended and its outcome is applied.

@@ -361,9 +361,11 @@ void OptionsDialogTest::switching_the_wallpaper_off_brings_back_the_users_pictur
     auto* redraw = window.findChild<WallpaperRedraw*>();
     QSignalSpy runs(redraw, &WallpaperRedraw::finished);
 
+    QVERIFY(!window.isCommandEnabled(cmd::DrawWallpaper));
     frm_optiuni* dialog = openDialog();
     child<QCheckBox>(dialog, "ck_wall")->setChecked(true);
     save(dialog);
+    QVERIFY(window.isCommandEnabled(cmd::DrawWallpaper));
     QVERIFY(runs.wait(10000));
     QCOMPARE(runs.takeFirst().at(0).value<WallpaperOutcome::Result>(), WallpaperOutcome::Result::Drawn);
     QCOMPARE(gsettings_picture(), wallpaper_files(settings().user_dir).composed);
@@ -380,6 +382,7 @@ void OptionsDialogTest::switching_the_wallpaper_off_brings_back_the_users_pictur
     QCOMPARE(runs.last().at(0).value<WallpaperOutcome::Result>(), WallpaperOutcome::Result::Restored);
     QCOMPARE(gsettings_picture(), userPicture);
     QCOMPARE(read_registry("wallpaper"), QString("False"));
+    QVERIFY(!window.isCommandEnabled(cmd::DrawWallpaper));
 }
 
 QTEST_MAIN(OptionsDialogTest)

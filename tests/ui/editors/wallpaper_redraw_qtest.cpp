@@ -154,6 +154,7 @@ void WallpaperRedrawTest::missing_picture_is_told_and_switches_the_wallpaper_off
     QCOMPARE(read_registry("wallpaper"), QStringLiteral("False"));
     QCOMPARE(gsettings_picture(), fixture_->env.path("gone.jpg"));
     QVERIFY(!window.commands().isEnabled(cmd::DrawWallpaper));
+    QVERIFY(!window.isCommandEnabled(cmd::DrawWallpaper));
 }
 
 QTEST_MAIN(WallpaperRedrawTest)
