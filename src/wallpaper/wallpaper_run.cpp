@@ -92,11 +92,15 @@ WallpaperOutcome frm_wallpaper(const WallpaperRequest& request, DesktopPicture* 
 
     QImage resized;
     if (!ownPicture) {
-        if (!current)
+        if (!current) {
+            outcome.log << QStringLiteral("Nu se poate citi wallpaperul desktopului");
             return failed(outcome, WallpaperOutcome::Result::NoBase);
+        }
         const LoadedPicture base = load_picture(*current);
-        if (base.error != PictureError::None || !saveBmp(base.image, files.original))
+        if (base.error != PictureError::None || !saveBmp(base.image, files.original)) {
+            outcome.log << "Nu gasesc wallpaperul " + QDir::toNativeSeparators(*current);
             return failed(outcome, WallpaperOutcome::Result::NoBase);
+        }
         outcome.userPicture = QFileInfo(*current).absoluteFilePath();
         if (!buildResized(base.image, files, request.screen,
                           QStringLiteral("Pornit redimensionare imagine noua din "), outcome, &resized))

@@ -111,7 +111,8 @@ TEST_F(WallpaperRun, SwitchingOnSetsTheComposedPictureThenAnUnchangedRunTouchesN
     EXPECT_EQ(settings().wallpaper_original, userPicture_);
     EXPECT_EQ(read_registry("wallpaper_original"), userPicture_);
     const QString log = env_.logText();
-    EXPECT_TRUE(log.contains("Calculat cheia control curenta (" + QString::number(settings().cheie_control) + ")"));
+    EXPECT_TRUE(
+        log.contains("Calculat cheia control curenta (" + QString::number(settings().cheie_control) + ")"));
     EXPECT_TRUE(log.contains("Pornit redimensionare imagine noua din 400x300 in 800x600"));
     EXPECT_TRUE(log.contains("Terminat redimensionare imagine"));
     EXPECT_TRUE(log.contains("Salvat cheie control (" + QString::number(settings().cheie_control) + ")"));
@@ -144,9 +145,11 @@ TEST_F(WallpaperRun, ChangedDataOrScreenRedrawsFromTheCleanBase)
 TEST_F(WallpaperRun, EmptyListAppliesTheScaledPictureWithoutText)
 {
     ASSERT_EQ(run(QSize(400, 300), true).result, WallpaperOutcome::Result::Drawn);
-    EXPECT_TRUE(env_.logText().contains("Wallpaperul are aceeasi dimensiune cu ecranul. Nu se redimensioneaza"));
+    EXPECT_TRUE(
+        env_.logText().contains("Wallpaperul are aceeasi dimensiune cu ecranul. Nu se redimensioneaza"));
     const QImage composed(files_.composed);
-    EXPECT_EQ(composed.convertToFormat(QImage::Format_RGB32), QImage(files_.resized).convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(composed.convertToFormat(QImage::Format_RGB32),
+              QImage(files_.resized).convertToFormat(QImage::Format_RGB32));
     EXPECT_EQ(countColour(composed, kYellow), 0);
     EXPECT_EQ(gsettingsUri("picture-uri"), files_.composed);
 }
@@ -169,7 +172,8 @@ TEST_F(WallpaperRun, SwitchingOffBringsBackTheUsersPicture)
 {
     ASSERT_EQ(run(QSize(800, 600), true).result, WallpaperOutcome::Result::Drawn);
     ASSERT_EQ(gsettingsUri("picture-uri"), files_.composed);
-    const WallpaperOutcome off = restore_user_wallpaper(settings().user_dir, settings().wallpaper_original, desktop_.get());
+    const WallpaperOutcome off =
+        restore_user_wallpaper(settings().user_dir, settings().wallpaper_original, desktop_.get());
     EXPECT_EQ(off.result, WallpaperOutcome::Result::Restored);
     EXPECT_EQ(gsettingsUri("picture-uri"), userPicture_);
     EXPECT_EQ(gsettingsUri("picture-uri-dark"), userPicture_);
@@ -192,6 +196,7 @@ TEST_F(WallpaperRun, MissingOrOversizedBaseSwitchesTheWallpaperOffAndLeavesTheDe
     EXPECT_EQ(read_registry("wallpaper"), "False");
     EXPECT_EQ(gsettingsUri("picture-uri"), missing);
     EXPECT_FALSE(QFileInfo::exists(files_.composed));
+    EXPECT_TRUE(env_.logText().contains("Nu gasesc wallpaperul " + QDir::toNativeSeparators(missing)));
 
     // A picture over the size limit is refused the same way, before it is decoded.
     settings().wallpaper = true;
