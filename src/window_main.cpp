@@ -8,6 +8,7 @@
 #include "platform/single_instance.h"
 #include "ui/editors/contact_editor_feature.h"
 #include "ui/editors/record_editors_feature.h"
+#include "ui/editors/options_feature.h"
 #include "ui/main/form0.h"
 #include "ui/main/startup_ui.h"
 #include "ui/online/online_feature.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv)
     pinvara::install_contact_editor_feature();
     pinvara::install_online_feature();
     pinvara::install_record_editors();
+    pinvara::install_options_feature();
     pinvara::StartupWidgets ui;
     pinvara::SingleInstance instance;
     std::unique_ptr<pinvara::Form0> window;

@@ -54,11 +54,11 @@ public:
 
     // --- Seams of features that come later; the defaults keep those steps inert. ---
 
-    // Draws the calendar onto the desktop wallpaper. The wallpaper renderer is not part of the
-    // program yet; the scheduler only asks when the setting `wallpaper` is on.
+    // Draws the calendar onto the desktop wallpaper (unless its control key shows nothing has
+    // changed); the scheduler only asks when the setting `wallpaper` is on.
     virtual void redrawWallpaper() {}
-    // The desktop picture currently set, or nothing when it cannot be told (no wallpaper adapter
-    // yet): the foreign-wallpaper check is then skipped.
+    // The desktop picture currently set, or nothing when it cannot be told (no desktop whose
+    // picture the program can read): the foreign-wallpaper check is then skipped.
     virtual std::optional<QString> desktopWallpaper() const { return std::nullopt; }
 
     // The hour window in which the feedback request may appear; false until the feedback window

@@ -49,8 +49,6 @@ void Form0::initializeaza_calendar()
 void Form0::refresh_after_change()
 {
     initializeaza_calendar();
-    // The wallpaper seam of the scheduler's host: it draws once the wallpaper renderer is part of
-    // the program.
     if (settings().wallpaper)
         d->schedulerHost.redrawWallpaper();
     refreshCounts();

@@ -2,10 +2,12 @@
 
 #include "core/log.h"
 #include "engine/tasks.h"
-#include "store/connection.h"
+#include "platform/desktop_picture.h"
 #include "records/usage_time.h"
+#include "store/connection.h"
 #include "ui/main/form0.h"
 #include "ui/main/list_host.h"
+#include "ui/main/wallpaper_painter.h"
 
 namespace pinvara {
 
@@ -94,6 +96,19 @@ void MainWindowSchedulerHost::showFeedbackWindow()
 {
     if (window_.feedbackRequest().show)
         window_.feedbackRequest().show();
+}
+
+void MainWindowSchedulerHost::redrawWallpaper()
+{
+    paint_wallpaper(false);
+}
+
+std::optional<QString> MainWindowSchedulerHost::desktopWallpaper() const
+{
+    const auto desktop = desktop_picture_for_session();
+    if (!desktop)
+        return std::nullopt;
+    return desktop->current();
 }
 
 } // namespace pinvara

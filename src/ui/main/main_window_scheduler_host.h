@@ -7,8 +7,7 @@ namespace pinvara {
 class Form0;
 
 // The scheduler's host: hands the scheduler's questions and work to the main window, its lists
-// and the engine. The wallpaper step keeps the interface's default until that feature exists; the
-// feedback step asks what the online feature set (Form0::setFeedbackRequest).
+// and the engine. The feedback step asks what the online feature set (Form0::setFeedbackRequest).
 class MainWindowSchedulerHost final : public SchedulerHost {
 public:
     explicit MainWindowSchedulerHost(Form0& window) : window_(window) {}
@@ -27,6 +26,8 @@ public:
     void logUsageMinute() override;
     bool feedbackHourAllows(const QDateTime& now) const override;
     void showFeedbackWindow() override;
+    void redrawWallpaper() override;
+    std::optional<QString> desktopWallpaper() const override;
 
 private:
     Form0& window_;

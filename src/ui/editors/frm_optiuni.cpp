@@ -1,0 +1,580 @@
+#include "ui/editors/frm_optiuni.h"
+
+#include "core/app_paths.h"
+#include "core/clock.h"
+#include "core/language.h"
+#include "core/log.h"
+#include "core/settings.h"
+#include "engine/dates.h"
+#include "platform/autostart.h"
+#include "platform/desktop_picture.h"
+#include "records/contact_custom_field.h"
+#include "store/connection.h"
+#include "store/save_settings.h"
+#include "store/user_password.h"
+#include "ui/editors/options_languages.h"
+#include "ui/editors/wallpaper_redraw.h"
+#include "ui/main/form0.h"
+#include "ui/main/list_content.h"
+#include "ui/main/list_host.h"
+#include "ui/main/message_box.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStorageInfo>
+#include <QTabWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <optional>
+
+namespace pinvara {
+
+namespace {
+
+std::optional<QString>& nextFolder()
+{
+    static std::optional<QString> folder;
+    return folder;
+}
+
+QCheckBox* checkBox(const char* key, QWidget* parent)
+{
+    auto* box = new QCheckBox(lang(QString::fromLatin1(key)), parent);
+    box->setObjectName(QString::fromLatin1(key));
+    return box;
+}
+
+QComboBox* numberList(int from, int to, int step, QWidget* parent)
+{
+    auto* list = new QComboBox(parent);
+    for (int n = from; n <= to; n += step)
+        list->addItem(QString::number(n));
+    return list;
+}
+
+// A value outside the list still shows: it takes its place among the numbers.
+void setNumber(QComboBox* list, int value)
+{
+    const QString text = QString::number(value);
+    int index = list->findText(text);
+    if (index < 0) {
+        index = 0;
+        while (index < list->count() && list->itemText(index).toInt() < value)
+            ++index;
+        list->insertItem(index, text);
+    }
+    list->setCurrentIndex(index);
+}
+
+int number(const QComboBox* list)
+{
+    return list->currentText().toInt();
+}
+
+QComboBox* keyList(const QStringList& keys, QWidget* parent)
+{
+    auto* list = new QComboBox(parent);
+    for (const QString& key : keys)
+        list->addItem(lang(key));
+    return list;
+}
+
+void setPosition(QComboBox* list, int position)
+{
+    list->setCurrentIndex(qBound(0, position, list->count() - 1));
+}
+
+QHBoxLayout* row(std::initializer_list<QWidget*> widgets)
+{
+    auto* layout = new QHBoxLayout;
+    for (QWidget* widget : widgets)
+        layout->addWidget(widget);
+    layout->addStretch();
+    return layout;
+}
+
+QLabel* label(const char* key, QWidget* parent)
+{
+    auto* text = new QLabel(lang(QString::fromLatin1(key)), parent);
+    text->setObjectName(QString::fromLatin1(key));
+    return text;
+}
+
+} // namespace
+
+void frm_optiuni::setNextFolder(const QString& folder)
+{
+    nextFolder() = folder;
+}
+
+frm_optiuni::frm_optiuni(Form0& window) : EditorDialog(&window), window_(window)
+{
+    setObjectName(QStringLiteral("frm_optiuni"));
+    setWindowTitle(lang(QStringLiteral("men_optiuni")));
+    tabs_ = new QTabWidget(this);
+    tabs_->addTab(buildGeneral(), lang(QStringLiteral("tab_gen_set")));
+    tabs_->addTab(buildAlerts(), lang(QStringLiteral("tab_alerts")));
+    tabs_->addTab(buildMisc(), lang(QStringLiteral("tab_misc")));
+    tabs_->addTab(buildCustom(), lang(QStringLiteral("op_cust_tab_title")));
+    tabs_->addTab(buildBackup(), lang(QStringLiteral("op_backup_titlu")));
+
+    save_ = new QPushButton(lang(QStringLiteral("bt_salveaza")), this);
+    save_->setObjectName(QStringLiteral("bt_salveaza"));
+    auto* cancel = new QPushButton(lang(QStringLiteral("bt_anuleaza")), this);
+    cancel->setObjectName(QStringLiteral("bt_anuleaza"));
+    connect(save_, &QPushButton::clicked, this, [this] {
+        if (salveaza())
+            acceptSaved();
+    });
+    connect(cancel, &QPushButton::clicked, this, &frm_optiuni::reject);
+    setSaveButton(save_);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(tabs_);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(save_);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+
+    load();
+    setInitialFocus(ckVerVers_);
+    watchForChanges();
+}
+
+QWidget* frm_optiuni::buildGeneral()
+{
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    ckVerVers_ = checkBox("ck_ver_vers", page);
+    ckPornWin_ = checkBox("ck_porn_win", page);
+    ckMinim_ = checkBox("ck_minim", page);
+    ckSplash_ = checkBox("ck_splash", page);
+    for (QWidget* w : {ckVerVers_, ckPornWin_, ckMinim_, ckSplash_})
+        layout->addWidget(w);
+
+    cbLimba_ = new QComboBox(page);
+    cbLimba_->setObjectName(QStringLiteral("cb_limba"));
+    for (const LanguageChoice& choice : language_choices(paths::programDir()))
+        cbLimba_->addItem(choice.displayName, choice.fileName);
+    layout->addLayout(row({label("limba_curenta", page), cbLimba_}));
+
+    auto* link =
+        new QLabel(QStringLiteral("<a href=\"translate\">") +
+                       lang(QStringLiteral("lb_pv_in_limba_ta")).toHtmlEscaped() + QStringLiteral("</a>"),
+                   page);
+    link->setObjectName(QStringLiteral("lb_pv_in_limba_ta"));
+    connect(link, &QLabel::linkActivated, this,
+            [] { QDesktopServices::openUrl(QUrl(settings().link_site + QStringLiteral("translate.php"))); });
+    layout->addWidget(link);
+
+    ckStat_ = checkBox("op_ck_stat", page);
+    ckStat_->setToolTip(lang(QStringLiteral("op_ck_stat_tip")));
+    layout->addWidget(ckStat_);
+
+    auto* password = new QGroupBox(lang(QStringLiteral("pass")), page);
+    auto* form = new QFormLayout(password);
+    txPass1_ = new QLineEdit(password);
+    txPass1_->setObjectName(QStringLiteral("tx_pass1"));
+    txPass2_ = new QLineEdit(password);
+    txPass2_->setObjectName(QStringLiteral("tx_pass2"));
+    for (QLineEdit* box : {txPass1_, txPass2_}) {
+        // The password is never shown, nor put back into a box: they start empty.
+        box->setEchoMode(QLineEdit::Password);
+        connect(box, &QLineEdit::textEdited, this, [this] { passwordEdited_ = true; });
+    }
+    form->addRow(lang(QStringLiteral("pass1")), txPass1_);
+    form->addRow(lang(QStringLiteral("pass2")), txPass2_);
+    auto* note = label("warn_pass", password);
+    note->setWordWrap(true);
+    form->addRow(note);
+    layout->addWidget(password);
+    layout->addStretch();
+    return page;
+}
+
+QWidget* frm_optiuni::buildAlerts()
+{
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    auto* tray = new QGroupBox(lang(QStringLiteral("frm_ti")), page);
+    tray->setObjectName(QStringLiteral("frm_ti"));
+    auto* trayLayout = new QVBoxLayout(tray);
+    ckClipAzi_ = checkBox("clip_now", tray);
+    cbClipAzi_ = numberList(1, 10, 1, tray);
+    cbClipAzi_->setObjectName(QStringLiteral("cb_clip_azi_timp"));
+    trayLayout->addLayout(row({ckClipAzi_, cbClipAzi_, label("secunde", tray)}));
+    ckClipSoon_ = checkBox("clip_soon", tray);
+    cbClipSoon_ = numberList(1, 10, 1, tray);
+    cbClipSoon_->setObjectName(QStringLiteral("cb_clip_soon_timp"));
+    trayLayout->addLayout(row({ckClipSoon_, cbClipSoon_, label("secunde", tray)}));
+    layout->addWidget(tray);
+
+    auto* popups = new QGroupBox(lang(QStringLiteral("frm_popupuri")), page);
+    popups->setObjectName(QStringLiteral("frm_popupuri"));
+    auto* popupLayout = new QVBoxLayout(popups);
+    ckPopOra_ = checkBox("ck_pop_ora", popups);
+    cbPopOra_ = numberList(5, 60, 5, popups);
+    cbPopOra_->setObjectName(QStringLiteral("cb_popup_ora_fixa_timp"));
+    auto* lbOra = label("lb_af_pop_ora", popups);
+    popupLayout->addLayout(row({ckPopOra_, lbOra, cbPopOra_, label("secunde", popups)}));
+    ckPopEv_ = checkBox("ck_pop_ev", popups);
+    cbPopEv_ = numberList(15, 600, 15, popups);
+    cbPopEv_->setObjectName(QStringLiteral("cb_popup_evenimente_timp"));
+    auto* lbEv = label("lb_af_pop_ev", popups);
+    popupLayout->addLayout(row({ckPopEv_, lbEv, cbPopEv_, label("secunde", popups)}));
+    ckRepPop_ = checkBox("ck_rep_pop", popups);
+    cbRepPop_ = numberList(1, 10, 1, popups);
+    cbRepPop_->setObjectName(QStringLiteral("cb_popup_evenimente_repetare_ore"));
+    popupLayout->addLayout(row({ckRepPop_, cbRepPop_, label("ore", popups)}));
+    layout->addWidget(popups);
+    layout->addStretch();
+
+    bind(ckClipAzi_, {cbClipAzi_});
+    bind(ckClipSoon_, {cbClipSoon_});
+    bind(ckPopOra_, {lbOra, cbPopOra_});
+    bind(ckPopEv_, {lbEv, cbPopEv_});
+    bind(ckRepPop_, {cbRepPop_});
+    return page;
+}
+
+QWidget* frm_optiuni::buildMisc()
+{
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    ckWall_ = checkBox("ck_wall", page);
+    layout->addWidget(ckWall_);
+    if (!desktop_picture_available()) {
+        // No desktop whose picture the program can set: say so rather than offer a dead box.
+        ckWall_->setEnabled(false);
+        auto* unavailable = label("wall_indisponibil", page);
+        layout->addWidget(unavailable);
+    }
+    ckHtmlDet_ = checkBox("ck_html_det", page);
+    layout->addWidget(ckHtmlDet_);
+    auto* events = new QGroupBox(lang(QStringLiteral("frm_misc")), page);
+    auto* eventsLayout = new QVBoxLayout(events);
+    ckStergeEv_ = checkBox("ck_sterge_ev_depasite", events);
+    eventsLayout->addWidget(ckStergeEv_);
+    layout->addWidget(events);
+    ckImpOutlook_ = checkBox("ck_imp_outlook", page);
+    ckMarcheaza_ = checkBox("ck_marcheaza_data_curenta", page);
+    layout->addWidget(ckImpOutlook_);
+    layout->addWidget(ckMarcheaza_);
+
+    auto* formats = new QHBoxLayout;
+    formats->addWidget(label("lb_format_data", page));
+    const QDate sample = appClock().today();
+    for (int i = 0; i < 3; ++i) {
+        const QString key = QStringLiteral("format_data%1").arg(i + 1);
+        opFormat_[i] =
+            new QRadioButton(lang(key) + QStringLiteral(" (") +
+                                 formateaza_data(sample, QStringLiteral("nxd"), i) + QStringLiteral(")"),
+                             page);
+        opFormat_[i]->setObjectName(key);
+        formats->addWidget(opFormat_[i]);
+    }
+    formats->addStretch();
+    layout->addLayout(formats);
+
+    QStringList notice{QStringLiteral("rep_zi_ev")};
+    for (int d = 1; d <= 7; ++d)
+        notice << QStringLiteral("rep_%1_zi_inainte").arg(d);
+    cbAlarmaSarb_ = keyList(notice, page);
+    cbAlarmaSarb_->setObjectName(QStringLiteral("cb_alarma_sarb"));
+    layout->addLayout(row({label("lb_alarma_sarb", page), cbAlarmaSarb_}));
+
+    auto* calendar = new QGroupBox(lang(QStringLiteral("frm_calendar")), page);
+    cbSaptIncepe_ = keyList({"duminica", "luni", "marti", "miercuri", "joi", "vineri", "sambata"}, calendar);
+    cbSaptIncepe_->setObjectName(QStringLiteral("cb_sapt_incepe"));
+    auto* calendarLayout = new QVBoxLayout(calendar);
+    calendarLayout->addLayout(row({label("sapt_incepe", calendar), cbSaptIncepe_}));
+    layout->addWidget(calendar);
+
+    auto* priority = new QGroupBox(lang(QStringLiteral("op_lb_prioritate")), page);
+    auto* priorityLayout = new QFormLayout(priority);
+    cbPhone_ = new QComboBox(priority);
+    cbPhone_->setObjectName(QStringLiteral("cb_phone_order"));
+    const QString home = lang(QStringLiteral("op_ph_home"));
+    const QString mobile = lang(QStringLiteral("op_ph_mobile"));
+    const QString work = lang(QStringLiteral("op_ph_work"));
+    const QString sep = QStringLiteral(", ");
+    for (const QStringList& order :
+         {QStringList{home, mobile, work}, QStringList{home, work, mobile}, QStringList{mobile, home, work},
+          QStringList{mobile, work, home}, QStringList{work, home, mobile}, QStringList{work, mobile, home}})
+        cbPhone_->addItem(order.join(sep));
+    cbMail_ = new QComboBox(priority);
+    cbMail_->setObjectName(QStringLiteral("cb_mail_order"));
+    const QString mailHome = lang(QStringLiteral("op_mail_home"));
+    const QString mail = lang(QStringLiteral("op_mail_email"));
+    cbMail_->addItem(mailHome + sep + mail);
+    cbMail_->addItem(mail + sep + mailHome);
+    priorityLayout->addRow(lang(QStringLiteral("op_lb_opt_phone")), cbPhone_);
+    priorityLayout->addRow(lang(QStringLiteral("op_lb_opt_mail")), cbMail_);
+    layout->addWidget(priority);
+    layout->addStretch();
+    return page;
+}
+
+QWidget* frm_optiuni::buildCustom()
+{
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    auto* explanation = label("op_cust_explicatie", page);
+    explanation->setWordWrap(true);
+    layout->addWidget(explanation);
+    ckCustEnable_ = checkBox("op_cust_ck_enable", page);
+    layout->addWidget(ckCustEnable_);
+    txCustName_ = new QLineEdit(page);
+    txCustName_->setObjectName(QStringLiteral("tx_custom1"));
+    auto* lbName = label("op_cust_lb_name", page);
+    layout->addLayout(row({lbName, txCustName_}));
+    cbCustReplace_ = keyList({"id_msn", "id_y", "id_icq", "id_aim"}, page);
+    cbCustReplace_->setObjectName(QStringLiteral("cb_custom1_replace"));
+    auto* lbReplace = label("op_cust_lb_replace", page);
+    layout->addLayout(row({lbReplace, cbCustReplace_}));
+    ckCustShow_ = checkBox("op_cust_ck_show", page);
+    ckCustNotNull_ = checkBox("op_cust_ck_notnull", page);
+    layout->addWidget(ckCustShow_);
+    layout->addWidget(ckCustNotNull_);
+    layout->addStretch();
+    bind(ckCustEnable_, {lbName, txCustName_, lbReplace, cbCustReplace_, ckCustShow_, ckCustNotNull_});
+    return page;
+}
+
+QWidget* frm_optiuni::buildBackup()
+{
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    ckBackup_ = checkBox("op_backup_ck_enable", page);
+    cbBackup_ = numberList(2, 10, 1, page);
+    cbBackup_->setObjectName(QStringLiteral("cb_backup_interval"));
+    auto* every = label("op_backup_lb_la_x_zile", page);
+    auto* days = label("op_backup_lb_zile", page);
+    layout->addLayout(row({ckBackup_, every, cbBackup_, days}));
+    txBackupPath_ = new QLineEdit(page);
+    txBackupPath_->setObjectName(QStringLiteral("tx_backup_path"));
+    btBrowse_ = new QPushButton(lang(QStringLiteral("op_backup_cmd_browse")), page);
+    btBrowse_->setObjectName(QStringLiteral("op_backup_cmd_browse"));
+    connect(btBrowse_, &QPushButton::clicked, this, &frm_optiuni::browseBackupFolder);
+    auto* pathRow = new QHBoxLayout;
+    pathRow->addWidget(label("op_backup_lb_path", page));
+    pathRow->addWidget(txBackupPath_, 1);
+    pathRow->addWidget(btBrowse_);
+    layout->addLayout(pathRow);
+    lbFreeSpace_ = new QLabel(lang(QStringLiteral("op_backup_lb_spatiu liber")), page);
+    lbFreeSpace_->setObjectName(QStringLiteral("lb_spatiu_liber"));
+    layout->addWidget(lbFreeSpace_);
+    ckBackup1Copy_ = checkBox("op_backup_ck_1_copy", page);
+    layout->addWidget(ckBackup1Copy_);
+    auto* details = label("op_backup_lb_detalii", page);
+    details->setWordWrap(true);
+    layout->addWidget(details);
+    layout->addStretch();
+    bind(ckBackup_, {every, cbBackup_, days});
+    return page;
+}
+
+void frm_optiuni::bind(QCheckBox* box, QList<QWidget*> widgets)
+{
+    auto apply = [box, widgets] {
+        for (QWidget* widget : widgets)
+            widget->setEnabled(box->isChecked());
+    };
+    connect(box, &QCheckBox::toggled, this, apply);
+    apply();
+}
+
+void frm_optiuni::load()
+{
+    const Settings& s = settings();
+    ckVerVers_->setChecked(s.verifica_vers_noua);
+    ckPornWin_->setChecked(s.startup);
+    ckMinim_->setChecked(s.minimize);
+    ckSplash_->setChecked(s.splash);
+    cbLimba_->setCurrentIndex(qMax(0, cbLimba_->findData(s.language)));
+    ckStat_->setChecked(s.trimite_statisitici);
+    if (has_user_password()) {
+        txPass1_->setPlaceholderText(lang(QStringLiteral("pass_neschimbata")));
+        txPass2_->setPlaceholderText(lang(QStringLiteral("pass_neschimbata")));
+    }
+
+    ckClipAzi_->setChecked(s.clip_azi);
+    setNumber(cbClipAzi_, s.clip_azi_timp);
+    ckClipSoon_->setChecked(s.clip_soon);
+    setNumber(cbClipSoon_, s.clip_soon_timp);
+    ckPopOra_->setChecked(s.popup_ora_fixa);
+    setNumber(cbPopOra_, s.popup_ora_fixa_timp);
+    ckPopEv_->setChecked(s.popup_evenimente);
+    setNumber(cbPopEv_, s.popup_evenimente_timp);
+    ckRepPop_->setChecked(s.popup_evenimente_repetare);
+    setNumber(cbRepPop_, s.popup_evenimente_repetare_ore);
+
+    ckWall_->setChecked(s.wallpaper);
+    ckHtmlDet_->setChecked(s.afiseaza_detalii_html);
+    ckStergeEv_->setChecked(s.ascunde_ev_vechi);
+    ckImpOutlook_->setChecked(s.det_import_outlook);
+    ckMarcheaza_->setChecked(s.highlight_date);
+    opFormat_[qBound(0, s.format_data, 2)]->setChecked(true);
+    setPosition(cbAlarmaSarb_, s.nr_zile_avertizare_sarbatori);
+    setPosition(cbSaptIncepe_, s.week_start);
+    setPosition(cbPhone_, s.phone_order);
+    setPosition(cbMail_, s.mail_order);
+
+    ContactCustomField field;
+    try {
+        field = read_contact_custom_field(open_database());
+    } catch (const std::exception& error) {
+        log(log_line(QStringLiteral("Eroare la citirea campului personalizat: ") +
+                     QString::fromUtf8(error.what())));
+    }
+    ckCustEnable_->setChecked(field.custom1_enable);
+    txCustName_->setText(field.custom1);
+    setPosition(cbCustReplace_, field.custom1_replace);
+    ckCustShow_->setChecked(field.custom1_afis != 0);
+    ckCustNotNull_->setChecked(field.custom1_show_nn);
+
+    ckBackup_->setChecked(s.backup_interval > 0);
+    if (s.backup_interval > 0)
+        setNumber(cbBackup_, s.backup_interval);
+    QString folder = s.backup_path;
+    if (folder.trimmed().isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::toNativeSeparators(s.user_dir + QDir::separator());
+    txBackupPath_->setText(folder);
+    showFreeSpace(folder);
+    ckBackup1Copy_->setChecked(s.backup_pastreaza_1_copie);
+}
+
+void frm_optiuni::showFreeSpace(const QString& folder)
+{
+    const QStorageInfo storage(folder);
+    // A drive that cannot tell its free space leaves the text as it was.
+    if (!storage.isValid() || !storage.isReady() || storage.bytesAvailable() < 0)
+        return;
+    const double megabytes = static_cast<double>(storage.bytesAvailable()) / 1024.0 / 1024.0;
+    lbFreeSpace_->setText(lang(QStringLiteral("op_backup_lb_spatiu liber")) + QStringLiteral(" ") +
+                          QString::number(megabytes, 'f', 2) + QStringLiteral(" MB"));
+}
+
+void frm_optiuni::browseBackupFolder()
+{
+    QString folder;
+    if (nextFolder()) {
+        folder = *nextFolder();
+        nextFolder().reset();
+    } else {
+        folder = QFileDialog::getExistingDirectory(this, lang(QStringLiteral("html_sel_fold")),
+                                                   txBackupPath_->text());
+    }
+    if (folder.isEmpty())
+        return;
+    while (folder.size() > 1 && (folder.endsWith('/') || folder.endsWith('\\')))
+        folder.chop(1);
+    txBackupPath_->setText(QDir::toNativeSeparators(folder));
+    setEdited(true);
+    showFreeSpace(folder);
+}
+
+bool frm_optiuni::salveaza()
+{
+    // 1. The two boxes must agree; nothing is saved otherwise.
+    if (passwordEdited_ && txPass1_->text() != txPass2_->text()) {
+        MessageBox::critical(this, lang(QStringLiteral("err_pass")));
+        return false;
+    }
+    // 2. The controls into the record.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Settings& s = settings();
+    const bool wallpaperWasOn = s.wallpaper;
+    const QString languageBefore = s.language;
+    s.verifica_vers_noua = ckVerVers_->isChecked();
+    s.startup = ckPornWin_->isChecked();
+    s.minimize = ckMinim_->isChecked();
+    s.splash = ckSplash_->isChecked();
+    if (cbLimba_->currentIndex() >= 0)
+        s.language = cbLimba_->currentData().toString();
+    s.trimite_statisitici = ckStat_->isChecked();
+    // Untouched boxes keep the password; both emptied remove it; a new one is stored as a hash.
+    if (passwordEdited_ && !set_user_password(txPass1_->text()))
+        log(log_line(QStringLiteral("Parola nu a putut fi schimbata")));
+    s.clip_azi = ckClipAzi_->isChecked();
+    s.clip_azi_timp = number(cbClipAzi_);
+    s.clip_soon = ckClipSoon_->isChecked();
+    s.clip_soon_timp = number(cbClipSoon_);
+    s.popup_ora_fixa = ckPopOra_->isChecked();
+    s.popup_ora_fixa_timp = number(cbPopOra_);
+    s.popup_evenimente = ckPopEv_->isChecked();
+    s.popup_evenimente_timp = number(cbPopEv_);
+    s.popup_evenimente_repetare = ckRepPop_->isChecked();
+    s.popup_evenimente_repetare_ore = number(cbRepPop_);
+    s.wallpaper = ckWall_->isChecked();
+    s.afiseaza_detalii_html = ckHtmlDet_->isChecked();
+    s.ascunde_ev_vechi = ckStergeEv_->isChecked();
+    s.det_import_outlook = ckImpOutlook_->isChecked();
+    s.highlight_date = ckMarcheaza_->isChecked();
+    for (int i = 0; i < 3; ++i)
+        if (opFormat_[i]->isChecked())
+            s.format_data = i;
+    s.nr_zile_avertizare_sarbatori = cbAlarmaSarb_->currentIndex();
+    s.week_start = cbSaptIncepe_->currentIndex();
+    s.phone_order = cbPhone_->currentIndex();
+    s.mail_order = cbMail_->currentIndex();
+    s.backup_path = txBackupPath_->text();
+    s.backup_pastreaza_1_copie = ckBackup1Copy_->isChecked();
+
+    auto* wallpaper = window_.findChild<WallpaperRedraw*>();
+    // 3. Switched off: the user's own picture comes back at once.
+    if (wallpaperWasOn && !s.wallpaper && wallpaper)
+        wallpaper->requestRemoval();
+    // 4.
+    s.backup_interval = ckBackup_->isChecked() ? number(cbBackup_) : 0;
+    // 5.
+    save_settings();
+    // 6.
+    apply_autostart_setting();
+    // 7.
+    try {
+        ContactCustomField field;
+        field.custom1_enable = ckCustEnable_->isChecked();
+        field.custom1 = txCustName_->text();
+        field.custom1_replace = cbCustReplace_->currentIndex();
+        field.custom1_afis = ckCustShow_->isChecked() ? 1 : 0;
+        field.custom1_show_nn = ckCustNotNull_->isChecked();
+        save_contact_custom_field(open_database(), field);
+    } catch (const std::exception& error) {
+        log(log_line(QStringLiteral("Eroare la salvarea campului personalizat: ") +
+                     QString::fromUtf8(error.what())));
+    }
+    // 8. Drawing the month rebuilds the month and upcoming lists; switching the wallpaper on draws
+    // it even when its key is unchanged.
+    window_.initializeaza_calendar();
+    if (wallpaper) {
+        wallpaper->updateCommand();
+        if (s.wallpaper)
+            wallpaper->request(!wallpaperWasOn);
+    }
+    // 9.
+    window_.listHost()->refreshList(kTabSoon);
+    window_.refreshCounts();
+    QApplication::restoreOverrideCursor();
+    // 10.
+    if (s.language != languageBefore)
+        MessageBox::information(this, lang(QStringLiteral("msg_restart_language")));
+    // 11.
+    return true;
+}
+
+} // namespace pinvara

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "ui/editors/editor_dialog.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+
+namespace pinvara {
+
+class Form0;
+
+// The options dialog: the settings record, the user password and the custom contact field on five
+// tabs. Nothing is written before the save button; saving writes everything in one go and brings
+// the calendar, the lists, the wallpaper and the start with the desktop up to date.
+class frm_optiuni final : public EditorDialog {
+    Q_OBJECT
+
+public:
+    explicit frm_optiuni(Form0& window);
+
+    // Saves (steps 1-11); false when the dialog stays open (the passwords differ).
+    bool salveaza();
+
+    // Test seam of the folder picker: the next browse takes this folder without showing a picker.
+    static void setNextFolder(const QString& folder);
+
+private:
+    QWidget* buildGeneral();
+    QWidget* buildAlerts();
+    QWidget* buildMisc();
+    QWidget* buildCustom();
+    QWidget* buildBackup();
+    void load();
+    void browseBackupFolder();
+    void showFreeSpace(const QString& folder);
+    // The check box enables the widgets that belong to it, now and at every click.
+    void bind(QCheckBox* box, QList<QWidget*> widgets);
+
+    Form0& window_;
+    QTabWidget* tabs_ = nullptr;
+    QPushButton* save_ = nullptr;
+    // general
+    QCheckBox* ckVerVers_ = nullptr;
+    QCheckBox* ckPornWin_ = nullptr;
+    QCheckBox* ckMinim_ = nullptr;
+    QCheckBox* ckSplash_ = nullptr;
+    QComboBox* cbLimba_ = nullptr;
+    QCheckBox* ckStat_ = nullptr;
+    QLineEdit* txPass1_ = nullptr;
+    QLineEdit* txPass2_ = nullptr;
+    bool passwordEdited_ = false;
+    // alerts
+    QCheckBox* ckClipAzi_ = nullptr;
+    QComboBox* cbClipAzi_ = nullptr;
+    QCheckBox* ckClipSoon_ = nullptr;
+    QComboBox* cbClipSoon_ = nullptr;
+    QCheckBox* ckPopOra_ = nullptr;
+    QComboBox* cbPopOra_ = nullptr;
+    QCheckBox* ckPopEv_ = nullptr;
+    QComboBox* cbPopEv_ = nullptr;
+    QCheckBox* ckRepPop_ = nullptr;
+    QComboBox* cbRepPop_ = nullptr;
+    // misc
+    QCheckBox* ckWall_ = nullptr;
+    QCheckBox* ckHtmlDet_ = nullptr;
+    QCheckBox* ckStergeEv_ = nullptr;
+    QCheckBox* ckImpOutlook_ = nullptr;
+    QCheckBox* ckMarcheaza_ = nullptr;
+    QRadioButton* opFormat_[3] = {};
+    QComboBox* cbAlarmaSarb_ = nullptr;
+    QComboBox* cbSaptIncepe_ = nullptr;
+    QComboBox* cbPhone_ = nullptr;
+    QComboBox* cbMail_ = nullptr;
+    // custom field
+    QCheckBox* ckCustEnable_ = nullptr;
+    QLineEdit* txCustName_ = nullptr;
+    QComboBox* cbCustReplace_ = nullptr;
+    QCheckBox* ckCustShow_ = nullptr;
+    QCheckBox* ckCustNotNull_ = nullptr;
+    // backup
+    QCheckBox* ckBackup_ = nullptr;
+    QComboBox* cbBackup_ = nullptr;
+    QLineEdit* txBackupPath_ = nullptr;
+    QPushButton* btBrowse_ = nullptr;
+    QLabel* lbFreeSpace_ = nullptr;
+    QCheckBox* ckBackup1Copy_ = nullptr;
+};
+
+} // namespace pinvara

@@ -1,0 +1,61 @@
+#include "ui/editors/options_feature.h"
+
+#include "core/settings.h"
+#include "ui/editors/frm_optiuni.h"
+#include "ui/editors/wallpaper_redraw.h"
+#include "ui/main/command_registry.h"
+#include "ui/main/command_table.h"
+#include "ui/main/form0.h"
+#include "ui/main/wallpaper_painter.h"
+#include "ui/main/window_feature.h"
+
+#include <QPointer>
+#include <QTimer>
+
+namespace pinvara {
+
+namespace {
+
+void installWallpaper(Form0& window, CommandRegistry& registry)
+{
+    auto* redraw = new WallpaperRedraw(window);
+    const QPointer<WallpaperRedraw> guarded(redraw);
+    set_wallpaper_painter([guarded](bool force) {
+        if (guarded)
+            guarded->request(force);
+    });
+    QObject::connect(redraw, &QObject::destroyed, [] { set_wallpaper_painter({}); });
+    registry.add(
+        cmd::DrawWallpaper, [] { paint_wallpaper(true); }, [] { return settings().wallpaper; });
+    // The window's load draws the wallpaper when it is on; the first pass of the event loop comes
+    // after the load.
+    QTimer::singleShot(0, redraw, [redraw] {
+        if (settings().wallpaper)
+            redraw->request(false);
+    });
+}
+
+void installOptions(Form0& window, CommandRegistry& registry)
+{
+    installWallpaper(window, registry);
+    registry.add(cmd::Options, [&window] {
+        // One dialog at a time: a second Ctrl+O or tray click brings the open one forward.
+        if (auto* open = window.findChild<frm_optiuni*>()) {
+            open->raise();
+            open->activateWindow();
+            return;
+        }
+        auto* dialog = new frm_optiuni(window);
+        QObject::connect(dialog, &QDialog::finished, dialog, &QObject::deleteLater);
+        dialog->open();
+    });
+}
+
+} // namespace
+
+void install_options_feature()
+{
+    add_window_feature({{cmd::DrawWallpaper, cmd::Options}, installOptions});
+}
+
+} // namespace pinvara

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "wallpaper/wallpaper_run.h"
+
+#include <QList>
+#include <QObject>
+
+class QThread;
+
+namespace pinvara {
+
+class Form0;
+
+// Runs the wallpaper calendar for the main window: the key and the lines are read on the UI
+// thread, the rescale, drawing, saving and setting on a worker thread, and the outcome (log lines,
+// key, the message of a missing picture) is applied back on the UI thread. Requests that arrive
+// during a run wait for it and are merged, so that one run follows at most.
+class WallpaperRedraw final : public QObject {
+    Q_OBJECT
+public:
+    explicit WallpaperRedraw(Form0& window);
+    ~WallpaperRedraw() override;
+
+    // Draws the calendar (when the setting `wallpaper` is on); `force` draws even when the key is
+    // unchanged.
+    void request(bool force);
+    // Puts the user's own picture back (the wallpaper has been switched off).
+    void requestRemoval();
+    bool busy() const { return worker_ != nullptr; }
+    // Command 15 is enabled only while the setting `wallpaper` is on: call after it changes.
+    void updateCommand();
+
+signals:
+    // A run has ended and its outcome is applied.
+    void finished(pinvara::WallpaperOutcome::Result result);
+
+private:
+    enum class Job { Draw, ForcedDraw, Removal };
+    void startNext();
+    void finishRun(const WallpaperOutcome& outcome);
+    int panelHeight() const;
+
+    Form0& window_;
+    QThread* worker_ = nullptr;
+    QList<Job> queue_;
+};
+
+} // namespace pinvara

@@ -1,0 +1,389 @@
+// The options dialog as a user meets it: opened with Ctrl+O, every tab showing the stored values,
+// a saved change coming back at the next start, cancel changing nothing, and the save steps.
+#include "options_window_fixture.h"
+
+#include "core/registry.h"
+#include "core/settings.h"
+#include "platform/autostart.h"
+#include "records/contact_custom_field.h"
+#include "store/connection.h"
+#include "store/user_password.h"
+#include "ui/editors/frm_optiuni.h"
+#include "ui/editors/options_feature.h"
+#include "ui/editors/wallpaper_redraw.h"
+#include "ui/main/command_table.h"
+#include "ui/main/message_box.h"
+#include "wallpaper/wallpaper_run.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QtTest>
+
+using namespace pinvara;
+using namespace pinvara::test;
+
+namespace {
+
+template <typename T> T* child(QWidget* dialog, const char* name)
+{
+    T* widget = dialog->findChild<T*>(QString::fromLatin1(name));
+    if (!widget)
+        qFatal("no control %s", name);
+    return widget;
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void type(QLineEdit* box, const QString& text)
+{
+    box->setFocus();
+    box->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(box, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(box, text);
+}
+
+} // namespace
+
+class OptionsDialogTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void ctrl_o_opens_the_dialog_with_five_tabs();
+    void every_tab_shows_the_stored_values();
+    void saved_changes_come_back_at_the_next_start();
+    void cancel_changes_nothing();
+    void passwords_data();
+    void passwords();
+    void different_passwords_save_nothing();
+    void another_language_asks_for_a_restart();
+    void browsing_shows_the_free_space();
+    void switching_the_wallpaper_off_brings_back_the_users_picture();
+
+private:
+    frm_optiuni* openDialog();
+    void save(frm_optiuni* dialog);
+
+    std::unique_ptr<OptionsWindowFixture> fixture_;
+    QTemporaryDir config_;
+};
+
+void OptionsDialogTest::initTestCase()
+{
+    install_options_feature();
+    use_gnome_keyfile_settings(config_.path());
+}
+
+void OptionsDialogTest::init()
+{
+    fixture_ = std::make_unique<OptionsWindowFixture>();
+    write_default_settings();
+    read_settings();
+    settings().user_dir = fixture_->env.userDir();
+    settings().wallpaper = false;
+    save_settings_record();
+}
+
+void OptionsDialogTest::cleanup()
+{
+    fixture_.reset();
+}
+
+frm_optiuni* OptionsDialogTest::openDialog()
+{
+    Form0& window = fixture_->window ? *fixture_->window : fixture_->createAndLoad();
+    window.execute(cmd::Options);
+    auto* dialog = window.findChild<frm_optiuni*>();
+    if (!dialog)
+        qFatal("the options dialog did not open");
+    return dialog;
+}
+
+void OptionsDialogTest::save(frm_optiuni* dialog)
+{
+    QSignalSpy closed(dialog, &QObject::destroyed);
+    child<QPushButton>(dialog, "bt_salveaza")->click();
+    QVERIFY(closed.wait(2000));
+}
+
+void OptionsDialogTest::ctrl_o_opens_the_dialog_with_five_tabs()
+{
+    Form0& window = fixture_->createAndLoad();
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(window.isCommandEnabled(cmd::Options));
+    QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
+    auto* dialog = window.findChild<frm_optiuni*>();
+    QVERIFY(dialog);
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(dialog->windowTitle(), lang("men_optiuni"));
+    auto* tabs = dialog->findChild<QTabWidget*>();
+    QCOMPARE(tabs->count(), 5);
+    const QStringList keys{"tab_gen_set", "tab_alerts", "tab_misc", "op_cust_tab_title", "op_backup_titlu"};
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(tabs->tabText(i), lang(keys[i]));
+    // A second Ctrl+O brings the same dialog forward.
+    window.execute(cmd::Options);
+    QCOMPARE(window.findChildren<frm_optiuni*>().size(), 1);
+}
+
+void OptionsDialogTest::every_tab_shows_the_stored_values()
+{
+    Settings& s = settings();
+    s.clip_azi_timp = 7;
+    s.popup_ora_fixa = false;
+    s.popup_ora_fixa_timp = 23; // not in the list of 5..60 step 5: still shown
+    s.popup_evenimente_timp = 45;
+    s.backup_interval = 0;
+    s.week_start = 3;
+    s.format_data = 2;
+    s.phone_order = 4;
+    s.nr_zile_avertizare_sarbatori = 6;
+    s.language = "romana";
+    s.backup_path = fixture_->env.path("no such folder");
+    save_contact_custom_field(fixture_->env.db(), {true, "Skype", 2, 1, true});
+    frm_optiuni* dialog = openDialog();
+
+    QCOMPARE(child<QComboBox>(dialog, "cb_clip_azi_timp")->currentText(), QString("7"));
+    QCOMPARE(child<QComboBox>(dialog, "cb_clip_azi_timp")->count(), 10);
+    QCOMPARE(child<QComboBox>(dialog, "cb_popup_ora_fixa_timp")->currentText(), QString("23"));
+    QVERIFY(!child<QComboBox>(dialog, "cb_popup_ora_fixa_timp")->isEnabled());
+    QCOMPARE(child<QComboBox>(dialog, "cb_popup_evenimente_timp")->count(), 40);
+    QCOMPARE(child<QComboBox>(dialog, "cb_popup_evenimente_timp")->currentText(), QString("45"));
+    QVERIFY(!child<QCheckBox>(dialog, "op_backup_ck_enable")->isChecked());
+    QVERIFY(!child<QComboBox>(dialog, "cb_backup_interval")->isEnabled());
+    QCOMPARE(child<QComboBox>(dialog, "cb_sapt_incepe")->currentText(), lang("miercuri"));
+    QVERIFY(child<QRadioButton>(dialog, "format_data3")->isChecked());
+    QCOMPARE(child<QComboBox>(dialog, "cb_phone_order")->currentText(),
+             lang("op_ph_work") + ", " + lang("op_ph_home") + ", " + lang("op_ph_mobile"));
+    QCOMPARE(child<QComboBox>(dialog, "cb_alarma_sarb")->currentText(), lang("rep_6_zi_inainte"));
+    QCOMPARE(child<QComboBox>(dialog, "cb_limba")->currentData().toString(), QString("romana"));
+    QCOMPARE(child<QComboBox>(dialog, "cb_limba")->currentText(), QString::fromUtf8("Română"));
+    QCOMPARE(child<QComboBox>(dialog, "cb_limba")->count(), 2);
+    QVERIFY(child<QCheckBox>(dialog, "op_cust_ck_enable")->isChecked());
+    QCOMPARE(child<QLineEdit>(dialog, "tx_custom1")->text(), QString("Skype"));
+    QCOMPARE(child<QComboBox>(dialog, "cb_custom1_replace")->currentText(), lang("id_icq"));
+    QVERIFY(child<QCheckBox>(dialog, "op_cust_ck_notnull")->isChecked());
+    // A backup folder that does not exist is replaced by the user folder, with its free space.
+    QCOMPARE(child<QLineEdit>(dialog, "tx_backup_path")->text(),
+             QDir::toNativeSeparators(fixture_->env.userDir() + "/"));
+    QVERIFY(child<QLabel>(dialog, "lb_spatiu_liber")->text().endsWith(" MB"));
+    // The wallpaper box is live on a desktop whose picture can be set.
+    QVERIFY(child<QCheckBox>(dialog, "ck_wall")->isEnabled());
+}
+
+void OptionsDialogTest::saved_changes_come_back_at_the_next_start()
+{
+    frm_optiuni* dialog = openDialog();
+    child<QCheckBox>(dialog, "ck_minim")->setChecked(false);
+    child<QCheckBox>(dialog, "ck_porn_win")->setChecked(true);
+    child<QComboBox>(dialog, "cb_clip_soon_timp")->setCurrentText("9");
+    child<QCheckBox>(dialog, "ck_pop_ev")->setChecked(true);
+    child<QComboBox>(dialog, "cb_popup_evenimente_timp")->setCurrentText("600");
+    child<QComboBox>(dialog, "cb_sapt_incepe")->setCurrentIndex(1);
+    child<QRadioButton>(dialog, "format_data1")->setChecked(true);
+    child<QComboBox>(dialog, "cb_mail_order")->setCurrentIndex(1);
+    child<QCheckBox>(dialog, "op_backup_ck_enable")->setChecked(true);
+    child<QComboBox>(dialog, "cb_backup_interval")->setCurrentText("6");
+    child<QCheckBox>(dialog, "op_backup_ck_1_copy")->setChecked(false);
+    child<QCheckBox>(dialog, "op_cust_ck_enable")->setChecked(true);
+    type(child<QLineEdit>(dialog, "tx_custom1"), "Signal");
+    child<QComboBox>(dialog, "cb_custom1_replace")->setCurrentIndex(3);
+    save(dialog);
+
+    // The next start reads the record from the store.
+    settings() = Settings{};
+    read_settings();
+    const Settings& s = settings();
+    QCOMPARE(s.minimize, false);
+    QCOMPARE(s.startup, true);
+    QCOMPARE(s.clip_soon_timp, 9);
+    QCOMPARE(s.popup_evenimente, true);
+    QCOMPARE(s.popup_evenimente_timp, 600);
+    QCOMPARE(s.week_start, 1);
+    QCOMPARE(s.format_data, 0);
+    QCOMPARE(s.mail_order, 1);
+    QCOMPARE(s.backup_interval, 6);
+    QCOMPARE(s.backup_pastreaza_1_copie, false);
+    QVERIFY(autostart_enabled());
+    const ContactCustomField field = read_contact_custom_field(fixture_->env.db());
+    QCOMPARE(field.custom1_enable, true);
+    QCOMPARE(field.custom1, QString("Signal"));
+    QCOMPARE(field.custom1_replace, 3);
+
+    // Unticking the backup box stores 0 whatever the list shows.
+    dialog = openDialog();
+    QCOMPARE(child<QComboBox>(dialog, "cb_backup_interval")->currentText(), QString("6"));
+    child<QCheckBox>(dialog, "op_backup_ck_enable")->setChecked(false);
+    child<QCheckBox>(dialog, "ck_porn_win")->setChecked(false);
+    save(dialog);
+    QCOMPARE(read_registry("backup_interval"), QString("0"));
+    QVERIFY(!autostart_enabled());
+}
+
+void OptionsDialogTest::cancel_changes_nothing()
+{
+    frm_optiuni* dialog = openDialog();
+    const QByteArray before = fileBytes(fixture_->env.settingsFile());
+    const Settings record = settings();
+    child<QCheckBox>(dialog, "ck_splash")->click();
+    type(child<QLineEdit>(dialog, "tx_custom1"), "Changed");
+    MessageBox::setNextAnswer(QMessageBox::Yes); // discard the changes
+    QSignalSpy closed(dialog, &QObject::destroyed);
+    child<QPushButton>(dialog, "bt_anuleaza")->click();
+    QVERIFY(closed.wait(2000));
+    QCOMPARE(fileBytes(fixture_->env.settingsFile()), before);
+    QCOMPARE(settings().splash, record.splash);
+    QCOMPARE(read_contact_custom_field(fixture_->env.db()).custom1, QString());
+}
+
+void OptionsDialogTest::passwords_data()
+{
+    QTest::addColumn<QString>("stored"); // the password before, in clear ("" none)
+    QTest::addColumn<bool>("touch");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expected"); // the password after ("" none)
+    QTest::newRow("untouched keeps it") << "old secret" << false << ""
+                                        << "old secret";
+    QTest::newRow("both emptied remove it") << "old secret" << true << ""
+                                            << "";
+    QTest::newRow("a new one replaces it") << "old secret" << true << "n3w pass"
+                                           << "n3w pass";
+    QTest::newRow("a first one is set") << "" << true << "first"
+                                        << "first";
+}
+
+void OptionsDialogTest::passwords()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, touch);
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+    QVERIFY(set_user_password(stored));
+    save_user_password(fixture_->env.db());
+    frm_optiuni* dialog = openDialog();
+    auto* first = child<QLineEdit>(dialog, "tx_pass1");
+    auto* second = child<QLineEdit>(dialog, "tx_pass2");
+    // Masked, empty, never holding the password.
+    QCOMPARE(first->echoMode(), QLineEdit::Password);
+    QCOMPARE(second->echoMode(), QLineEdit::Password);
+    QVERIFY(first->text().isEmpty() && second->text().isEmpty());
+    QCOMPARE(first->placeholderText().isEmpty(), stored.isEmpty());
+    if (touch) {
+        type(first, "x");
+        type(second, "x");
+        type(first, typed);
+        type(second, typed);
+    }
+    save(dialog);
+    load_user_password(fixture_->env.db());
+    QCOMPARE(has_user_password(), !expected.isEmpty());
+    if (!expected.isEmpty()) {
+        QVERIFY(is_password_hash(settings().user_password));
+        QVERIFY(user_password_matches(settings().user_password, expected));
+    }
+    for (const QString& clear : {stored, typed}) {
+        if (clear.isEmpty())
+            continue;
+        QVERIFY(!fileBytes(fixture_->env.settingsFile()).contains(clear.toUtf8()));
+        QVERIFY(!fixture_->env.logText().contains(clear));
+    }
+}
+
+void OptionsDialogTest::different_passwords_save_nothing()
+{
+    frm_optiuni* dialog = openDialog();
+    const QByteArray before = fileBytes(fixture_->env.settingsFile());
+    child<QCheckBox>(dialog, "ck_splash")->click();
+    type(child<QLineEdit>(dialog, "tx_pass1"), "one");
+    type(child<QLineEdit>(dialog, "tx_pass2"), "two");
+    MessageBox::setNextAnswer(QMessageBox::Ok);
+    child<QPushButton>(dialog, "bt_salveaza")->click();
+    QCOMPARE(MessageBox::lastText(), lang("err_pass"));
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(fileBytes(fixture_->env.settingsFile()), before);
+    QVERIFY(!has_user_password());
+}
+
+void OptionsDialogTest::another_language_asks_for_a_restart()
+{
+    frm_optiuni* dialog = openDialog();
+    auto* languages = child<QComboBox>(dialog, "cb_limba");
+    QCOMPARE(languages->currentData().toString(), QString("english"));
+    const QString shownBefore = child<QCheckBox>(dialog, "ck_wall")->text();
+    languages->setCurrentIndex(languages->findData("romana"));
+    MessageBox::setNextAnswer(QMessageBox::Ok);
+    save(dialog);
+    QCOMPARE(MessageBox::lastText(), lang("msg_restart_language"));
+    QCOMPARE(read_registry("language"), QString("romana"));
+    // The texts of this run stay English until the next start.
+    QCOMPARE(lang("ck_wall"), shownBefore);
+}
+
+void OptionsDialogTest::browsing_shows_the_free_space()
+{
+    frm_optiuni* dialog = openDialog();
+    const QString folder = fixture_->env.path("documents");
+    frm_optiuni::setNextFolder(folder + "/");
+    child<QPushButton>(dialog, "op_backup_cmd_browse")->click();
+    QCOMPARE(child<QLineEdit>(dialog, "tx_backup_path")->text(), QDir::toNativeSeparators(folder));
+    const QString freeText = child<QLabel>(dialog, "lb_spatiu_liber")->text();
+    QVERIFY(freeText.startsWith(lang("op_backup_lb_spatiu liber") + " "));
+    QVERIFY(QRegularExpression(" \\d+\\.\\d\\d MB$").match(freeText).hasMatch());
+    save(dialog);
+    QCOMPARE(read_registry("backup_path"), QDir::toNativeSeparators(folder));
+}
+
+void OptionsDialogTest::switching_the_wallpaper_off_brings_back_the_users_picture()
+{
+    const QString userPicture = fixture_->env.path("meadow.png");
+    QImage photo(800, 600, QImage::Format_RGB32);
+    photo.fill(qRgb(10, 120, 40));
+    QVERIFY(photo.save(userPicture));
+    QVERIFY(set_gsettings_picture(userPicture));
+    Form0& window = fixture_->createAndLoad();
+    auto* redraw = window.findChild<WallpaperRedraw*>();
+    QSignalSpy runs(redraw, &WallpaperRedraw::finished);
+
+    QVERIFY(!window.isCommandEnabled(cmd::DrawWallpaper));
+    frm_optiuni* dialog = openDialog();
+    child<QCheckBox>(dialog, "ck_wall")->setChecked(true);
+    save(dialog);
+    QVERIFY(window.isCommandEnabled(cmd::DrawWallpaper));
+    QVERIFY(runs.wait(10000));
+    QCOMPARE(runs.takeFirst().at(0).value<WallpaperOutcome::Result>(), WallpaperOutcome::Result::Drawn);
+    QCOMPARE(gsettings_picture(), wallpaper_files(settings().user_dir).composed);
+
+    dialog = openDialog();
+    QVERIFY(child<QCheckBox>(dialog, "ck_wall")->isChecked());
+    child<QCheckBox>(dialog, "ck_wall")->setChecked(false);
+    runs.clear();
+    save(dialog);
+    // A check of the scheduler may run in between; the removal is the run that ends last.
+    for (int i = 0; i < 50 && (runs.isEmpty() || redraw->busy()); ++i)
+        runs.wait(200);
+    QVERIFY(!runs.isEmpty());
+    QCOMPARE(runs.last().at(0).value<WallpaperOutcome::Result>(), WallpaperOutcome::Result::Restored);
+    QCOMPARE(gsettings_picture(), userPicture);
+    QCOMPARE(read_registry("wallpaper"), QString("False"));
+    QVERIFY(!window.isCommandEnabled(cmd::DrawWallpaper));
+}
+
+QTEST_MAIN(OptionsDialogTest)
+#include "options_dialog_qtest.moc"
