@@ -203,4 +203,22 @@ QString contact_picture_path(const QString& poza)
     return QDir(contact_files_dir()).filePath(poza);
 }
 
+QList<Contact> read_all_contacts_by_name(Database& db)
+{
+    QList<Contact> contacts;
+    Statement rows = db.prepare(QString::fromLatin1(kContactColumns) + " ORDER BY nume COLLATE NOCASE, id");
+    while (rows.next())
+        contacts.append(contactFromRow(rows));
+    return contacts;
+}
+
+QList<Contact> read_all_contacts_by_id(Database& db)
+{
+    QList<Contact> contacts;
+    Statement rows = db.prepare(QString::fromLatin1(kContactColumns) + " ORDER BY id");
+    while (rows.next())
+        contacts.append(contactFromRow(rows));
+    return contacts;
+}
+
 } // namespace pinvara

@@ -103,4 +103,10 @@ QString contact_attachment_folder(qint64 id);
 // name with a path.
 QString contact_picture_path(const QString& poza);
 
+// Every contact with all of its columns, in the order of the contacts list (by name without regard
+// to case, then by id), for the exports.
+QList<Contact> read_all_contacts_by_name(Database& db);
+// Every contact with all of its columns, in the order of their ids.
+QList<Contact> read_all_contacts_by_id(Database& db);
+
 } // namespace pinvara
