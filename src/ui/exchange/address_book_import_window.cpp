@@ -52,9 +52,12 @@ QList<Choice> groupChoices()
 
 QList<Choice> reminderChoices()
 {
-    QList<Choice> choices{{lang("rep_zi_ev"), 0}};
-    for (int days = 1; days <= 7; ++days)
-        choices.append({lang(QStringLiteral("rep_%1_zi_inainte").arg(days)), days});
+    static const char* const keys[] = {"rep_zi_ev",        "rep_1_zi_inainte", "rep_2_zi_inainte",
+                                       "rep_3_zi_inainte", "rep_4_zi_inainte", "rep_5_zi_inainte",
+                                       "rep_6_zi_inainte", "rep_7_zi_inainte"};
+    QList<Choice> choices;
+    for (int days = 0; days <= 7; ++days)
+        choices.append({lang(QString::fromLatin1(keys[days])), days});
     return choices;
 }
 
