@@ -10,6 +10,7 @@
 #include "exchange/address_book_files.h"
 #include "exchange/contact_csv.h"
 #include "exchange/contact_export_file.h"
+#include "exchange/html_profile.h"
 #include "exchange/vcard_writer.h"
 #include "records/contact.h"
 #include "store/connection.h"
@@ -114,6 +115,24 @@ void exportAllVcards(Form0& window)
         MessageBox::critical(&window, withValue("err_export_scriere", result.error));
 }
 
+void exportHtmlProfile(Form0& window, const QString& parameter)
+{
+    bool found = false;
+    const Contact contact = read_contact(open_database(), contactOf(window, parameter), &found);
+    if (!found)
+        return;
+    const QString folder = choose_export_folder(&window);
+    if (folder.isEmpty())
+        return;
+    const HtmlProfileExport result = export_html_profile(contact, folder, appClock().today());
+    if (result.missingPhoto)
+        warnMissingPhotos(window, {contact.nume});
+    if (result.ok)
+        MessageBox::information(&window, withValue("msg_html_salvat", QDir::toNativeSeparators(result.path)));
+    else
+        MessageBox::critical(&window, lang("err_html_export"));
+}
+
 void importAddressBook(Form0& window)
 {
     const QStringList files = choose_address_book_files(&window);
@@ -140,6 +159,8 @@ void install_contact_exchange_feature()
              registry.add(cmd::ExportYahooCsv, std::function<void()>([w] { exportCsv(*w, false); }));
              registry.add(cmd::ExportVcard, [w](const QString& parameter) { exportOneVcard(*w, parameter); });
              registry.add(cmd::ExportAllVcards, std::function<void()>([w] { exportAllVcards(*w); }));
+             registry.add(cmd::ContactProfileHtml,
+                          [w](const QString& parameter) { exportHtmlProfile(*w, parameter); });
              registry.add(cmd::AddressBookImport, std::function<void()>([w] { importAddressBook(*w); }));
          }});
 }

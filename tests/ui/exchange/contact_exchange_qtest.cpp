@@ -91,7 +91,7 @@ private slots:
     {
         Form0 window;
         for (int id : {cmd::ExportOutlookCsv, cmd::ExportYahooCsv, cmd::ExportVcard, cmd::ExportAllVcards,
-                       cmd::AddressBookImport})
+                       cmd::AddressBookImport, cmd::ContactProfileHtml})
             QVERIFY2(window.isCommandEnabled(id), qPrintable(QString::number(id)));
     }
 
@@ -128,6 +128,13 @@ private slots:
         window.execute(cmd::ExportVcard, QString::number(contactsNamed("Ann").first().id));
         QVERIFY(QFile::exists(out.filePath("Ann.vcf")));
         QVERIFY(MessageBox::lastText().contains(out.filePath("Ann.vcf")));
+
+        set_next_export_folder(out.path());
+        MessageBox::setNextAnswer(QMessageBox::Ok);
+        window.execute(cmd::ContactProfileHtml, QString::number(contactsNamed("Ann").first().id));
+        QVERIFY(readFile(out.filePath("profile.html")).contains("<b>Ann</b>"));
+        QVERIFY(QFile::exists(out.filePath("img/BL-Templates.gif")));
+        QVERIFY(MessageBox::lastText().contains(out.filePath("profile.html")));
     }
 
     void cancelledFolderWritesNothing()
