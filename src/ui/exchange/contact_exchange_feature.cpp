@@ -152,7 +152,7 @@ void install_contact_exchange_feature()
 {
     add_window_feature(
         {{cmd::ExportOutlookCsv, cmd::ExportYahooCsv, cmd::ExportVcard, cmd::ExportAllVcards,
-          cmd::AddressBookImport},
+          cmd::AddressBookImport, cmd::ContactProfileHtml},
          [](Form0& window, CommandRegistry& registry) {
              Form0* w = &window;
              registry.add(cmd::ExportOutlookCsv, std::function<void()>([w] { exportCsv(*w, true); }));
