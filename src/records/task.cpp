@@ -152,4 +152,15 @@ void restart_task_periods(Database& db, const QList<TaskRestart>& restarts)
     work.release();
 }
 
+QList<Task> read_tasks_of_list(Database& db, const QString& list)
+{
+    QList<Task> tasks;
+    Statement rows =
+        db.prepare(QString::fromLatin1(kTaskColumns) + " WHERE nume_lista = ? ORDER BY status, id");
+    rows.bind(1, list);
+    while (rows.next())
+        tasks.append(taskFromRow(rows));
+    return tasks;
+}
+
 } // namespace pinvara

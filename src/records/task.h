@@ -83,4 +83,7 @@ struct TaskRestart {
 // All in one unit of work.
 void restart_task_periods(Database& db, const QList<TaskRestart>& restarts);
 
+// The tasks of one list, by status and then id (the printed task list).
+QList<Task> read_tasks_of_list(Database& db, const QString& list);
+
 } // namespace pinvara

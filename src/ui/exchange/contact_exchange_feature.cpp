@@ -3,6 +3,7 @@
 #include "address_book_import_window.h"
 #include "contact_background_work.h"
 #include "contact_file_dialogs.h"
+#include "contact_print.h"
 
 #include "core/clock.h"
 #include "core/language.h"
@@ -13,6 +14,7 @@
 #include "exchange/html_profile.h"
 #include "exchange/vcard_writer.h"
 #include "records/contact.h"
+#include "records/task.h"
 #include "store/connection.h"
 #include "store/database.h"
 #include "ui/main/command_registry.h"
@@ -133,6 +135,34 @@ void exportHtmlProfile(Form0& window, const QString& parameter)
         MessageBox::critical(&window, lang("err_html_export"));
 }
 
+void printProfile(Form0& window, const QString& parameter)
+{
+    bool found = false;
+    const Contact contact = read_contact(open_database(), contactOf(window, parameter), &found);
+    if (!found)
+        return;
+    const int pages = print_with_dialog(&window, profile_print_html(contact, appClock().today()));
+    if (pages > 0)
+        MessageBox::information(&window, withValue("msg_tiparit", QString::number(pages)));
+}
+
+// The list named by the parameter, else the list of the selected task.
+void printTaskList(Form0& window, const QString& parameter)
+{
+    QString list = parameter;
+    if (list.isEmpty() && window.listHost()) {
+        bool found = false;
+        const Task task = read_task(open_database(), window.listHost()->selectedId(), &found);
+        if (!found)
+            return;
+        list = task.nume_lista;
+    }
+    const int pages =
+        print_with_dialog(&window, task_list_print_html(list, read_tasks_of_list(open_database(), list)));
+    if (pages > 0)
+        MessageBox::information(&window, withValue("msg_tiparit", QString::number(pages)));
+}
+
 void importAddressBook(Form0& window)
 {
     const QStringList files = choose_address_book_files(&window);
@@ -152,7 +182,7 @@ void install_contact_exchange_feature()
 {
     add_window_feature(
         {{cmd::ExportOutlookCsv, cmd::ExportYahooCsv, cmd::ExportVcard, cmd::ExportAllVcards,
-          cmd::AddressBookImport, cmd::ContactProfileHtml},
+          cmd::AddressBookImport, cmd::ContactProfileHtml, cmd::PrintProfile, cmd::PrintTaskList},
          [](Form0& window, CommandRegistry& registry) {
              Form0* w = &window;
              registry.add(cmd::ExportOutlookCsv, std::function<void()>([w] { exportCsv(*w, true); }));
@@ -161,6 +191,9 @@ void install_contact_exchange_feature()
              registry.add(cmd::ExportAllVcards, std::function<void()>([w] { exportAllVcards(*w); }));
              registry.add(cmd::ContactProfileHtml,
                           [w](const QString& parameter) { exportHtmlProfile(*w, parameter); });
+             registry.add(cmd::PrintProfile, [w](const QString& parameter) { printProfile(*w, parameter); });
+             registry.add(cmd::PrintTaskList,
+                          [w](const QString& parameter) { printTaskList(*w, parameter); });
              registry.add(cmd::AddressBookImport, std::function<void()>([w] { importAddressBook(*w); }));
          }});
 }
