@@ -4,6 +4,7 @@
 #include "address_book_import.h"
 #include "contact_csv.h"
 #include "contact_export_file.h"
+#include "html_profile.h"
 #include "vcard_writer.h"
 
 #include "core/app_paths.h"
@@ -137,8 +138,10 @@ Request parse(const QStringList& args)
     if (request.hasId && request.command != Command::Export)
         throw Failure{kExitUsage, "cli_err_id_needs_export", QString()};
     if (request.command == Command::Export &&
-        !QStringList{"outlook-csv", "yahoo-csv", "vcard"}.contains(request.format))
+        !QStringList{"outlook-csv", "yahoo-csv", "vcard", "html"}.contains(request.format))
         throw Failure{kExitUsage, "cli_err_bad_format", request.format};
+    if (request.format == "html" && !request.hasId)
+        throw Failure{kExitUsage, "cli_err_html_needs_id", QString()};
     return request;
 }
 
@@ -159,6 +162,19 @@ QString exportContacts(Database& db, const Request& request)
     if (!QFileInfo(folder).isDir())
         throw Failure{kExitFile, "err_export_scriere", native(folder)};
     QString out;
+    if (request.format == "html") {
+        const Contact contact = contactsToExport(db, request, true).first();
+        // The page's labels and age come from the language of the interface.
+        const QString language = settings().language.isEmpty() ? QString("english") : settings().language;
+        if (!load_language(language + ".xml", nullptr))
+            load_language("english.xml", nullptr);
+        const HtmlProfileExport result = export_html_profile(contact, folder, appClock().today());
+        if (result.missingPhoto)
+            print(stderr, "pinvara: " + message("war_poza_lipsa", contact.nume) + "\n");
+        if (!result.ok)
+            throw Failure{kExitFile, "err_html_export", QString()};
+        return message("msg_html_salvat", native(result.path)) + "\n";
+    }
     if (request.format == "vcard") {
         const QList<Contact> contacts = contactsToExport(db, request, true);
         const QDateTime now = appClock().now();

@@ -43,6 +43,7 @@ TEST(ContactCommandLine, UsageErrors)
         QStringList args;
     } cases[] = {
         {"unknown format", {"--export-contacts", "pdf", env.root()}},
+        {"html needs one contact", {"--export-contacts", "html", env.root()}},
         {"missing folder", {"--export-contacts", "vcard"}},
         {"two commands", {"--export-contacts", "vcard", env.root(), "--import-contacts", "x.vcf"}},
         {"id with import", {"--import-contacts", "x.vcf", "--id", "1"}},
@@ -76,6 +77,10 @@ TEST(ContactCommandLine, ExportsAndImports)
               0);
     EXPECT_TRUE(readFile(out.filePath("Ann.vcf")).contains("BDAY:19800305"));
     EXPECT_EQ(run(QStringList{"--export-contacts", "vcard", out.path(), "--id", "999999"} + user), 3);
+    EXPECT_EQ(run(QStringList{"--export-contacts", "html", out.path(), "--id", QString::number(id)} + user),
+              0);
+    EXPECT_TRUE(readFile(out.filePath("profile.html")).contains("<b>Ann</b>"));
+    EXPECT_TRUE(QFile::exists(out.filePath("img/BL-Templates.gif")));
     EXPECT_EQ(run(QStringList{"--export-contacts", "vcard", out.filePath("missing")} + user), 3);
 
     EXPECT_EQ(run(QStringList{"--import-contacts", out.filePath("Ann.vcf")} + user), 0);
