@@ -1,7 +1,6 @@
 #include "contact_export_file.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringList>
 
@@ -41,16 +40,6 @@ QString safe_contact_file_name(const QString& name)
     if (reserved.contains(safe.section(QLatin1Char('.'), 0, 0).trimmed(), Qt::CaseInsensitive))
         safe.prepend(QLatin1Char('_'));
     return safe;
-}
-
-QString unused_file_path(const QString& folder, const QString& base, const QString& extension)
-{
-    const QDir dir(folder);
-    QString path = dir.filePath(base + extension);
-    // Bounded so that a folder full of copies cannot keep the export looping.
-    for (int n = 2; QFileInfo::exists(path) && n < 100000; ++n)
-        path = dir.filePath(base + QStringLiteral(" (") + QString::number(n) + QLatin1Char(')') + extension);
-    return path;
 }
 
 } // namespace pinvara

@@ -14,8 +14,4 @@ bool save_export_file(const QString& path, const QByteArray& bytes, QString* err
 // 100 characters; "contact" when nothing is left.
 QString safe_contact_file_name(const QString& name);
 
-// folder/base + extension, or folder/base + " (2)" + extension and so on when that file exists:
-// an export never replaces a file it did not just write itself.
-QString unused_file_path(const QString& folder, const QString& base, const QString& extension);
-
 } // namespace pinvara

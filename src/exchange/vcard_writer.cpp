@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace pinvara {
 
@@ -171,13 +172,53 @@ VcardExport export_vcard(const Contact& contact, const QString& folder, const QD
     return result;
 }
 
+namespace {
+
+// Creates folder/base.vcf, or "base (2).vcf" and so on, and writes it. The file is created only
+// when no file of that name exists (never replacing one, even one made meanwhile), and removed again
+// when the writing fails, so a failed export leaves no half card.
+bool writeNew(const QString& folder, const QString& base, const QByteArray& bytes, VcardExport& result)
+{
+    const QDir dir(folder);
+    // Bounded so that a folder full of copies cannot keep the export looping.
+    for (int n = 1; n < 100000; ++n) {
+        const QString path =
+            dir.filePath(n == 1 ? base + ".vcf" : base + QStringLiteral(" (") + QString::number(n) + ").vcf");
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (QFileInfo::exists(path))
+                continue;
+            result.error = QDir::toNativeSeparators(path) + QStringLiteral(": ") + file.errorString();
+            return false;
+        }
+        if (file.write(bytes) != bytes.size() || !file.flush()) {
+            result.error = QDir::toNativeSeparators(path) + QStringLiteral(": ") + file.errorString();
+            file.close();
+            file.remove();
+            return false;
+        }
+        result.files << path;
+        return true;
+    }
+    result.error = QDir::toNativeSeparators(dir.filePath(base + ".vcf"));
+    return false;
+}
+
+} // namespace
+
 VcardExport export_all_vcards(const QList<Contact>& contacts, const QString& folder, const QDateTime& now)
 {
     VcardExport result;
     for (const Contact& contact : contacts) {
-        const QString path = unused_file_path(folder, safe_contact_file_name(contact.nume), ".vcf");
-        if (!writeOne(contact, path, now, result))
+        bool missing = false;
+        const QByteArray photo = read_contact_photo(contact, &missing);
+        if (missing)
+            result.missingPhotos << contact.nume;
+        if (!writeNew(folder, safe_contact_file_name(contact.nume), vcard_text(contact, now, photo),
+                      result)) {
+            result.ok = false;
             break;
+        }
     }
     return result;
 }

@@ -29,16 +29,6 @@ TEST(ContactExportFile, NamesAreMadeSafe)
     EXPECT_EQ(safe_contact_file_name(QString(300, 'a')).size(), 100);
 }
 
-TEST(ContactExportFile, UnusedPathCountsUp)
-{
-    QTemporaryDir dir;
-    EXPECT_EQ(unused_file_path(dir.path(), "Ann", ".vcf"), dir.filePath("Ann.vcf"));
-    ASSERT_TRUE(save_export_file(dir.filePath("Ann.vcf"), "1"));
-    EXPECT_EQ(unused_file_path(dir.path(), "Ann", ".vcf"), dir.filePath("Ann (2).vcf"));
-    ASSERT_TRUE(save_export_file(dir.filePath("Ann (2).vcf"), "2"));
-    EXPECT_EQ(unused_file_path(dir.path(), "Ann", ".vcf"), dir.filePath("Ann (3).vcf"));
-}
-
 TEST(ContactExportFile, AFailedWriteSaysWhyAndLeavesNothing)
 {
     QTemporaryDir dir;
