@@ -152,8 +152,9 @@ frm_import_outlook::frm_import_outlook(AddressBookSource& source, QWidget* paren
     importButton_->setObjectName(QStringLiteral("bt_import_cont"));
     auto* close = new QPushButton(lang("bt_inchide"), this);
     close->setObjectName(QStringLiteral("bt_inchide"));
-    importButton_->setAutoDefault(false);
-    close->setAutoDefault(false);
+    // Enter confirms a cell being edited; it must not press a button of the dialog as well.
+    for (QPushButton* button : {all, none, importButton_, close})
+        button->setAutoDefault(false);
     connect(all, &QPushButton::clicked, this, [this] { setAllTicks(true); });
     connect(none, &QPushButton::clicked, this, [this] { setAllTicks(false); });
     connect(importButton_, &QPushButton::clicked, this, &frm_import_outlook::importTicked);

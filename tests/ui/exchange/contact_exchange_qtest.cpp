@@ -17,6 +17,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
@@ -198,6 +199,21 @@ private slots:
         grid->item(1, frm_import_outlook::Dn)->setText("someday");
         QCOMPARE(grid->item(1, frm_import_outlook::Dn)->text(), QString("-"));
         grid->item(0, frm_import_outlook::Dn)->setText("1996-02-29");
+
+        // Typing into a cell and confirming with Enter changes the cell and presses no button.
+        dialog.show();
+        grid->setCurrentCell(1, frm_import_outlook::Mail);
+        grid->editItem(grid->item(1, frm_import_outlook::Mail));
+        QLineEdit* editor = grid->findChild<QLineEdit*>();
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, "typed@example.com");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(grid->item(1, frm_import_outlook::Mail)->text(), QString("typed@example.com"));
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(grid->item(0, frm_import_outlook::Ck)->checkState(), Qt::Unchecked);
 
         // The group and reminder drop-downs set the cell's value once chosen.
         dialog.show();
