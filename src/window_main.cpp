@@ -7,8 +7,9 @@
 #include "platform/settings_store.h"
 #include "platform/single_instance.h"
 #include "ui/editors/contact_editor_feature.h"
-#include "ui/editors/record_editors_feature.h"
 #include "ui/editors/options_feature.h"
+#include "ui/editors/record_editors_feature.h"
+#include "ui/exchange/contact_exchange_feature.h"
 #include "ui/main/form0.h"
 #include "ui/main/startup_ui.h"
 #include "ui/online/online_feature.h"
@@ -28,11 +29,11 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(pinvara::app_version());
     // Closing the main window only hides it; the session ends by the exit command.
     QApplication::setQuitOnLastWindowClosed(false);
-
     pinvara::install_contact_editor_feature();
     pinvara::install_online_feature();
     pinvara::install_record_editors();
     pinvara::install_options_feature();
+    pinvara::install_contact_exchange_feature();
     pinvara::StartupWidgets ui;
     pinvara::SingleInstance instance;
     std::unique_ptr<pinvara::Form0> window;

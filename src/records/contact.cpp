@@ -218,4 +218,22 @@ int count_contacts_with_photos(Database& db)
     return int(db.scalar("SELECT count(*) FROM nume WHERE poza <> '-' AND poza <> ''"));
 }
 
+QList<Contact> read_all_contacts_by_name(Database& db)
+{
+    QList<Contact> contacts;
+    Statement rows = db.prepare(QString::fromLatin1(kContactColumns) + " ORDER BY nume COLLATE NOCASE, id");
+    while (rows.next())
+        contacts.append(contactFromRow(rows));
+    return contacts;
+}
+
+QList<Contact> read_all_contacts_by_id(Database& db)
+{
+    QList<Contact> contacts;
+    Statement rows = db.prepare(QString::fromLatin1(kContactColumns) + " ORDER BY id");
+    while (rows.next())
+        contacts.append(contactFromRow(rows));
+    return contacts;
+}
+
 } // namespace pinvara

@@ -108,5 +108,10 @@ QString contact_picture_path(const QString& poza);
 QStringList contact_names_in_group(Database& db, qint64 groupId);
 // Contacts that carry a picture.
 int count_contacts_with_photos(Database& db);
+// Every contact with all of its columns, in the order of the contacts list (by name without regard
+// to case, then by id), for the exports.
+QList<Contact> read_all_contacts_by_name(Database& db);
+// Every contact with all of its columns, in the order of their ids.
+QList<Contact> read_all_contacts_by_id(Database& db);
 
 } // namespace pinvara

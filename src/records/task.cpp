@@ -161,4 +161,15 @@ QStringList read_task_list_names(Database& db)
     return names;
 }
 
+QList<Task> read_tasks_of_list(Database& db, const QString& list)
+{
+    QList<Task> tasks;
+    Statement rows =
+        db.prepare(QString::fromLatin1(kTaskColumns) + " WHERE nume_lista = ? ORDER BY status, id");
+    rows.bind(1, list);
+    while (rows.next())
+        tasks.append(taskFromRow(rows));
+    return tasks;
+}
+
 } // namespace pinvara

@@ -86,5 +86,7 @@ void restart_task_periods(Database& db, const QList<TaskRestart>& restarts);
 
 // The name of every task list once, in the order of first use.
 QStringList read_task_list_names(Database& db);
+// The tasks of one list, by status and then id (the printed task list).
+QList<Task> read_tasks_of_list(Database& db, const QString& list);
 
 } // namespace pinvara

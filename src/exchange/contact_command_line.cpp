@@ -1,0 +1,308 @@
+#include "contact_command_line.h"
+
+#include "address_book_files.h"
+#include "address_book_import.h"
+#include "contact_csv.h"
+#include "contact_export_file.h"
+#include "html_profile.h"
+#include "vcard_writer.h"
+
+#include "core/app_paths.h"
+#include "core/clock.h"
+#include "core/language.h"
+#include "core/log.h"
+#include "core/registry.h"
+#include "core/settings.h"
+#include "records/contact.h"
+#include "store/database.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+namespace pinvara {
+
+namespace {
+
+enum class Command { None, Export, Import };
+
+constexpr int kExitOk = 0;
+constexpr int kExitDatabase = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitFile = 3;
+
+struct Request {
+    Command command = Command::None;
+    QString format; // of --export-contacts
+    QString path;   // the folder of an export, the file of an import
+    QString userDir;
+    qint64 id = 0;
+    bool hasId = false;
+};
+
+struct Failure {
+    int code;
+    QString key;
+    QString value;
+};
+
+std::optional<Command> command_of(const QString& word)
+{
+    if (word == "--export-contacts")
+        return Command::Export;
+    if (word == "--import-contacts")
+        return Command::Import;
+    return std::nullopt;
+}
+
+// Messages in the user's language, from a table of our own (the program's loader is not run here).
+QString message(const QString& key, const QString& value = QString())
+{
+    static std::unique_ptr<LanguageTable> table;
+    if (!table) {
+        table = std::make_unique<LanguageTable>();
+        const QString language = settings().language.isEmpty() ? QString("english") : settings().language;
+        if (!table->load(paths::programFile(language + ".xml")))
+            table->load(paths::programFile("english.xml"));
+    }
+    QString text = table->text(key);
+    if (text.isEmpty())
+        text = key + (value.isEmpty() ? QString() : ": *");
+    const qsizetype star = text.indexOf('*');
+    if (star >= 0)
+        text.replace(star, 1, value);
+    return text;
+}
+
+void print(FILE* stream, const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+QString native(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+Request parse(const QStringList& args)
+{
+    Request request;
+    for (int i = 0; i < args.size(); ++i) {
+        QString name = args[i];
+        std::optional<QString> inlineValue;
+        const qsizetype equals = name.indexOf('=');
+        if (name.startsWith("--") && equals > 0) {
+            inlineValue = name.mid(equals + 1);
+            name = name.left(equals);
+        }
+        const auto takeValue = [&]() -> QString {
+            if (inlineValue)
+                return *inlineValue;
+            if (i + 1 >= args.size())
+                throw Failure{kExitUsage, "cli_err_missing_value", name};
+            return args[++i];
+        };
+        const std::optional<Command> command = command_of(name);
+        if (command) {
+            if (request.command != Command::None)
+                throw Failure{kExitUsage, "cli_err_one_contact_command", QString()};
+            request.command = *command;
+            if (*command == Command::Export) {
+                request.format = takeValue();
+                if (i + 1 >= args.size())
+                    throw Failure{kExitUsage, "cli_err_missing_value", name};
+                request.path = args[++i];
+            } else {
+                request.path = takeValue();
+            }
+        } else if (name == "--id") {
+            const QString text = takeValue();
+            bool ok = false;
+            request.id = text.toLongLong(&ok);
+            if (!ok || request.id <= 0)
+                throw Failure{kExitUsage, "cli_err_no_contact", text};
+            request.hasId = true;
+        } else if (name == "--user-dir") {
+            request.userDir = takeValue();
+        } else {
+            throw Failure{kExitUsage, "cli_err_unknown_option", name};
+        }
+    }
+    if (request.hasId && request.command != Command::Export)
+        throw Failure{kExitUsage, "cli_err_id_needs_export", QString()};
+    if (request.command == Command::Export &&
+        !QStringList{"outlook-csv", "yahoo-csv", "vcard", "html"}.contains(request.format))
+        throw Failure{kExitUsage, "cli_err_bad_format", request.format};
+    if (request.format == "html" && !request.hasId)
+        throw Failure{kExitUsage, "cli_err_html_needs_id", QString()};
+    return request;
+}
+
+QList<Contact> contactsToExport(Database& db, const Request& request, bool tableOrder)
+{
+    if (!request.hasId)
+        return tableOrder ? read_all_contacts_by_id(db) : read_all_contacts_by_name(db);
+    bool found = false;
+    const Contact contact = read_contact(db, request.id, &found);
+    if (!found)
+        throw Failure{kExitFile, "cli_err_no_contact", QString::number(request.id)};
+    return {contact};
+}
+
+QString exportContacts(Database& db, const Request& request)
+{
+    const QString folder = request.path;
+    if (!QFileInfo(folder).isDir())
+        throw Failure{kExitFile, "err_export_scriere", native(folder)};
+    QString out;
+    if (request.format == "html") {
+        const Contact contact = contactsToExport(db, request, true).first();
+        // The page's labels and age come from the language of the interface.
+        const QString language = settings().language.isEmpty() ? QString("english") : settings().language;
+        if (!load_language(language + ".xml", nullptr))
+            load_language("english.xml", nullptr);
+        const HtmlProfileExport result = export_html_profile(contact, folder, appClock().today());
+        if (result.missingPhoto)
+            print(stderr, "pinvara: " + message("war_poza_lipsa", contact.nume) + "\n");
+        if (!result.ok)
+            throw Failure{kExitFile, "err_html_export", QString()};
+        return message("msg_html_salvat", native(result.path)) + "\n";
+    }
+    if (request.format == "vcard") {
+        const QList<Contact> contacts = contactsToExport(db, request, true);
+        const QDateTime now = appClock().now();
+        const VcardExport result = request.hasId ? export_vcard(contacts.first(), folder, now)
+                                                 : export_all_vcards(contacts, folder, now);
+        if (!result.missingPhotos.isEmpty())
+            print(stderr, "pinvara: " + message("war_poza_lipsa", result.missingPhotos.join(", ")) + "\n");
+        if (!result.ok)
+            throw Failure{kExitFile, "err_export_scriere", result.error};
+        return (request.hasId ? message("msg_vcard", native(result.files.value(0)))
+                              : message("msg_vcard_all")) +
+               "\n";
+    }
+    const bool outlook = request.format == "outlook-csv";
+    const QList<Contact> contacts = contactsToExport(db, request, false);
+    const QString path = QDir(folder).filePath(outlook ? kOutlookCsvFileName : kYahooCsvFileName);
+    const QByteArray bytes = outlook ? outlook_csv(contacts, csv_list_separator()) : yahoo_csv(contacts);
+    QString error;
+    if (!save_export_file(path, bytes, &error))
+        throw Failure{kExitFile, "err_export_scriere", native(path) + " (" + error + ")"};
+    out = message("msg_export_csv", native(path)) + "\n";
+    return out;
+}
+
+QString importContacts(Database& db, const Request& request)
+{
+    if (!QFileInfo(request.path).isFile() || !QFileInfo(request.path).isReadable())
+        throw Failure{kExitFile, "cli_err_read_file", native(request.path)};
+    const AddressBookRead read = AddressBookFiles({request.path}).read({});
+    if (read.entries.isEmpty())
+        throw Failure{kExitFile, "err_agenda_outlook_goala", QString()};
+    QList<AddressBookImportRow> rows;
+    rows.reserve(read.entries.size());
+    for (const AddressBookEntry& entry : read.entries)
+        rows.append(AddressBookImportRow{entry, 0, 0});
+    const QString notes =
+        settings().det_import_outlook ? message("importat_din_outlook") : QStringLiteral("-");
+    const int added = import_address_book_rows(db, rows, notes);
+    QString out = message("x_inreg_au_fost_importate", QString::number(added)) + "\n";
+    if (read.skipped > 0)
+        out += message("msg_import_sarite", QString::number(read.skipped)) + "\n";
+    return out;
+}
+
+int execute(const Request& request, QString* out)
+{
+    const QString userDir =
+        request.userDir.isEmpty() ? user_folder_to_use(settings().user_dir) : request.userDir;
+    // The contacts' pictures are found through the user folder of the settings record.
+    settings().user_dir = userDir;
+    const QString path = QDir(userDir).filePath("main.pva");
+    if (!QFileInfo(path).isFile())
+        throw Failure{kExitDatabase, "cli_err_no_database", native(path)};
+    std::unique_ptr<Database> db;
+    try {
+        db = Database::open(path, settings().db_key);
+        *out =
+            request.command == Command::Export ? exportContacts(*db, request) : importContacts(*db, request);
+    } catch (const DatabaseError& error) {
+        throw Failure{kExitDatabase, "cli_err_database",
+                      native(path) + " (" + QString::fromStdString(error.what()) + ")"};
+    }
+    return kExitOk;
+}
+
+// A script run is no session of the program: no log line and no setting is written while it runs;
+// only the contacts an import adds change.
+class NoSessionTraces {
+public:
+    NoSessionTraces() : silent_(session_log::isSilent()), readOnly_(registry::isReadOnly())
+    {
+        session_log::setSilent(true);
+        registry::setReadOnly(true);
+    }
+    ~NoSessionTraces()
+    {
+        session_log::setSilent(silent_);
+        registry::setReadOnly(readOnly_);
+    }
+    NoSessionTraces(const NoSessionTraces&) = delete;
+    NoSessionTraces& operator=(const NoSessionTraces&) = delete;
+
+private:
+    bool silent_;
+    bool readOnly_;
+};
+
+} // namespace
+
+bool run_contact_command(const QStringList& arguments, int* exitCode)
+{
+    QStringList args = arguments;
+    if (!args.isEmpty() && !args.first().startsWith('-'))
+        args.removeFirst();
+    const bool ours = std::any_of(args.begin(), args.end(), [](const QString& arg) {
+        return command_of(arg.section('=', 0, 0)).has_value();
+    });
+    if (!ours)
+        return false;
+
+    std::unique_ptr<QCoreApplication> app;
+    static int argc = 1;
+    static char name[] = "pinvara";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance())
+        app = std::make_unique<QCoreApplication>(argc, argv);
+
+    int code = kExitOk;
+    QString out;
+    {
+        NoSessionTraces untouched;
+        // The caller's settings record comes back afterwards (the run points it at --user-dir).
+        const Settings kept = settings();
+        read_settings();
+        try {
+            code = execute(parse(args), &out);
+        } catch (const Failure& failure) {
+            code = failure.code;
+            print(stderr, "pinvara: " + message(failure.key, failure.value) + "\n");
+            if (code == kExitUsage)
+                print(stderr, message("cli_usage") + "\n");
+        }
+        settings() = kept;
+    }
+    print(stdout, out);
+    if (exitCode)
+        *exitCode = code;
+    return true;
+}
+
+} // namespace pinvara
