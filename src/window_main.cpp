@@ -6,6 +6,7 @@
 #include "core/version.h"
 #include "platform/settings_store.h"
 #include "platform/single_instance.h"
+#include "ui/exchange/archive_feature.h"
 #include "ui/main/form0.h"
 #include "ui/main/startup_ui.h"
 
@@ -24,6 +25,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(pinvara::app_version());
     // Closing the main window only hides it; the session ends by the exit command.
     QApplication::setQuitOnLastWindowClosed(false);
+
+    pinvara::install_archive_feature();
 
     pinvara::StartupWidgets ui;
     pinvara::SingleInstance instance;
