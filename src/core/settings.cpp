@@ -29,23 +29,78 @@ struct SettingDef {
     MakeText whenMissing;
 };
 
-QString textTrue() { return "True"; }
-QString textFalse() { return "False"; }
-QString text0() { return "0"; }
-QString text1() { return "1"; }
-QString text3() { return "3"; }
-QString text4() { return "4"; }
-QString text5() { return "5"; }
-QString text15() { return "15"; }
-QString textEmpty() { return QString(); }
-QString textEnglish() { return "english"; }
-QString textSite() { return default_site_url(); }
-QString textUpdate() { return default_site_url() + "ver.php"; }
-QString textTenDaysAgo() { return date_time_text(appClock().now().addDays(-10)); }
-QString textFiveYearsAgo() { return date_time_text(appClock().now().addYears(-5)); }
-QString textUserDir() { return default_user_dir(); }
-QString textDbKey() { return "jzk"; }
-QString text1252() { return "1252"; }
+QString textTrue()
+{
+    return "True";
+}
+QString textFalse()
+{
+    return "False";
+}
+QString text0()
+{
+    return "0";
+}
+QString text1()
+{
+    return "1";
+}
+QString text3()
+{
+    return "3";
+}
+QString text4()
+{
+    return "4";
+}
+QString text5()
+{
+    return "5";
+}
+QString text15()
+{
+    return "15";
+}
+QString textEmpty()
+{
+    return QString();
+}
+QString textEnglish()
+{
+    return "english";
+}
+QString textSite()
+{
+    return default_site_url();
+}
+QString textUpdate()
+{
+    return default_site_url() + "ver.php";
+}
+QString textTenDaysAgo()
+{
+    return date_time_text(appClock().now().addDays(-10));
+}
+QString textFiveYearsAgo()
+{
+    return date_time_text(appClock().now().addYears(-5));
+}
+QString textUserDir()
+{
+    return default_user_dir();
+}
+QString textDbKey()
+{
+    return "jzk";
+}
+QString text1252()
+{
+    return "1252";
+}
+QString textArchivePassword()
+{
+    return "EDL~axhvvfmn~Ijoh";
+}
 
 // The record in its order.
 const std::array kSettings = {
@@ -96,6 +151,7 @@ const std::array kSettings = {
     SettingDef{"ascunde_ev_vechi", &Settings::ascunde_ev_vechi, nullptr, textTrue},
     SettingDef{"db_key", &Settings::db_key, nullptr, textDbKey},
     SettingDef{"code_page", &Settings::code_page, nullptr, text1252},
+    SettingDef{"archive_password", &Settings::archive_password, nullptr, textArchivePassword},
 };
 
 Settings theSettings;
@@ -154,11 +210,16 @@ QString toText(const Settings& record, const Field& field)
 const char* counterName(Counter counter)
 {
     switch (counter) {
-    case Counter::Click: return "nr_click";
-    case Counter::Intern: return "nr_intern";
-    case Counter::Start: return "nr_start";
-    case Counter::Autostart: return "nr_autostart";
-    case Counter::Inchideri: return "nr_inchideri";
+    case Counter::Click:
+        return "nr_click";
+    case Counter::Intern:
+        return "nr_intern";
+    case Counter::Start:
+        return "nr_start";
+    case Counter::Autostart:
+        return "nr_autostart";
+    case Counter::Inchideri:
+        return "nr_inchideri";
     }
     return "";
 }
@@ -227,8 +288,9 @@ QDateTime parse_date_time(const QString& text)
         for (const QString& format :
              {QString("dd MMMM yyyy HH:mm:ss"), QString("d MMMM yyyy H:mm:ss"), QString("dd MMMM yyyy"),
               locale.dateTimeFormat(QLocale::ShortFormat), locale.dateTimeFormat(QLocale::LongFormat),
-              locale.dateFormat(QLocale::ShortFormat), QString("M/d/yyyy h:mm:ss AP"), QString("d.M.yyyy H:mm:ss"),
-              QString("d/M/yyyy H:mm:ss"), QString("M/d/yyyy"), QString("d.M.yyyy")}) {
+              locale.dateFormat(QLocale::ShortFormat), QString("M/d/yyyy h:mm:ss AP"),
+              QString("d.M.yyyy H:mm:ss"), QString("d/M/yyyy H:mm:ss"), QString("M/d/yyyy"),
+              QString("d.M.yyyy")}) {
             QDateTime value = locale.toDateTime(t, format);
             if (value.isValid())
                 return value;
@@ -250,7 +312,8 @@ void write_default_settings()
             if (!def.firstRun)
                 continue;
             // A language chosen by the installer survives.
-            if (QLatin1String(def.name) == QLatin1String("language") && read_registry("language") != kNotFound)
+            if (QLatin1String(def.name) == QLatin1String("language") &&
+                read_registry("language") != kNotFound)
                 continue;
             write_registry(def.name, def.firstRun());
         }
@@ -299,7 +362,8 @@ int read_counter(Counter counter)
 
 void read_counters()
 {
-    for (Counter c : {Counter::Click, Counter::Intern, Counter::Start, Counter::Autostart, Counter::Inchideri})
+    for (Counter c :
+         {Counter::Click, Counter::Intern, Counter::Start, Counter::Autostart, Counter::Inchideri})
         counters[static_cast<size_t>(c)] = read_counter(c);
 }
 
@@ -365,7 +429,8 @@ void salveaza_pozitie_fereastra(const WindowGeometry& geometry)
 
 QString read_grid_widths(int list)
 {
-    static const char* const defaults[] = {"274*85", "169*30*129", "138*238", "148", "132*175", "200*110", "175"};
+    static const char* const defaults[] = {"274*85",  "169*30*129", "138*238", "148",
+                                           "132*175", "200*110",    "175"};
     if (list < 0 || list > 6)
         return {};
     const QString value = read_registry("grid_" + QString::number(list));

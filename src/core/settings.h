@@ -60,6 +60,8 @@ struct Settings {
     // The single-byte Windows code page that scrambled passwords and holiday packages count
     // characters in (1252 western, 1250 central European, 1251 Cyrillic, ...).
     int code_page = 1252;
+    // Password of database archives and backups; a setting rather than built into the program.
+    QString archive_password;
 };
 
 // The record every part of the program reads.
@@ -99,16 +101,46 @@ int increment_counter(Counter counter);
 void read_counters();
 int counter_value(Counter counter);
 
-inline int read_click() { return read_counter(Counter::Click); }
-inline int read_intern() { return read_counter(Counter::Intern); }
-inline int read_start() { return read_counter(Counter::Start); }
-inline int read_autostart() { return read_counter(Counter::Autostart); }
-inline int read_inchideri() { return read_counter(Counter::Inchideri); }
-inline void save_click() { increment_counter(Counter::Click); }
-inline void save_click_intern() { increment_counter(Counter::Intern); }
-inline void save_start() { increment_counter(Counter::Start); }
-inline void save_autostart() { increment_counter(Counter::Autostart); }
-inline void save_inchideri() { increment_counter(Counter::Inchideri); }
+inline int read_click()
+{
+    return read_counter(Counter::Click);
+}
+inline int read_intern()
+{
+    return read_counter(Counter::Intern);
+}
+inline int read_start()
+{
+    return read_counter(Counter::Start);
+}
+inline int read_autostart()
+{
+    return read_counter(Counter::Autostart);
+}
+inline int read_inchideri()
+{
+    return read_counter(Counter::Inchideri);
+}
+inline void save_click()
+{
+    increment_counter(Counter::Click);
+}
+inline void save_click_intern()
+{
+    increment_counter(Counter::Intern);
+}
+inline void save_start()
+{
+    increment_counter(Counter::Start);
+}
+inline void save_autostart()
+{
+    increment_counter(Counter::Autostart);
+}
+inline void save_inchideri()
+{
+    increment_counter(Counter::Inchideri);
+}
 
 // Main window geometry as stored (pixels here; the store keeps twips, 1/1440 inch).
 struct WindowGeometry {
