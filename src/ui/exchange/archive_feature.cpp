@@ -1,5 +1,6 @@
 #include "archive_feature.h"
 
+#include "archive_commands.h"
 #include "holiday_package_commands.h"
 
 #include "app/after_setup.h"
@@ -8,15 +9,24 @@
 #include "ui/main/form0.h"
 #include "ui/main/window_feature.h"
 
+#include <QTimer>
+
 namespace pinvara {
 
 void install_archive_feature()
 {
-    add_window_feature({{cmd::ExportPvh, cmd::ImportPvh}, [](Form0& window, CommandRegistry& registry) {
-                            registry.add(cmd::ExportPvh, [&window] { salveaza_pvh(window); });
-                            registry.add(cmd::ImportPvh,
-                                         [&window](const QString& file) { importa_pvh(&window, file); });
-                        }});
+    add_window_feature(
+        {{cmd::ExportPvh, cmd::ImportPvh, cmd::ExportArchive, cmd::ImportArchive},
+         [](Form0& window, CommandRegistry& registry) {
+             registry.add(cmd::ExportPvh, [&window] { salveaza_pvh(window); });
+             registry.add(cmd::ImportPvh, [&window](const QString& file) { importa_pvh(&window, file); });
+             registry.add(cmd::ExportArchive, [&window] { exporta_arhiva(window, false); });
+             // A file name comes only from the command line or a second start.
+             registry.add(cmd::ImportArchive,
+                          [&window](const QString& file) { importa_arhiva(window, file, !file.isEmpty()); });
+             // The automatic backup runs once the window has loaded, when one is due.
+             QTimer::singleShot(0, &window, [&window] { exporta_arhiva(window, true); });
+         }});
 
     AfterSetupInstallers installers;
     // At the first run the main window is not made yet: no questions, no list to refill.
