@@ -1,7 +1,7 @@
 // Build-time tool: makes a holiday package (.pvh) from its readable source
 // (assets/pvh_source/README.txt describes the form).
 #include "exchange/holiday_package.h"
-#include "exchange/holiday_package_source.h"
+#include "holiday_package_source.h"
 
 #include <QCoreApplication>
 #include <QFile>

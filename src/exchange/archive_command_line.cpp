@@ -150,20 +150,10 @@ int restoreArchive(const Request& request, const QString& userDir)
     if (!lock.tryLock(0))
         return fail(kExitFailed, "cli_pinvara_ruleaza");
     QString error;
-    const QString staging =
-        stage_archive(request.file, userDir, settings().archive_password, settings().db_key, {}, &error);
-    if (staging.isEmpty() || !place_staged_archive(staging, userDir, &error))
+    settings().user_dir = userDir; // the folder the check opens
+    if (!restore_archive_now(request.file, userDir, settings().archive_password, settings().db_key, &error))
         return fail(kExitFailed, "err_arhiva_import",
                     QDir::toNativeSeparators(request.file) + " (" + error + ")");
-    // The same swap and check as the next start would make, at once.
-    settings().user_dir = userDir;
-    if (!swap_replacement_database(userDir))
-        return fail(kExitFailed, "err_arhiva_import", QDir::toNativeSeparators(request.file));
-    if (check_database() != DatabaseCheck::Usable) {
-        reject_replacement_database(userDir);
-        return fail(kExitFailed, "err_arhiva_import", QDir::toNativeSeparators(request.file));
-    }
-    keep_replacement_database(userDir);
     return done("cli_arhiva_restaurata", QDir::toNativeSeparators(request.file));
 }
 

@@ -1,7 +1,9 @@
 #include "archive_restore.h"
 
+#include "store/connection.h"
 #include "store/database.h"
 #include "store/database_copy.h"
+#include "store/schema_check.h"
 #include "store/user_folder.h"
 
 #include <QDir>
@@ -106,6 +108,25 @@ bool place_staged_archive(const QString& staging, const QString& userDir, QStrin
             renamer.rename(smOld, sm);
         return fail(error, "cannot move the restored database into place");
     }
+    return true;
+}
+
+bool restore_archive_now(const QString& archive, const QString& userDir, const QString& password,
+                         const QString& dbKey, QString* error)
+{
+    const QString staging = stage_archive(archive, userDir, password, dbKey, {}, error);
+    if (staging.isEmpty())
+        return false;
+    close_database();
+    if (!place_staged_archive(staging, userDir, error))
+        return false;
+    if (!swap_replacement_database(userDir))
+        return fail(error, "cannot put the restored database in place");
+    if (check_database() != DatabaseCheck::Usable) {
+        reject_replacement_database(userDir);
+        return fail(error, "the restored database does not pass the check");
+    }
+    keep_replacement_database(userDir);
     return true;
 }
 

@@ -20,4 +20,11 @@ QString stage_archive(const QString& archive, const QString& userDir, const QStr
 // the user folder is as it was. The staging folder is removed in every case.
 bool place_staged_archive(const QString& staging, const QString& userDir, QString* error);
 
+// Stages and places an archive, then completes at once what the next start would do: the restored
+// database takes the place of "main.pva" and must pass the start's check, else everything comes
+// back as it was. For a user folder that no running program holds (the command line, the first
+// run before the database is opened). The shared connection is closed first.
+bool restore_archive_now(const QString& archive, const QString& userDir, const QString& password,
+                         const QString& dbKey, QString* error);
+
 } // namespace pinvara

@@ -2,6 +2,7 @@
 #include "exchange/archive_file.h"
 #include "exchange/archive_restore.h"
 
+#include "core/app_paths.h"
 #include "core/settings.h"
 #include "records/holiday.h"
 #include "store/connection.h"
@@ -325,6 +326,35 @@ TEST(Archive, EntryNames)
     EXPECT_EQ(safe_entry_path("sm/").value_or("refused"), "sm/");
     for (const char* bad : {"", "/etc/passwd", "\\x", "C:/x", "c:x", "sm/../../x", "..", "sm/./x", "a:b"})
         EXPECT_FALSE(safe_entry_path(bad)) << bad;
+}
+
+} // namespace
+
+namespace {
+
+TEST(SampleDatabase, ShippedArchiveRestoresIntoANewUserFolder)
+{
+    TestEnvironment env;
+    QString error;
+    ASSERT_TRUE(restore_archive_now(paths::programFile("sample_database.pvd"), env.userDir(), kPassword,
+                                    settings().db_key, &error))
+        << error.toStdString();
+    EXPECT_EQ(env.db().scalar("SELECT count(*) FROM nume"), 8);
+    EXPECT_EQ(count_holidays(env.db()), 6);
+    EXPECT_EQ(env.db().scalar("SELECT db_ver FROM db_ver"), 5);
+    // Its attachment folder is empty but there.
+    EXPECT_TRUE(QFileInfo(env.userDir() + "/sm").isDir());
+    EXPECT_FALSE(QFileInfo::exists(env.userDir() + "/temp/main.pva.old"));
+}
+
+TEST(SampleDatabase, MissingArchiveLeavesTheEmptyDatabase)
+{
+    TestEnvironment env;
+    const int before = count_holidays(env.db());
+    QString error;
+    EXPECT_FALSE(
+        restore_archive_now(env.path("nowhere.pvd"), env.userDir(), kPassword, settings().db_key, &error));
+    EXPECT_EQ(count_holidays(env.db()), before);
 }
 
 } // namespace

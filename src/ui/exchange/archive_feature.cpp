@@ -4,6 +4,10 @@
 #include "holiday_package_commands.h"
 
 #include "app/after_setup.h"
+#include "core/app_paths.h"
+#include "core/log.h"
+#include "core/settings.h"
+#include "exchange/archive_restore.h"
 #include "ui/main/command_registry.h"
 #include "ui/main/command_table.h"
 #include "ui/main/form0.h"
@@ -29,6 +33,17 @@ void install_archive_feature()
          }});
 
     AfterSetupInstallers installers;
+    // The sample is restored like any archive, and at once: the holiday package that follows goes
+    // into it.
+    installers.installSampleDatabase = [] {
+        QString error;
+        const bool restored =
+            restore_archive_now(paths::programFile("sample_database.pvd"), settings().user_dir,
+                                settings().archive_password, settings().db_key, &error);
+        if (!restored)
+            log(log_line("Nu am putut instala sample database: " + error));
+        return restored;
+    };
     // At the first run the main window is not made yet: no questions, no list to refill.
     installers.installHolidayPackage = [](const QString& packagePath) {
         return importa_pvh(nullptr, packagePath, true);
