@@ -8,14 +8,27 @@
 #include "core/log.h"
 #include "core/settings.h"
 #include "exchange/archive_restore.h"
+#include "platform/file_types.h"
 #include "ui/main/command_registry.h"
 #include "ui/main/command_table.h"
 #include "ui/main/form0.h"
 #include "ui/main/window_feature.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QTimer>
 
 namespace pinvara {
+
+namespace {
+// The front beside the windowed program starts it; without one, the windowed program itself.
+QString program_for_files()
+{
+    const QString front = QDir(QCoreApplication::applicationDirPath()).filePath("pinvara");
+    return QFileInfo(front).isExecutable() ? front : QCoreApplication::applicationFilePath();
+}
+} // namespace
 
 void install_archive_feature()
 {
@@ -28,7 +41,10 @@ void install_archive_feature()
              // A file name comes only from the command line or a second start.
              registry.add(cmd::ImportArchive,
                           [&window](const QString& file) { importa_arhiva(window, file, !file.isEmpty()); });
-             // The automatic backup runs once the window has loaded, when one is due.
+             // Once the window has loaded: the file types point at this program, then the
+             // automatic backup runs when one is due.
+             QTimer::singleShot(0, &window,
+                                [] { register_file_types(program_for_files(), paths::programFile("ico")); });
              QTimer::singleShot(0, &window, [&window] { exporta_arhiva(window, true); });
          }});
 
