@@ -137,10 +137,11 @@ void exporta_arhiva(Form0& window, bool automat)
 void importa_arhiva(Form0& window, const QString& file, bool fromOutside)
 {
     window.showMainWindow();
-    if (fromOutside && !confirmUserPassword(&window))
-        return;
     if (MessageBox::show(&window, lang("msg_atentie_se_sterge_tot_import"),
                          QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning) != QMessageBox::Yes)
+        return;
+    // A file from outside may come from anyone at the keyboard: the data are the password's.
+    if (fromOutside && !confirmUserPassword(&window))
         return;
     QString path = file;
     if (path.isEmpty()) {

@@ -11,7 +11,7 @@ class Form0;
 void exporta_arhiva(Form0& window, bool automat);
 
 // Restores an archive after asking; without a file name asks for one. A file handed over from
-// outside (command line, second start) also asks for the user password when one is set. After a
+// outside (command line, second start) then also asks for the user password when one is set. After a
 // restore the program ends; the next start puts the database in place and checks it.
 void importa_arhiva(Form0& window, const QString& file, bool fromOutside);
 
