@@ -1,5 +1,6 @@
 -- The sample data of a first run after installation: made-up people, no real ones. Birthdays and
--- fixed days are kept in the year 2000; "alarma" is the first day of the notice.
+-- fixed days are kept in the year 2000; "alarma" is the first day of the notice. The other dates are
+-- written as seen on 5 January 2026 and move with the day of installation (exchange/sample_dates.h).
 INSERT INTO nume (nume, data, an, aniversare, alarma, adresa, telefon, mobil, mail, detalii) VALUES
   ('Ana Popescu', '2000-03-14', '1988', 1, '2000-03-11', 'Str. Florilor 12, Cluj-Napoca', '-', '0722 000 101', 'ana.popescu@example.org', 'Colleague from the design team'),
   ('Mihai Ionescu', '2000-07-02', '1979', 1, '2000-06-29', '-', '021 000 2020', '0733 000 202', 'mihai.ionescu@example.com', '-'),
@@ -22,9 +23,9 @@ INSERT INTO sarbatori (denumire, data, tip, t1, t2, t3, t4, extra_t1) VALUES
 INSERT INTO sarbatori (denumire, data, tip, t1, t2, t3, t4) VALUES ('Mother''s Day', '2000-01-01', 2, 2, 1, 1, 5);
 
 INSERT INTO eveniment_tx (denumire, data, descriere) VALUES
-  ('Dentist appointment', '2026-02-10 09:30:00', 'Bring the insurance card'),
-  ('Team dinner', '2026-03-20 19:00:00', 'Table for eight at the Italian place'),
-  ('Car service', '2026-05-05 08:00:00', '-');
+  ('Dentist appointment', '2026-02-10', 'Bring the insurance card'),
+  ('Team dinner', '2026-03-20', 'Table for eight at the Italian place'),
+  ('Car service', '2026-05-05', '-');
 
 INSERT INTO todo (nume, status, datainreg, nume_lista) VALUES
   ('Buy a birthday present for Ana', 1, '2026-01-05', 'Personal'),

@@ -1,6 +1,9 @@
 #include "exchange/archive_export.h"
 #include "exchange/archive_file.h"
 #include "exchange/archive_restore.h"
+#include "exchange/sample_dates.h"
+#include "records/event.h"
+#include "records/task.h"
 
 #include "core/app_paths.h"
 #include "core/settings.h"
@@ -355,6 +358,29 @@ TEST(SampleDatabase, MissingArchiveLeavesTheEmptyDatabase)
     EXPECT_FALSE(
         restore_archive_now(env.path("nowhere.pvd"), env.userDir(), kPassword, settings().db_key, &error));
     EXPECT_EQ(count_holidays(env.db()), before);
+}
+
+} // namespace
+
+namespace {
+
+TEST(SampleDatabase, EventsAndTasksMoveWithTheDayOfInstallation)
+{
+    TestEnvironment env;
+    QString error;
+    ASSERT_TRUE(restore_archive_now(paths::programFile("sample_database.pvd"), env.userDir(), kPassword,
+                                    settings().db_key, &error));
+    const QDate today(2031, 9, 14);
+    bring_sample_dates_near(env.db(), today);
+    QList<QDate> dates;
+    for (const Event& event : read_events(env.db()))
+        dates << event.data;
+    std::sort(dates.begin(), dates.end());
+    ASSERT_EQ(dates.size(), 3);
+    // 36 days after the day the sample was written for: 36 days after installation.
+    EXPECT_EQ(dates.first(), today.addDays(kSampleWrittenOn.daysTo(QDate(2026, 2, 10))));
+    for (const TaskListEntry& entry : read_shown_tasks(env.db()))
+        EXPECT_EQ(read_task(env.db(), entry.id).datainreg.date(), today);
 }
 
 } // namespace

@@ -5,10 +5,13 @@
 
 #include "app/after_setup.h"
 #include "core/app_paths.h"
+#include "core/clock.h"
 #include "core/log.h"
 #include "core/settings.h"
 #include "exchange/archive_restore.h"
+#include "exchange/sample_dates.h"
 #include "platform/file_types.h"
+#include "store/connection.h"
 #include "ui/main/command_registry.h"
 #include "ui/main/command_table.h"
 #include "ui/main/form0.h"
@@ -56,9 +59,16 @@ void install_archive_feature()
         const bool restored =
             restore_archive_now(paths::programFile("sample_database.pvd"), settings().user_dir,
                                 settings().archive_password, settings().db_key, &error);
-        if (!restored)
+        if (!restored) {
             log(log_line("Nu am putut instala sample database: " + error));
-        return restored;
+            return false;
+        }
+        try {
+            bring_sample_dates_near(open_database(), appClock().today());
+        } catch (const DatabaseError& e) {
+            log(log_line("Datele exemplului au ramas neschimbate: " + QString::fromUtf8(e.what())));
+        }
+        return true;
     };
     // At the first run the main window is not made yet: no questions, no list to refill.
     installers.installHolidayPackage = [](const QString& packagePath) {
