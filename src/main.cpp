@@ -3,6 +3,7 @@
 #include "app/agenda.h"
 #include "core/registry.h"
 #include "core/version.h"
+#include "exchange/archive_command_line.h"
 #include "exchange/contact_command_line.h"
 #include "platform/settings_store.h"
 #include "platform/windowed_program.h"
@@ -44,6 +45,8 @@ int runTool(int argc, char** argv)
     if (pinvara::run_agenda_command(argumentsOf(argc, argv), &exitCode))
         return exitCode;
     if (pinvara::run_contact_command(argumentsOf(argc, argv), &exitCode))
+        return exitCode;
+    if (pinvara::run_archive_command(argumentsOf(argc, argv), &exitCode))
         return exitCode;
     std::fprintf(stderr, "pinvara: unknown option\n");
     return 2;

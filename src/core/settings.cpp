@@ -98,6 +98,10 @@ QString text1252()
 {
     return "1252";
 }
+QString textArchivePassword()
+{
+    return "EDL~axhvvfmn~Ijoh";
+}
 
 // The record in its order.
 const std::array kSettings = {
@@ -150,6 +154,7 @@ const std::array kSettings = {
     SettingDef{"code_page", &Settings::code_page, nullptr, text1252},
     // The user's own desktop picture, kept when the wallpaper calendar first replaces it.
     SettingDef{"wallpaper_original", &Settings::wallpaper_original, nullptr, nullptr},
+    SettingDef{"archive_password", &Settings::archive_password, nullptr, textArchivePassword},
 };
 
 Settings theSettings;

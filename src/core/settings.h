@@ -64,6 +64,8 @@ struct Settings {
     // The desktop picture the user had before the wallpaper calendar replaced it; it comes back
     // when the calendar is switched off.
     QString wallpaper_original;
+    // Password of database archives and backups; a setting rather than built into the program.
+    QString archive_password;
 };
 
 // The record every part of the program reads.

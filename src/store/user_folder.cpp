@@ -202,6 +202,8 @@ void remove_database_files(const QString& path)
 void keep_replacement_database(const QString& userDir)
 {
     removeDatabaseFiles(swapFiles(userDir).previous);
+    // The attachments that a restore replaced were kept until its database proved usable.
+    QDir(QDir(userDir).filePath("temp/sm.old")).removeRecursively();
 }
 
 bool reject_replacement_database(const QString& userDir)
@@ -216,6 +218,20 @@ bool reject_replacement_database(const QString& userDir)
     if (QFileInfo::exists(files.previous) && !moveDatabaseFiles(files.previous, files.database)) {
         log(log_line("Nu am putut readuce baza de date anterioara"));
         return false;
+    }
+    // The attachments of the rejected restore go with it; those it replaced come back.
+    const QDir folder(userDir);
+    if (QFileInfo(folder.filePath("temp/sm.old")).isDir()) {
+        QDir(folder.filePath("temp/sm.rejected")).removeRecursively();
+        if (QFileInfo::exists(folder.filePath("sm")) &&
+            !QDir().rename(folder.filePath("sm"), folder.filePath("temp/sm.rejected"))) {
+            log(log_line("Nu am putut pune deoparte atasamentele restaurate"));
+            return false;
+        }
+        if (!QDir().rename(folder.filePath("temp/sm.old"), folder.filePath("sm"))) {
+            log(log_line("Nu am putut readuce atasamentele anterioare"));
+            return false;
+        }
     }
     log(log_line("Baza de date restaurata nu poate fi folosita: pusa deoparte in temp/ndb.rejected, "
                  "readusa baza de date anterioara"));

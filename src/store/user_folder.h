@@ -19,10 +19,12 @@ bool create_user_folder(const QString& userDir, const QString& key, QString* err
 // the old database is then kept as "temp/main.pva.old" until the caller has checked the new one and
 // calls keep_replacement_database() or reject_replacement_database().
 bool swap_replacement_database(const QString& userDir);
-// The replacement passed the check: the old database goes.
+// The replacement passed the check: the old database goes, and the attachments a restore kept
+// aside as "temp/sm.old".
 void keep_replacement_database(const QString& userDir);
 // The replacement cannot be used: it is moved aside as "temp/ndb.rejected" (replacing an earlier
-// one) and the old database, when there was one, comes back. False when a rename failed: the old
+// one) and the old database, when there was one, comes back; so do the attachments kept aside as
+// "temp/sm.old" (the restored ones go to "temp/sm.rejected"). False when a rename failed: the old
 // database then still waits in "temp".
 bool reject_replacement_database(const QString& userDir);
 

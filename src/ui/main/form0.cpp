@@ -427,14 +427,16 @@ void Form0::prelucreaza_command_line(const QStringList& arguments)
         line = line.mid(1, line.size() - 2);
     if (QFileInfo(line).isFile()) {
         const QString lower = line.toLower();
-        // Importing archives and holiday packages comes with the exchange formats; the file named
-        // at start is noted in the log and left alone until then.
-        if (lower.endsWith(QLatin1String("pvd")))
+        // The import commands ask before they change anything.
+        if (lower.endsWith(QLatin1String("pvd"))) {
             log(log_line(QStringLiteral("Gasit parametru import PVD: '") + loggable_text(line) +
                          QLatin1Char('\'')));
-        else if (lower.endsWith(QLatin1String("pvh")))
+            execute(cmd::ImportArchive, line);
+        } else if (lower.endsWith(QLatin1String("pvh"))) {
             log(log_line(QStringLiteral("Gasit parametru import PVH: '") + loggable_text(line) +
                          QLatin1Char('\'')));
+            execute(cmd::ImportPvh, line);
+        }
     }
     if (has_argument(arguments, QStringLiteral("note")))
         execute(cmd::NewNote);

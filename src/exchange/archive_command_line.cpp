@@ -1,0 +1,243 @@
+#include "archive_command_line.h"
+
+#include "archive_export.h"
+#include "archive_restore.h"
+#include "holiday_package_file.h"
+
+#include "core/app_paths.h"
+#include "core/language.h"
+#include "core/settings.h"
+#include "store/database.h"
+#include "store/schema_check.h"
+#include "store/user_folder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QStandardPaths>
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+namespace pinvara {
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+enum class Command { ExportPvh, ImportPvh, ExportArchive, RestoreArchive };
+
+std::optional<Command> commandOf(const QString& word)
+{
+    if (word == "--export-pvh")
+        return Command::ExportPvh;
+    if (word == "--import-pvh")
+        return Command::ImportPvh;
+    if (word == "--export-archive")
+        return Command::ExportArchive;
+    if (word == "--restore-archive")
+        return Command::RestoreArchive;
+    return std::nullopt;
+}
+
+struct Request {
+    Command command = Command::ExportPvh;
+    QString file;
+    QString title;
+    QString userDir;
+    bool hasTitle = false;
+};
+
+struct UsageError {
+    QString key;
+    QString value;
+};
+
+// Texts from the user's language file, read into a table of our own (the program's loader records
+// the language in the settings, which a script's run leaves alone).
+QString message(const QString& key, const QString& value = QString())
+{
+    static std::unique_ptr<LanguageTable> table;
+    if (!table) {
+        table = std::make_unique<LanguageTable>();
+        const QString language = settings().language.isEmpty() ? QString("english") : settings().language;
+        if (!table->load(paths::programFile(language + ".xml")))
+            table->load(paths::programFile("english.xml"));
+    }
+    QString text = table->text(key);
+    if (text.isEmpty())
+        text = key + (value.isEmpty() ? QString() : ": *");
+    const qsizetype star = text.indexOf('*');
+    if (star >= 0)
+        text.replace(star, 1, value);
+    return text;
+}
+
+void print(FILE* stream, const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+int fail(int code, const QString& key, const QString& value = QString())
+{
+    print(stderr, "pinvara: " + message(key, value) + "\n");
+    return code;
+}
+
+int done(const QString& key, const QString& value)
+{
+    print(stdout, message(key, value) + "\n");
+    return kExitOk;
+}
+
+Request parse(const QStringList& args)
+{
+    Request request;
+    bool haveCommand = false;
+    for (int i = 0; i < args.size(); ++i) {
+        QString name = args[i];
+        std::optional<QString> inlineValue;
+        const qsizetype equals = name.indexOf('=');
+        if (name.startsWith("--") && equals > 0) {
+            inlineValue = name.mid(equals + 1);
+            name = name.left(equals);
+        }
+        const auto takeValue = [&]() -> QString {
+            if (inlineValue)
+                return *inlineValue;
+            if (i + 1 >= args.size())
+                throw UsageError{"cli_err_missing_value", name};
+            return args[++i];
+        };
+        if (const std::optional<Command> command = commandOf(name)) {
+            if (haveCommand)
+                throw UsageError{"cli_err_one_archive_command", QString()};
+            haveCommand = true;
+            request.command = *command;
+            request.file = takeValue();
+        } else if (name == "--title") {
+            request.title = takeValue();
+            request.hasTitle = true;
+        } else if (name == "--user-dir") {
+            request.userDir = takeValue();
+        } else {
+            throw UsageError{"cli_err_unknown_option", name};
+        }
+    }
+    if (request.file.isEmpty())
+        throw UsageError{"cli_err_missing_value", args.value(0)};
+    if (request.command == Command::ExportPvh && (!request.hasTitle || request.title.isEmpty()))
+        throw UsageError{"cli_err_needs_title", QString()};
+    if (request.command != Command::ExportPvh && request.hasTitle)
+        throw UsageError{"cli_err_needs_title", QString()};
+    return request;
+}
+
+int restoreArchive(const Request& request, const QString& userDir)
+{
+    // The lock of the running program: taken here, it also keeps the program from starting while
+    // the user folder changes.
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    QDir().mkpath(runtime);
+    QLockFile lock(QDir(runtime).filePath("pinvara.lock"));
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(0))
+        return fail(kExitFailed, "cli_pinvara_ruleaza");
+    QString error;
+    settings().user_dir = userDir; // the folder the check opens
+    if (!restore_archive_now(request.file, userDir, settings().archive_password, settings().db_key, &error))
+        return fail(kExitFailed, "err_arhiva_import",
+                    QDir::toNativeSeparators(request.file) + " (" + error + ")");
+    return done("cli_arhiva_restaurata", QDir::toNativeSeparators(request.file));
+}
+
+int execute(const Request& request)
+{
+    const QString userDir =
+        request.userDir.isEmpty() ? user_folder_to_use(settings().user_dir) : request.userDir;
+    if (request.command == Command::RestoreArchive)
+        return restoreArchive(request, userDir);
+
+    const QString path = QDir(userDir).filePath("main.pva");
+    if (!QFileInfo(path).isFile())
+        return fail(kExitFailed, "cli_err_no_database", QDir::toNativeSeparators(path));
+    const QString shown = QDir::toNativeSeparators(request.file);
+    try {
+        std::unique_ptr<Database> db = Database::open(path, settings().db_key);
+        switch (request.command) {
+        case Command::ExportPvh:
+            switch (export_holiday_package(*db, request.file, request.title, settings().code_page)) {
+            case PackageExport::Written:
+                return done("cli_pvh_exportat", shown);
+            case PackageExport::NoHolidays:
+                return fail(kExitFailed, "cli_fara_sarbatori");
+            case PackageExport::Unencodable:
+                return fail(kExitFailed, "err_pvh_caractere");
+            case PackageExport::WriteFailed:
+                return fail(kExitFailed, "err_pvh_scriere", shown);
+            }
+            break;
+        case Command::ImportPvh: {
+            const std::optional<HolidayPackage> package =
+                load_holiday_package(request.file, settings().code_page);
+            if (!package)
+                return fail(kExitFailed, "err_pvh_invalid", shown);
+            const QList<qint64> ids = add_holiday_package(*db, *package);
+            return done("cli_pvh_importat", QString::number(ids.size()));
+        }
+        case Command::ExportArchive: {
+            QString error;
+            if (!export_archive(*db, userDir, request.file, settings().archive_password, settings().db_key,
+                                {}, &error))
+                return fail(kExitFailed, "err_arhiva_export", shown + " (" + error + ")");
+            return done("cli_arhiva_exportata", shown);
+        }
+        case Command::RestoreArchive:
+            break;
+        }
+    } catch (const DatabaseError& error) {
+        return fail(kExitFailed, "cli_err_database",
+                    QDir::toNativeSeparators(path) + " (" + QString::fromStdString(error.what()) + ")");
+    }
+    return kExitFailed;
+}
+
+} // namespace
+
+bool run_archive_command(const QStringList& arguments, int* exitCode)
+{
+    QStringList args = arguments;
+    if (!args.isEmpty() && !args.first().startsWith('-'))
+        args.removeFirst();
+    const bool ours = std::any_of(args.begin(), args.end(), [](const QString& arg) {
+        return commandOf(arg.section('=', 0, 0)).has_value();
+    });
+    if (!ours)
+        return false;
+    std::unique_ptr<QCoreApplication> app;
+    static int argc = 1;
+    static char name[] = "pinvara";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance())
+        app = std::make_unique<QCoreApplication>(argc, argv);
+
+    read_settings();
+    int code = kExitOk;
+    try {
+        code = execute(parse(args));
+    } catch (const UsageError& error) {
+        code = fail(kExitUsage, error.key, error.value);
+        print(stderr, message("cli_usage") + "\n");
+    }
+    if (exitCode)
+        *exitCode = code;
+    return true;
+}
+
+} // namespace pinvara

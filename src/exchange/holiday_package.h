@@ -1,0 +1,42 @@
+#pragma once
+
+#include "records/holiday.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace pinvara {
+
+// Multi-line texts inside a package: lines joined with the character 1 instead of CR LF. Leading
+// empty lines disappear; "-" (no text) passes unchanged.
+QString aplatizeaza_random(const QString& text);
+QString lipeste_random(const QString& text);
+
+constexpr int kNoAnchor = -1;
+
+// The content of a package read back: its title and the holidays in file order, without ids.
+// anchors[k] is the 0-based position, within the package, of the holiday that holiday k depends on,
+// or kNoAnchor; the holidays' own extra_t4_id are 0 until they are given database ids.
+struct HolidayPackage {
+    QString title;
+    QList<Holiday> holidays;
+    QList<int> anchors;
+};
+
+// Builds a package of the given holidays (in the order given) with dependencies turned from ids
+// into positions. A dependency on a holiday that is not in the list is written as none. None when
+// a text has a character the code page cannot carry: a package is never written with characters
+// silently replaced.
+std::optional<QByteArray> write_holiday_package(const QString& title, const QList<Holiday>& holidays,
+                                                int codePage);
+
+// Reads a package's bytes. None for anything that is not a whole, well-formed package: a wrong
+// magic, a failed check number, a body that is not whole groups of digits, a count that is not a
+// number, fewer fields than the count promises, a number field that is not a number, a dependency
+// position outside the package.
+std::optional<HolidayPackage> read_holiday_package(const QByteArray& bytes, int codePage);
+
+} // namespace pinvara

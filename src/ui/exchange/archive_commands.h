@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+namespace pinvara {
+
+class Form0;
+
+// Manual export (asks for the file) or the automatic backup when one is due. The work runs off the
+// UI thread behind the progress window.
+void exporta_arhiva(Form0& window, bool automat);
+
+// Restores an archive after asking; without a file name asks for one. A file handed over from
+// outside (command line, second start) then also asks for the user password when one is set. After a
+// restore the program ends; the next start puts the database in place and checks it.
+void importa_arhiva(Form0& window, const QString& file, bool fromOutside);
+
+} // namespace pinvara

@@ -1,0 +1,80 @@
+#include "archive_feature.h"
+
+#include "archive_commands.h"
+#include "holiday_package_commands.h"
+
+#include "app/after_setup.h"
+#include "core/app_paths.h"
+#include "core/clock.h"
+#include "core/log.h"
+#include "core/settings.h"
+#include "exchange/archive_restore.h"
+#include "exchange/sample_dates.h"
+#include "platform/file_types.h"
+#include "store/connection.h"
+#include "ui/main/command_registry.h"
+#include "ui/main/command_table.h"
+#include "ui/main/form0.h"
+#include "ui/main/window_feature.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTimer>
+
+namespace pinvara {
+
+namespace {
+// The front beside the windowed program starts it; without one, the windowed program itself.
+QString program_for_files()
+{
+    const QString front = QDir(QCoreApplication::applicationDirPath()).filePath("pinvara");
+    return QFileInfo(front).isExecutable() ? front : QCoreApplication::applicationFilePath();
+}
+} // namespace
+
+void install_archive_feature()
+{
+    add_window_feature(
+        {{cmd::ExportPvh, cmd::ImportPvh, cmd::ExportArchive, cmd::ImportArchive},
+         [](Form0& window, CommandRegistry& registry) {
+             registry.add(cmd::ExportPvh, [&window] { salveaza_pvh(window); });
+             registry.add(cmd::ImportPvh, [&window](const QString& file) { importa_pvh(&window, file); });
+             registry.add(cmd::ExportArchive, [&window] { exporta_arhiva(window, false); });
+             // A file name comes only from the command line or a second start.
+             registry.add(cmd::ImportArchive,
+                          [&window](const QString& file) { importa_arhiva(window, file, !file.isEmpty()); });
+             // Once the window has loaded: the file types point at this program, then the
+             // automatic backup runs when one is due.
+             QTimer::singleShot(0, &window,
+                                [] { register_file_types(program_for_files(), paths::programFile("ico")); });
+             QTimer::singleShot(0, &window, [&window] { exporta_arhiva(window, true); });
+         }});
+
+    AfterSetupInstallers installers;
+    // The sample is restored like any archive, and at once: the holiday package that follows goes
+    // into it.
+    installers.installSampleDatabase = [] {
+        QString error;
+        const bool restored =
+            restore_archive_now(paths::programFile("sample_database.pvd"), settings().user_dir,
+                                settings().archive_password, settings().db_key, &error);
+        if (!restored) {
+            log(log_line("Nu am putut instala sample database: " + error));
+            return false;
+        }
+        try {
+            bring_sample_dates_near(open_database(), appClock().today());
+        } catch (const DatabaseError& e) {
+            log(log_line("Datele exemplului au ramas neschimbate: " + QString::fromUtf8(e.what())));
+        }
+        return true;
+    };
+    // At the first run the main window is not made yet: no questions, no list to refill.
+    installers.installHolidayPackage = [](const QString& packagePath) {
+        return importa_pvh(nullptr, packagePath, true);
+    };
+    set_after_setup_installers(std::move(installers));
+}
+
+} // namespace pinvara

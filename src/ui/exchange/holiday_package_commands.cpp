@@ -1,0 +1,101 @@
+#include "holiday_package_commands.h"
+
+#include "archive_dialogs.h"
+
+#include "app/hand_over.h"
+#include "core/language.h"
+#include "core/log.h"
+#include "core/settings.h"
+#include "engine/dates.h"
+#include "exchange/holiday_package_file.h"
+#include "store/connection.h"
+#include "ui/main/form0.h"
+#include "ui/main/list_content.h"
+#include "ui/main/list_host.h"
+#include "ui/main/message_box.h"
+
+#include <QDir>
+
+namespace pinvara {
+
+namespace {
+
+const QString kPackageFilter = QStringLiteral("Pinvara holidays (*.pvh)");
+
+QString shownName(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+} // namespace
+
+void salveaza_pvh(Form0& window)
+{
+    const QString title = ArchiveDialogs::askText(&window, lang("msg_intro_titlul_pachetului"));
+    if (title.isEmpty())
+        return;
+    QString path = ArchiveDialogs::saveFileName(&window, QString(), kPackageFilter);
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(QLatin1String(".pvh"), Qt::CaseInsensitive))
+        path += QLatin1String(".pvh");
+    PackageExport result = PackageExport::WriteFailed;
+    try {
+        result = export_holiday_package(open_database(), path, title, settings().code_page);
+    } catch (const DatabaseError& error) {
+        log(log_line(QStringLiteral("Eroare la export pvh: ") + QString::fromUtf8(error.what())));
+    }
+    switch (result) {
+    case PackageExport::Written:
+        MessageBox::information(&window, text_cu_numar("msg_export_pvh", shownName(path)));
+        break;
+    case PackageExport::NoHolidays:
+        break; // nothing to carry: no file and no message
+    case PackageExport::Unencodable:
+        MessageBox::critical(&window, lang("err_pvh_caractere"));
+        break;
+    case PackageExport::WriteFailed:
+        MessageBox::critical(&window, text_cu_numar("err_pvh_scriere", shownName(path)));
+        break;
+    }
+}
+
+bool importa_pvh(Form0* window, const QString& nume_pvh, bool noMsg)
+{
+    QString path = nume_pvh;
+    if (path.isEmpty()) {
+        path = ArchiveDialogs::openFileName(window, kPackageFilter);
+        if (path.isEmpty())
+            return false;
+    }
+    const std::optional<HolidayPackage> package = load_holiday_package(path, settings().code_page);
+    if (!package) {
+        if (!noMsg)
+            MessageBox::critical(window, text_cu_numar("err_pvh_invalid", shownName(path)));
+        log(log_line(QStringLiteral("Pachet pvh invalid: ") + loggable_text(path)));
+        return false;
+    }
+    if (!noMsg) {
+        const QString question =
+            text_cu_numar("msg_vrei_sa_importi_pvh", package->title) + QStringLiteral("  ");
+        if (MessageBox::show(window, question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Question,
+                             QString(), QStringLiteral("48_hol.ico")) != QMessageBox::Yes)
+            return false;
+    }
+    try {
+        add_holiday_package(open_database(), *package);
+    } catch (const DatabaseError& error) {
+        log(log_line(QStringLiteral("Eroare la import pvh: ") + QString::fromUtf8(error.what())));
+        if (!noMsg)
+            MessageBox::critical(window, text_cu_numar("err_pvh_import", shownName(path)));
+        return false;
+    }
+    if (window) {
+        window->refresh_after_change();
+        if (!noMsg)
+            window->listHost()->refreshList(kTabHolidays);
+    }
+    return true;
+}
+
+} // namespace pinvara

@@ -1,0 +1,308 @@
+#include "exchange/holiday_package.h"
+#include "exchange/holiday_package_file.h"
+
+#include "records/holiday.h"
+#include "store/database.h"
+#include "store/text_encoder.h"
+#include "support/test_environment.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace pinvara;
+using pinvara::test::TestEnvironment;
+
+namespace {
+
+constexpr int kWestern = 1252;
+const QChar kTwo(2);
+
+Holiday fixedDay(const QString& name, int day, int month)
+{
+    Holiday h;
+    h.denumire = name;
+    h.tip = 1;
+    h.data = QDate(2000, month, day);
+    h.random = "-";
+    return h;
+}
+
+// Every kind of rule the holiday table knows, with a dependency and a multi-line greeting.
+QList<Holiday> everyKind(Database& db)
+{
+    Holiday newYear = fixedDay("New Year", 1, 1);
+    newYear.random = "Happy New Year!\r\nAll the best";
+    newYear.id = insert_holiday(db, newYear);
+
+    Holiday easter;
+    easter.denumire = "Easter (Orthodox)";
+    easter.tip = 2;
+    easter.t4 = 11;
+    easter.t1 = 1;
+    easter.extra_t4_data = QDate(2000, 1, 1);
+    easter.random = "-";
+    easter.id = insert_holiday(db, easter);
+
+    Holiday pentecost;
+    pentecost.denumire = "Pentecost";
+    pentecost.tip = 2;
+    pentecost.t3 = 2;
+    pentecost.t4 = 13;
+    pentecost.extra_t1 = 49;
+    pentecost.extra_t5 = 3;
+    pentecost.extra_t4_id = easter.id;
+    pentecost.extra_t4_data = QDate(2000, 4, 16);
+    pentecost.random = "\r\n\r\nFirst line\r\nSecond line";
+    pentecost.id = insert_holiday(db, pentecost);
+
+    Holiday list;
+    list.denumire = QString::fromUtf8("Fête des dates");
+    list.tip = 3;
+    list.random = "1" + QString(kTwo) + "5" + QString(kTwo) + "2026\r\n3" + QString(kTwo) + "6" +
+                  QString(kTwo) + "2027";
+    list.id = insert_holiday(db, list);
+
+    Holiday mothers;
+    mothers.denumire = "Mother's Day";
+    mothers.tip = 2;
+    mothers.t1 = 2;
+    mothers.t2 = 1;
+    mothers.t4 = 5;
+    mothers.t5 = 1;
+    mothers.random = "-";
+    mothers.id = insert_holiday(db, mothers);
+    return read_holidays(db);
+}
+
+QStringList decodedElements(const QByteArray& package)
+{
+    return decodeaza_text(QString::fromLatin1(package.mid(5)), kWestern).split(QChar::Null);
+}
+
+QByteArray encodedPackage(const QString& body)
+{
+    return "PVH1!" + codeaza_text(body, kWestern).value().toLatin1();
+}
+
+TEST(HolidayPackage, OneHolidayGivesMagicAndFifteenElements)
+{
+    Holiday a = fixedDay("A", 5, 3);
+    a.id = 7;
+    const QByteArray bytes = write_holiday_package("Title", {a}, kWestern).value();
+    EXPECT_TRUE(bytes.startsWith("PVH1!"));
+    const QStringList elements = decodedElements(bytes);
+    ASSERT_EQ(elements.size(), 2 + 13);
+    EXPECT_EQ(elements[0], "Title");
+    EXPECT_EQ(elements[1], "1");
+    EXPECT_EQ(elements[2], "A");
+    EXPECT_EQ(elements[3], "5" + QString(kTwo) + "3" + QString(kTwo) + "2000");
+    EXPECT_EQ(elements[11], "0"); // no dependency
+    // Three digits per body character plus four check digits, after the five magic characters.
+    const QString body = elements.join(QChar::Null);
+    EXPECT_EQ(bytes.size(), 5 + 3 * body.size() + 4);
+}
+
+TEST(HolidayPackage, DependencyIsWrittenAsPositionNotId)
+{
+    TestEnvironment env;
+    const QList<Holiday> holidays = everyKind(env.db());
+    const QStringList elements = decodedElements(write_holiday_package("T", holidays, kWestern).value());
+    // Pentecost is the third holiday; its anchor, Easter, the second (position 1).
+    EXPECT_EQ(elements[2 + 13 * 2 + 9], "1");
+}
+
+TEST(HolidayPackage, FlattenAndJoinLines)
+{
+    EXPECT_EQ(aplatizeaza_random("-"), "-");
+    EXPECT_EQ(lipeste_random("-"), "-");
+    EXPECT_EQ(aplatizeaza_random("\r\n\r\nA\r\n\r\nB"), "A" + QString(QChar(1)) + QString(QChar(1)) + "B");
+    EXPECT_EQ(lipeste_random("A" + QString(QChar(1)) + "B"), "A\r\nB");
+    EXPECT_EQ(lipeste_random(QString(QChar(1)) + "A"), "A");
+}
+
+TEST(HolidayPackage, RoundTripReproducesEveryFieldAndDependency)
+{
+    TestEnvironment env;
+    const QList<Holiday> before = everyKind(env.db());
+    const QString path = env.path("all.pvh");
+    ASSERT_EQ(export_holiday_package(env.db(), path, "Every kind", kWestern), PackageExport::Written);
+    delete_all_holidays(env.db());
+
+    const std::optional<HolidayPackage> package = load_holiday_package(path, kWestern);
+    ASSERT_TRUE(package);
+    EXPECT_EQ(package->title, "Every kind");
+    const QList<qint64> ids = add_holiday_package(env.db(), *package);
+    const QList<Holiday> after = read_holidays(env.db());
+    ASSERT_EQ(after.size(), before.size());
+    QHash<qint64, qint64> newIdOf;
+    for (int k = 0; k < before.size(); ++k)
+        newIdOf.insert(before[k].id, ids[k]);
+    for (int k = 0; k < before.size(); ++k) {
+        Holiday expected = before[k];
+        expected.id = ids[k];
+        if (expected.extra_t4_id != 0)
+            expected.extra_t4_id = newIdOf.value(expected.extra_t4_id);
+        // Leading empty lines of a greeting are not carried.
+        if (expected.denumire == "Pentecost")
+            expected.random = "First line\r\nSecond line";
+        EXPECT_EQ(after[k], expected) << expected.denumire.toStdString();
+    }
+}
+
+TEST(HolidayPackage, ImportingTwiceAddsTwiceAndKeepsExisting)
+{
+    TestEnvironment env;
+    everyKind(env.db());
+    const QString path = env.path("all.pvh");
+    ASSERT_EQ(export_holiday_package(env.db(), path, "T", kWestern), PackageExport::Written);
+    const HolidayPackage package = load_holiday_package(path, kWestern).value();
+    const QList<qint64> first = add_holiday_package(env.db(), package);
+    const QList<qint64> second = add_holiday_package(env.db(), package);
+    EXPECT_EQ(count_holidays(env.db()), 15);
+    // Each copy's Pentecost hangs on its own copy's Easter: ids in the file are never keys.
+    EXPECT_EQ(read_holiday(env.db(), first[2]).extra_t4_id, first[1]);
+    EXPECT_EQ(read_holiday(env.db(), second[2]).extra_t4_id, second[1]);
+}
+
+TEST(HolidayPackage, AnchoredRuleWithPositionZeroHangsOnTheFirstHoliday)
+{
+    TestEnvironment env;
+    Holiday easter;
+    easter.denumire = "Easter";
+    easter.tip = 2;
+    easter.t4 = 10;
+    easter.id = insert_holiday(env.db(), easter);
+    Holiday monday;
+    monday.denumire = "Easter Monday";
+    monday.tip = 2;
+    monday.t3 = 2;
+    monday.t4 = 13;
+    monday.extra_t1 = 1;
+    monday.extra_t4_id = easter.id;
+    monday.id = insert_holiday(env.db(), monday);
+    Holiday plain = fixedDay("Plain", 2, 2);
+    plain.id = insert_holiday(env.db(), plain);
+    const QString path = env.path("first.pvh");
+    ASSERT_EQ(export_holiday_package(env.db(), path, "T", kWestern), PackageExport::Written);
+    const HolidayPackage package = load_holiday_package(path, kWestern).value();
+    EXPECT_EQ(package.anchors, (QList<int>{kNoAnchor, 0, kNoAnchor}));
+    const QList<qint64> ids = add_holiday_package(env.db(), package);
+    EXPECT_EQ(read_holiday(env.db(), ids[1]).extra_t4_id, ids[0]);
+    EXPECT_EQ(read_holiday(env.db(), ids[2]).extra_t4_id, 0);
+}
+
+TEST(HolidayPackage, TextTheCodePageCannotCarryIsRefusedWithoutAFile)
+{
+    TestEnvironment env;
+    insert_holiday(env.db(), fixedDay(QString::fromUtf8("Рождество"), 7, 1));
+    const QString path = env.path("cyrillic.pvh");
+    EXPECT_EQ(export_holiday_package(env.db(), path, "T", kWestern), PackageExport::Unencodable);
+    EXPECT_FALSE(QFile::exists(path));
+    // The Cyrillic code page carries it.
+    ASSERT_EQ(export_holiday_package(env.db(), path, "T", 1251), PackageExport::Written);
+    EXPECT_EQ(load_holiday_package(path, 1251).value().holidays[0].denumire, QString::fromUtf8("Рождество"));
+}
+
+TEST(HolidayPackage, EmptyTableMakesNoFile)
+{
+    TestEnvironment env;
+    delete_all_holidays(env.db());
+    const QString path = env.path("none.pvh");
+    EXPECT_EQ(export_holiday_package(env.db(), path, "T", kWestern), PackageExport::NoHolidays);
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+struct MalformedCase {
+    const char* name;
+    QByteArray bytes;
+};
+
+void PrintTo(const MalformedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+QString holidayFields(const QString& name, const QString& dependency = "0", const QString& tip = "1")
+{
+    const QString nul(QChar::Null);
+    return nul + name + nul + "1" + QString(kTwo) + "1" + QString(kTwo) + "2000" + nul + tip + nul + "0" +
+           nul + "0" + nul + "0" + nul + "0" + nul + "0" + nul + "0" + nul + dependency + nul + "1" +
+           QString(kTwo) + "1" + QString(kTwo) + "2000" + nul + "0" + nul + "-";
+}
+
+QByteArray validPackage()
+{
+    return encodedPackage("T" + QString(QChar::Null) + "2" + holidayFields("A") + holidayFields("B"));
+}
+
+QByteArray withChangedDigit()
+{
+    QByteArray bytes = validPackage();
+    bytes[10] = bytes[10] == '5' ? '6' : '5';
+    return bytes;
+}
+
+QList<MalformedCase> malformedCases()
+{
+    const QString nul(QChar::Null);
+    return {
+        {"wrong_magic", "PVX1!" + validPackage().mid(5)},
+        {"one_changed_digit", withChangedDigit()},
+        {"truncated", validPackage().left(validPackage().size() - 7)},
+        {"letter_in_body", validPackage().left(12) + "a" + validPackage().mid(13)},
+        {"nothing_after_magic", "PVH1!"},
+        {"promises_more_than_it_holds",
+         encodedPackage("T" + nul + "3" + holidayFields("A") + holidayFields("B"))},
+        {"count_not_a_number", encodedPackage("T" + nul + "two" + holidayFields("A") + holidayFields("B"))},
+        {"huge_count", encodedPackage("T" + nul + "99999999999" + holidayFields("A"))},
+        {"negative_count", encodedPackage("T" + nul + "-1" + holidayFields("A"))},
+        {"dependency_out_of_range",
+         encodedPackage("T" + nul + "2" + holidayFields("A") + holidayFields("B", "2"))},
+        {"number_field_not_a_number", encodedPackage("T" + nul + "1" + holidayFields("A", "0", "x"))},
+    };
+}
+
+class MalformedPackage : public ::testing::TestWithParam<MalformedCase> {};
+
+TEST_P(MalformedPackage, IsRefusedAndTheDatabaseIsUntouched)
+{
+    TestEnvironment env;
+    const QString path = env.path("bad.pvh");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(GetParam().bytes);
+    file.close();
+    const int before = count_holidays(env.db());
+    EXPECT_FALSE(load_holiday_package(path, kWestern));
+    EXPECT_EQ(count_holidays(env.db()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(HolidayPackage, MalformedPackage, ::testing::ValuesIn(malformedCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HolidayPackage, TheValidControlPackageReads)
+{
+    const std::optional<HolidayPackage> package = read_holiday_package(validPackage(), kWestern);
+    ASSERT_TRUE(package);
+    EXPECT_EQ(package->holidays.size(), 2);
+    EXPECT_EQ(package->anchors, (QList<int>{kNoAnchor, kNoAnchor}));
+}
+
+TEST(HolidayPackage, ImportFailingHalfwayAddsNothing)
+{
+    TestEnvironment env;
+    const int before = count_holidays(env.db());
+    HolidayPackage package;
+    package.title = "T";
+    package.holidays = {fixedDay("A", 1, 1), fixedDay("B", 2, 2)};
+    package.anchors = {kNoAnchor, kNoAnchor};
+    // The second insert fails after the first has gone in.
+    env.db().execute("CREATE TEMP TRIGGER refuse_b BEFORE INSERT ON sarbatori WHEN NEW.denumire = 'B' "
+                     "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    EXPECT_THROW(add_holiday_package(env.db(), package), DatabaseError);
+    env.db().execute("DROP TRIGGER refuse_b");
+    EXPECT_EQ(count_holidays(env.db()), before);
+}
+
+} // namespace

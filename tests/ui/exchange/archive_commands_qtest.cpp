@@ -1,0 +1,152 @@
+#include "core/language.h"
+#include "core/session.h"
+#include "core/settings.h"
+#include "exchange/archive_export.h"
+#include "records/holiday.h"
+#include "store/connection.h"
+#include "support/test_environment.h"
+#include "ui/exchange/archive_dialogs.h"
+#include "ui/exchange/archive_feature.h"
+#include "ui/exchange/frm_progress.h"
+#include "ui/main/command_table.h"
+#include "ui/main/form0.h"
+#include "ui/main/message_box.h"
+
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QFile>
+#include <QtTest>
+
+#include <memory>
+
+using namespace pinvara;
+
+namespace {
+
+const QString kPassword = QStringLiteral("EDL~axhvvfmn~Ijoh");
+
+struct Fixture {
+    test::TestEnvironment env;
+    std::unique_ptr<Form0> window;
+    QList<int> endCodes;
+
+    Fixture()
+    {
+        QString error;
+        if (!load_language(QStringLiteral("english.xml"), &error))
+            qFatal("%s", qPrintable(error));
+        settings().archive_password = kPassword;
+        Form0::setScreenSizeOverride(QSize(1280, 1024));
+        Form0::setTrayAvailability([] { return true; });
+        Form0::setProgramEndHandler([this](int code) { endCodes << code; });
+        session().start = QDateTime::currentDateTime();
+        window = std::make_unique<Form0>();
+        window->load(SessionStart());
+    }
+    ~Fixture()
+    {
+        window.reset();
+        Form0::setScreenSizeOverride(QSize());
+        Form0::setTrayAvailability({});
+        Form0::setProgramEndHandler({});
+    }
+    QString user(const QString& relative) const { return QDir(env.userDir()).filePath(relative); }
+};
+
+QByteArray treeHash(const QString& root)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QStringList names;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        names << it.next();
+    names.sort();
+    for (const QString& name : names) {
+        hash.addData(name.toUtf8());
+        QFile file(name);
+        if (file.open(QIODevice::ReadOnly))
+            hash.addData(file.readAll());
+    }
+    return hash.result();
+}
+
+} // namespace
+
+class ArchiveCommandsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { install_archive_feature(); }
+
+    void progressTextFollowsTheMode()
+    {
+        QVERIFY(load_language(QStringLiteral("english.xml"), nullptr));
+        frm_progress progress(frm_progress::ManualExport);
+        progress.setPercent(42);
+        QCOMPARE(progress.percent(), 42);
+        QCOMPARE(progress.text(), lang("comprim_fisierele") + " (42 %)");
+        QVERIFY(progress.windowFlags() & Qt::WindowStaysOnTopHint);
+    }
+
+    void exportWritesACheckedArchive()
+    {
+        Fixture f;
+        QVERIFY(f.window->isCommandEnabled(cmd::ExportArchive));
+        const QString target = f.env.path("mine");
+        ArchiveDialogs::setNextFileName(target);
+        f.window->execute(cmd::ExportArchive);
+        QString error;
+        QVERIFY2(verify_archive(target + ".pvd", kPassword, settings().db_key, f.env.root(), &error),
+                 qPrintable(error));
+    }
+
+    void restoreAsksFirstAndEndsTheProgram_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("yes restores") << true;
+        QTest::newRow("no keeps everything") << false;
+    }
+    void restoreAsksFirstAndEndsTheProgram()
+    {
+        QFETCH(bool, yes);
+        Fixture f;
+        const QString archive = f.env.path("a.pvd");
+        QString error;
+        QVERIFY(export_archive(open_database(), f.env.userDir(), archive, kPassword, settings().db_key, {},
+                               &error));
+        MessageBox::setNextAnswer(yes ? QMessageBox::Yes : QMessageBox::No);
+        if (yes)
+            MessageBox::setNextAnswer(QMessageBox::Ok); // the restart notice
+        // As from the command line or a second start: the question comes first all the same.
+        f.window->execute(cmd::ImportArchive, archive);
+        QCOMPARE(QFileInfo::exists(f.user("temp/ndb")), yes);
+        QCOMPARE(f.endCodes.size(), yes ? 1 : 0);
+    }
+
+    void damagedArchiveChangesNothing()
+    {
+        Fixture f;
+        const QString archive = f.env.path("bad.pvd");
+        QFile file(archive);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(5000, 'P'));
+        file.close();
+        Holiday h;
+        h.denumire = "Kept";
+        h.random = "-";
+        insert_holiday(open_database(), h);
+        close_database();
+        const QByteArray before = treeHash(f.env.userDir());
+        MessageBox::setNextAnswer(QMessageBox::Yes);
+        MessageBox::setNextAnswer(QMessageBox::Ok);
+        ArchiveDialogs::setNextFileName(archive);
+        f.window->execute(cmd::ImportArchive);
+        QVERIFY(MessageBox::lastText().contains("cannot be restored"));
+        close_database();
+        QCOMPARE(treeHash(f.env.userDir()), before);
+        QVERIFY(f.endCodes.isEmpty());
+    }
+};
+
+QTEST_MAIN(ArchiveCommandsTest)
+#include "archive_commands_qtest.moc"
