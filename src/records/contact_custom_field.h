@@ -11,7 +11,7 @@ class Database;
 struct ContactCustomField {
     bool custom1_enable = false;
     QString custom1;         // the field's caption
-    int custom1_replace = 0; // the messenger row it takes: 0 Yahoo, 1 MSN, 2 ICQ, 3 AIM
+    int custom1_replace = 0; // the messenger row it takes: 0 MSN, 1 Yahoo, 2 ICQ, 3 AIM
     int custom1_afis = 0;
     bool custom1_show_nn = false; // shown even when the contact has no value
 

@@ -36,6 +36,8 @@ constexpr PanelRow kRows[] = {
     {"lb_detalii", "lb_det_detalii"}, {"lb_fisiere", "lb_det_fisiere"},
 };
 const char* const kMessengerRows[] = {"lb_im_yahoo", "lb_im_msn", "lb_im_icq", "lb_im_aim"};
+// The messenger row the custom field takes, by its stored position in the options' list (MSN first).
+const char* const kCustomFieldRows[] = {"lb_im_msn", "lb_im_yahoo", "lb_im_icq", "lb_im_aim"};
 
 QString or_none(const QString& value)
 {
@@ -145,7 +147,7 @@ void ContactDetailsPanel::af_det(qint64 id, const QDate& today)
         const ContactCustomField custom = read_contact_custom_field(db);
         if (custom.custom1_enable) {
             const int slot = std::clamp(custom.custom1_replace, 0, 3);
-            const QString name = QString::fromLatin1(kMessengerRows[slot]);
+            const QString name = QString::fromLatin1(kCustomFieldRows[slot]);
             const QString value = contact_.custom1;
             captions_.value(name)->setText(custom.custom1 + QLatin1Char(':'));
             setValue(name, or_none(value));

@@ -3,6 +3,8 @@
 #include "core/clock.h"
 #include "core/registry.h"
 #include "core/settings.h"
+#include "records/contact.h"
+#include "records/contact_custom_field.h"
 #include "support/test_environment.h"
 #include "ui/main/command_table.h"
 #include "ui/main/contact_details_panel.h"
@@ -595,6 +597,36 @@ private slots:
         QVERIFY(host.executeCommand(cmd::CopyMail));
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("ana@example.org"));
         QVERIFY(host.toate_datele_user().contains("111"));
+    }
+
+    void customFieldTakesTheMessengerRowTheOptionsName_data()
+    {
+        // The options list offers MSN, Yahoo, ICQ, AIM in that order; the stored value is the position.
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("row");
+        QTest::newRow("msn") << 0 << "lb_im_msn";
+        QTest::newRow("yahoo") << 1 << "lb_im_yahoo";
+        QTest::newRow("icq") << 2 << "lb_im_icq";
+        QTest::newRow("aim") << 3 << "lb_im_aim";
+    }
+    void customFieldTakesTheMessengerRowTheOptionsName()
+    {
+        QFETCH(int, position);
+        QFETCH(QString, row);
+        Database& db = env_->db();
+        const qint64 id = test::add_contact(db, "Ion", QDate(2000, 5, 1), 0, false, "-", "-", "-", "-", "-");
+        Contact contact = read_contact(db, id);
+        contact.custom1 = QStringLiteral("1800101123456");
+        update_contact(db, contact);
+        ContactCustomField field = read_contact_custom_field(db);
+        field.custom1_enable = true;
+        field.custom1 = QStringLiteral("CNP");
+        field.custom1_replace = position;
+        save_contact_custom_field(db, field);
+
+        ListHost host;
+        host.showList(kTabContacts, id);
+        QCOMPARE(host.contactDetails()->labelText(row), QStringLiteral("1800101123456"));
     }
 
 private:
