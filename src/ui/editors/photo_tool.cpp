@@ -1,9 +1,12 @@
 #include "ui/editors/photo_tool.h"
 
+#include "online/help_manual.h"
+
 #include "core/clock.h"
 #include "core/language.h"
 #include "core/log.h"
 #include "engine/dates.h"
+#include "online/help_manual.h"
 #include "records/contact.h"
 #include "ui/main/message_box.h"
 #include "wallpaper/photo_filters.h"
@@ -11,6 +14,7 @@
 #include "wallpaper/photo_save.h"
 #include "wallpaper/picture_file.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -84,10 +88,14 @@ PhotoTool::PhotoTool(QWidget* parent) : QDialog(parent)
     save_->setObjectName(QStringLiteral("bt_salveaza"));
     auto* cancel = new QPushButton(lang(QStringLiteral("bt_anuleaza")), this);
     cancel->setObjectName(QStringLiteral("bt_anuleaza"));
-    // The help pages come with the help feature; until then the button is visibly unavailable.
+    // The tool's section of the manual; without the manual beside the program the button is off.
     auto* help = new QPushButton(lang(QStringLiteral("bt_help")), this);
     help->setObjectName(QStringLiteral("bt_help"));
-    help->setEnabled(false);
+    QUrl helpPage = help_page(QStringLiteral("windows.html"));
+    if (helpPage.isValid())
+        helpPage.setFragment(QStringLiteral("photo"));
+    help->setEnabled(helpPage.isValid());
+    connect(help, &QPushButton::clicked, this, [helpPage] { QDesktopServices::openUrl(helpPage); });
 
     auto* step1 = new QGroupBox(lang(QStringLiteral("img_step1")), this);
     auto* step1Layout = new QVBoxLayout(step1);

@@ -55,6 +55,20 @@ class PhotoToolTest : public QObject {
 private slots:
     void initTestCase() { QVERIFY(load_language(QStringLiteral("english.xml"), nullptr)); }
 
+    void help_opens_the_photo_section_of_the_manual()
+    {
+        TestEnvironment env;
+        PhotoTool tool;
+        QVERIFY(tool.findChild<QPushButton*>(QStringLiteral("bt_help"))->isEnabled());
+        // The section the button points at is in the manual of both languages.
+        for (const char* language : {"en", "ro"}) {
+            QFile page(QDir(qEnvironmentVariable("PINVARA_SOURCE_DIR"))
+                           .filePath(QStringLiteral("assets/help/%1/windows.html").arg(language)));
+            QVERIFY(page.open(QIODevice::ReadOnly));
+            QVERIFY2(page.readAll().contains("id=\"photo\""), language);
+        }
+    }
+
     void unreadable_files_give_their_message_data()
     {
         QTest::addColumn<QByteArray>("bytes");
