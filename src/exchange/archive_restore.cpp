@@ -112,9 +112,9 @@ bool place_staged_archive(const QString& staging, const QString& userDir, QStrin
 }
 
 bool restore_archive_now(const QString& archive, const QString& userDir, const QString& password,
-                         const QString& dbKey, QString* error)
+                         const QString& dbKey, QString* error, const ArchiveProgress& progress)
 {
-    const QString staging = stage_archive(archive, userDir, password, dbKey, {}, error);
+    const QString staging = stage_archive(archive, userDir, password, dbKey, progress, error);
     if (staging.isEmpty())
         return false;
     close_database();

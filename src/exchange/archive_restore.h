@@ -25,6 +25,6 @@ bool place_staged_archive(const QString& staging, const QString& userDir, QStrin
 // back as it was. For a user folder that no running program holds (the command line, the first
 // run before the database is opened). The shared connection is closed first.
 bool restore_archive_now(const QString& archive, const QString& userDir, const QString& password,
-                         const QString& dbKey, QString* error);
+                         const QString& dbKey, QString* error, const ArchiveProgress& progress = {});
 
 } // namespace pinvara

@@ -113,8 +113,9 @@ void exporta_arhiva(Form0& window, bool automat)
     const bool wasVisible = window.isVisible();
     if (!automat)
         window.hide();
-    frm_progress progress(automat ? frm_progress::AutomaticBackup : frm_progress::ManualExport);
-    progress.show();
+    frm_progress progress(automat ? frm_progress::automaticBackupMode() : frm_progress::ManualExport);
+    if (progress.showsWindow())
+        progress.show();
     QElapsedTimer timer;
     timer.start();
     QString error;

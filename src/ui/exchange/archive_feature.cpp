@@ -1,6 +1,7 @@
 #include "archive_feature.h"
 
 #include "archive_commands.h"
+#include "frm_progress.h"
 #include "holiday_package_commands.h"
 
 #include "app/after_setup.h"
@@ -56,9 +57,11 @@ void install_archive_feature()
     // into it.
     installers.installSampleDatabase = [] {
         QString error;
-        const bool restored =
-            restore_archive_now(paths::programFile("sample_database.pvd"), settings().user_dir,
-                                settings().archive_password, settings().db_key, &error);
+        // Start-up is on the splash window: the reading shows there, in the same thread.
+        frm_progress progress(frm_progress::SplashSample);
+        const bool restored = restore_archive_now(
+            paths::programFile("sample_database.pvd"), settings().user_dir, settings().archive_password,
+            settings().db_key, &error, [&progress](int percent) { progress.setPercent(percent); });
         if (!restored) {
             log(log_line("Nu am putut instala sample database: " + error));
             return false;

@@ -1,6 +1,7 @@
 #include "frm_progress.h"
 
 #include "core/language.h"
+#include "ui/main/splash_window.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -18,7 +19,10 @@ QString keyOf(frm_progress::Mode mode)
     case frm_progress::Restore:
         return QStringLiteral("citesc_arhiva");
     case frm_progress::AutomaticBackup:
+    case frm_progress::SplashBackup:
         return QStringLiteral("progressbar_autoback");
+    case frm_progress::SplashSample:
+        return QStringLiteral("citesc_arhiva");
     }
     return {};
 }
@@ -41,11 +45,19 @@ frm_progress::frm_progress(Mode mode, QWidget* parent)
         label_->setText(lang(keyOf(mode_)));
 }
 
+frm_progress::Mode frm_progress::automaticBackupMode()
+{
+    const SplashWindow* splash = SplashWindow::current();
+    return splash && splash->isVisible() ? SplashBackup : AutomaticBackup;
+}
+
 void frm_progress::setPercent(int percent)
 {
     bar_->setValue(percent);
     label_->setText(lang(keyOf(mode_)) + QStringLiteral(" (") + QString::number(percent) +
                     QStringLiteral(" %)"));
+    if (!showsWindow())
+        SplashWindow::showStep(label_->text());
 }
 
 int frm_progress::percent() const

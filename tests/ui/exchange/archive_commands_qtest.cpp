@@ -11,6 +11,7 @@
 #include "ui/main/command_table.h"
 #include "ui/main/form0.h"
 #include "ui/main/message_box.h"
+#include "ui/main/splash_window.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -86,6 +87,25 @@ private slots:
         QCOMPARE(progress.percent(), 42);
         QCOMPARE(progress.text(), lang("comprim_fisierele") + " (42 %)");
         QVERIFY(progress.windowFlags() & Qt::WindowStaysOnTopHint);
+    }
+
+    void whileTheSplashIsUpTheTextGoesToIt()
+    {
+        QVERIFY(load_language(QStringLiteral("english.xml"), nullptr));
+        QCOMPARE(frm_progress::automaticBackupMode(), frm_progress::AutomaticBackup);
+        {
+            SplashWindow splash;
+            splash.showAndWait();
+            QCOMPARE(frm_progress::automaticBackupMode(), frm_progress::SplashBackup);
+            frm_progress backup(frm_progress::SplashBackup);
+            QVERIFY(!backup.showsWindow());
+            backup.setPercent(40);
+            QCOMPARE(splash.text(), lang("progressbar_autoback") + " (40 %)");
+            frm_progress sample(frm_progress::SplashSample);
+            sample.setPercent(7);
+            QCOMPARE(splash.text(), lang("citesc_arhiva") + " (7 %)");
+        }
+        QCOMPARE(frm_progress::automaticBackupMode(), frm_progress::AutomaticBackup);
     }
 
     void exportWritesACheckedArchive()
