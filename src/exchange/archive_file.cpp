@@ -1,5 +1,6 @@
 #include "archive_file.h"
 
+#include <QByteArray>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -39,9 +40,27 @@ void progressCallback(zip_t*, double done, void* state)
         (*progress)(qBound(0, static_cast<int>(done * 100.0), 100));
 }
 
-bool addEncrypted(zip_t* archive, zip_int64_t index, const QByteArray& password, QString* error)
+// Photos, finished documents and the encrypted database do not get smaller: deflating them at
+// level 9 costs most of an export's time for nothing. A quick trial on the file's first 64 KiB
+// decides; what does compress is packed at level 9.
+bool worthCompressing(const QString& source)
 {
-    if (zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 9) != 0 ||
+    QFile file(source);
+    if (!file.open(QIODevice::ReadOnly))
+        return true; // libzip reports the error when it reads the file
+    const QByteArray head = file.read(64 * 1024);
+    if (head.size() < 512)
+        return true;
+    // qCompress puts a 4-byte length before the zlib stream.
+    const qsizetype packed = qCompress(head, 1).size() - 4;
+    return packed < head.size() * 95 / 100;
+}
+
+bool addEncrypted(zip_t* archive, zip_int64_t index, const QByteArray& password, bool compress,
+                  QString* error)
+{
+    const zip_int32_t method = compress ? ZIP_CM_DEFLATE : ZIP_CM_STORE;
+    if (zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), method, compress ? 9 : 0) != 0 ||
         zip_file_set_encryption(archive, static_cast<zip_uint64_t>(index), ZIP_EM_AES_256,
                                 password.constData()) != 0)
         return fail(error, zipError(archive));
@@ -59,7 +78,7 @@ bool addFile(zip_t* archive, const QString& source, const QString& name, const Q
         zip_source_free(data);
         return fail(error, zipError(archive));
     }
-    return addEncrypted(archive, index, password, error);
+    return addEncrypted(archive, index, password, worthCompressing(source), error);
 }
 
 bool isSymbolicLink(zip_t* archive, zip_uint64_t index)

@@ -19,6 +19,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -133,28 +134,41 @@ TEST(Archive, ExportThenRestoreReproducesRowsAndAttachments)
     EXPECT_FALSE(QFileInfo::exists(env.userDir() + QString("/temp/ndb")));
 }
 
-TEST(Archive, WrittenEntriesAreAes256AtLevelNine)
+TEST(Archive, WrittenEntriesAreAes256AndDeflatedWhereThatHelps)
 {
     TestEnvironment env;
     addAttachments(env.userDir());
+    // Random bytes stand for a photo: deflating them gains nothing, so they are stored.
+    QByteArray noise(100000, Qt::Uninitialized);
+    QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
+    writeFile(env.userDir() + "/sm/noise.jpg", noise);
     const QString archive = env.path("a.pvd");
     QString error;
     ASSERT_TRUE(export_archive(env.db(), env.userDir(), archive, kPassword, settings().db_key, {}, &error));
     zip_t* za = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY, nullptr);
     ASSERT_NE(za, nullptr);
-    QStringList names;
+    QMap<QString, zip_uint16_t> methods;
     for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i) {
         zip_stat_t st;
         zip_stat_index(za, i, 0, &st);
-        names << QString::fromUtf8(st.name);
+        methods.insert(QString::fromUtf8(st.name), st.comp_method);
         if (!QString::fromUtf8(st.name).endsWith('/')) {
             EXPECT_EQ(st.encryption_method, ZIP_EM_AES_256) << st.name;
         }
     }
     zip_discard(za);
-    EXPECT_TRUE(names.contains("main.pvz"));
-    EXPECT_TRUE(names.contains("sm/files/3/contract.pdf"));
-    EXPECT_TRUE(names.contains("sm/empty_folder/"));
+    EXPECT_TRUE(methods.contains("sm/files/3/contract.pdf"));
+    EXPECT_TRUE(methods.contains("sm/empty_folder/"));
+    EXPECT_EQ(methods.value("sm/photo_1.jpg"), ZIP_CM_DEFLATE);
+    EXPECT_EQ(methods.value("sm/noise.jpg"), ZIP_CM_STORE);
+    // The database is encrypted: as good as random.
+    ASSERT_TRUE(methods.contains("main.pvz"));
+    EXPECT_EQ(methods.value("main.pvz"), ZIP_CM_STORE);
+    // What was stored restores like the rest.
+    const QMap<QString, QByteArray> attachments = treeOf(env.userDir() + QString("/sm"));
+    QDir(env.userDir() + QString("/sm")).removeRecursively();
+    ASSERT_TRUE(restoreAndRestart(archive, env.userDir(), kPassword, &error)) << error.toStdString();
+    EXPECT_EQ(treeOf(env.userDir() + QString("/sm")), attachments);
 }
 
 TEST(Archive, WithoutAttachmentsTheRestoredFolderHasNoSm)
