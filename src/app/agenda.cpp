@@ -2,6 +2,7 @@
 
 #include "core/app_paths.h"
 #include "core/clock.h"
+#include "core/command_line_tool.h"
 #include "core/language.h"
 #include "core/log.h"
 #include "core/registry.h"
@@ -25,6 +26,10 @@ namespace pinvara {
 
 namespace {
 
+using cli::fail;
+using cli::message;
+using cli::print;
+
 enum class Command { None, Agenda, Month, Holidays, Help };
 
 constexpr int kExitOk = 0;
@@ -43,40 +48,6 @@ struct UsageError {
     QString key;
     QString value;
 };
-
-// Messages come from the language file of the user's language, read into a table of our own: the
-// program's loader records the language in the settings, which these tools never change.
-QString message(const QString& key, const QString& value = QString())
-{
-    static std::unique_ptr<LanguageTable> table;
-    if (!table) {
-        table = std::make_unique<LanguageTable>();
-        const QString language = settings().language.isEmpty() ? QString("english") : settings().language;
-        if (!table->load(paths::programFile(language + ".xml")))
-            table->load(paths::programFile("english.xml"));
-    }
-    QString text = table->text(key);
-    // Without any language file the key itself still names the problem.
-    if (text.isEmpty())
-        text = key + (value.isEmpty() ? QString() : ": *");
-    const qsizetype star = text.indexOf('*');
-    if (star >= 0)
-        text.replace(star, 1, value);
-    return text;
-}
-
-void print(FILE* stream, const QString& text)
-{
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
-    std::fflush(stream);
-}
-
-int fail(int code, const QString& key, const QString& value = QString())
-{
-    print(stderr, "pinvara: " + message(key, value) + "\n");
-    return code;
-}
 
 std::optional<Command> command_of(const QString& word)
 {
@@ -281,28 +252,6 @@ int execute(const Request& request, QString* out)
     return kExitOk;
 }
 
-// A script asking for its agenda is no session of the program and changes nothing of the user's:
-// no log line, no setting (the derived-key cache of the store included) is written while it runs.
-class WritesNothing {
-public:
-    WritesNothing() : silent_(session_log::isSilent()), readOnly_(registry::isReadOnly())
-    {
-        session_log::setSilent(true);
-        registry::setReadOnly(true);
-    }
-    ~WritesNothing()
-    {
-        session_log::setSilent(silent_);
-        registry::setReadOnly(readOnly_);
-    }
-    WritesNothing(const WritesNothing&) = delete;
-    WritesNothing& operator=(const WritesNothing&) = delete;
-
-private:
-    bool silent_;
-    bool readOnly_;
-};
-
 } // namespace
 
 bool run_agenda_command(const QStringList& arguments, int* exitCode)
@@ -317,17 +266,11 @@ bool run_agenda_command(const QStringList& arguments, int* exitCode)
     if (!ours)
         return false;
 
-    std::unique_ptr<QCoreApplication> app;
-    static int argc = 1;
-    static char name[] = "pinvara";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        app = std::make_unique<QCoreApplication>(argc, argv);
-
+    // A script asking for its agenda is no session of the program and changes nothing of the user's.
+    cli::ToolRun run;
     int code = kExitOk;
     QString out;
     {
-        WritesNothing untouched;
         read_settings();
         try {
             const Request request = parse(args);

@@ -5,6 +5,7 @@
 #include "holiday_package_file.h"
 
 #include "core/app_paths.h"
+#include "core/command_line_tool.h"
 #include "core/language.h"
 #include "core/settings.h"
 #include "store/database.h"
@@ -24,6 +25,10 @@
 namespace pinvara {
 
 namespace {
+
+using cli::fail;
+using cli::message;
+using cli::print;
 
 constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
@@ -56,39 +61,6 @@ struct UsageError {
     QString key;
     QString value;
 };
-
-// Texts from the user's language file, read into a table of our own (the program's loader records
-// the language in the settings, which a script's run leaves alone).
-QString message(const QString& key, const QString& value = QString())
-{
-    static std::unique_ptr<LanguageTable> table;
-    if (!table) {
-        table = std::make_unique<LanguageTable>();
-        const QString language = settings().language.isEmpty() ? QString("english") : settings().language;
-        if (!table->load(paths::programFile(language + ".xml")))
-            table->load(paths::programFile("english.xml"));
-    }
-    QString text = table->text(key);
-    if (text.isEmpty())
-        text = key + (value.isEmpty() ? QString() : ": *");
-    const qsizetype star = text.indexOf('*');
-    if (star >= 0)
-        text.replace(star, 1, value);
-    return text;
-}
-
-void print(FILE* stream, const QString& text)
-{
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
-    std::fflush(stream);
-}
-
-int fail(int code, const QString& key, const QString& value = QString())
-{
-    print(stderr, "pinvara: " + message(key, value) + "\n");
-    return code;
-}
 
 int done(const QString& key, const QString& value)
 {

@@ -9,6 +9,7 @@
 
 #include "core/app_paths.h"
 #include "core/clock.h"
+#include "core/command_line_tool.h"
 #include "core/language.h"
 #include "core/log.h"
 #include "core/registry.h"
@@ -28,6 +29,9 @@
 namespace pinvara {
 
 namespace {
+
+using cli::message;
+using cli::print;
 
 enum class Command { None, Export, Import };
 
@@ -58,32 +62,6 @@ std::optional<Command> command_of(const QString& word)
     if (word == "--import-contacts")
         return Command::Import;
     return std::nullopt;
-}
-
-// Messages in the user's language, from a table of our own (the program's loader is not run here).
-QString message(const QString& key, const QString& value = QString())
-{
-    static std::unique_ptr<LanguageTable> table;
-    if (!table) {
-        table = std::make_unique<LanguageTable>();
-        const QString language = settings().language.isEmpty() ? QString("english") : settings().language;
-        if (!table->load(paths::programFile(language + ".xml")))
-            table->load(paths::programFile("english.xml"));
-    }
-    QString text = table->text(key);
-    if (text.isEmpty())
-        text = key + (value.isEmpty() ? QString() : ": *");
-    const qsizetype star = text.indexOf('*');
-    if (star >= 0)
-        text.replace(star, 1, value);
-    return text;
-}
-
-void print(FILE* stream, const QString& text)
-{
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
-    std::fflush(stream);
 }
 
 QString native(const QString& path)
@@ -240,28 +218,6 @@ int execute(const Request& request, QString* out)
     return kExitOk;
 }
 
-// A script run is no session of the program: no log line and no setting is written while it runs;
-// only the contacts an import adds change.
-class NoSessionTraces {
-public:
-    NoSessionTraces() : silent_(session_log::isSilent()), readOnly_(registry::isReadOnly())
-    {
-        session_log::setSilent(true);
-        registry::setReadOnly(true);
-    }
-    ~NoSessionTraces()
-    {
-        session_log::setSilent(silent_);
-        registry::setReadOnly(readOnly_);
-    }
-    NoSessionTraces(const NoSessionTraces&) = delete;
-    NoSessionTraces& operator=(const NoSessionTraces&) = delete;
-
-private:
-    bool silent_;
-    bool readOnly_;
-};
-
 } // namespace
 
 bool run_contact_command(const QStringList& arguments, int* exitCode)
@@ -275,17 +231,11 @@ bool run_contact_command(const QStringList& arguments, int* exitCode)
     if (!ours)
         return false;
 
-    std::unique_ptr<QCoreApplication> app;
-    static int argc = 1;
-    static char name[] = "pinvara";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        app = std::make_unique<QCoreApplication>(argc, argv);
-
+    // A script run is no session of the program: only the contacts an import adds change.
+    cli::ToolRun run;
     int code = kExitOk;
     QString out;
     {
-        NoSessionTraces untouched;
         // The caller's settings record comes back afterwards (the run points it at --user-dir).
         const Settings kept = settings();
         read_settings();

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QString>
+
+#include <cstdio>
+#include <memory>
+
+namespace pinvara::cli {
+
+// The terminal commands print what they have to say in the user's language: texts from the
+// language file named by the settings (English when it is missing), read into a table of their
+// own, since the program's loader records the language in the settings, which a script's run
+// leaves alone. A "*" in the text takes `value`; without any language file the key itself names
+// the problem.
+QString message(const QString& key, const QString& value = QString());
+
+// Writes the text as UTF-8 and flushes at once: a reader that stops early (| head) may end the
+// process.
+void print(FILE* stream, const QString& text);
+
+// "pinvara: " and the message on standard error; returns `code`, the process's exit code.
+int fail(int code, const QString& key, const QString& value = QString());
+
+// A script's run is no session of the program: while a ToolRun lives no log line is written and
+// no setting (the store's derived-key cache included) is saved. It also makes the
+// QCoreApplication when the caller has none.
+class ToolRun {
+public:
+    ToolRun();
+    ~ToolRun();
+    ToolRun(const ToolRun&) = delete;
+    ToolRun& operator=(const ToolRun&) = delete;
+
+private:
+    std::unique_ptr<QCoreApplication> app_;
+    bool silent_;
+    bool readOnly_;
+};
+
+} // namespace pinvara::cli
