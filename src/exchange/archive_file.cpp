@@ -5,6 +5,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
+#include <QStorageInfo>
 
 #include <zip.h>
 
@@ -173,12 +175,20 @@ bool unpack_archive(const QString& archivePath, const QString& password, const Q
 
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     qint64 totalBytes = 0;
+    QList<qint64> declared;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t stat;
-        if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(i), 0, &stat) != 0)
+        if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(i), 0, &stat) != 0 ||
+            !(stat.valid & ZIP_STAT_SIZE))
             return fail(error, zipError(archive.get()));
+        declared << static_cast<qint64>(stat.size);
         totalBytes += static_cast<qint64>(stat.size);
     }
+    // An archive that would not fit is refused before anything is written; each entry is held to
+    // the size it declares below, so a crafted archive cannot fill the disk either.
+    const QStorageInfo volume(staging);
+    if (volume.isValid() && volume.bytesAvailable() >= 0 && totalBytes > volume.bytesAvailable())
+        return fail(error, QStringLiteral("not enough free space to unpack %1 bytes").arg(totalBytes));
 
     const QDir target(staging);
     qint64 doneBytes = 0;
@@ -218,6 +228,7 @@ bool unpack_archive(const QString& archivePath, const QString& password, const Q
         zip_file_t* entry = zip_fopen_index(archive.get(), index, 0);
         if (!entry)
             return fail(error, name + ": " + zipError(archive.get()));
+        qint64 entryBytes = 0;
         // Read to the very end: a wrong password passes the header check now and then, and only
         // the end of the data (authentication code, checksum) tells.
         while (true) {
@@ -230,6 +241,11 @@ bool unpack_archive(const QString& archivePath, const QString& password, const Q
             }
             if (read == 0)
                 break;
+            entryBytes += read;
+            if (entryBytes > declared[static_cast<qsizetype>(i)]) {
+                zip_fclose(entry);
+                return fail(error, name + ": more data than the archive declares");
+            }
             if (keep && out.write(buffer.constData(), read) != read) {
                 zip_fclose(entry);
                 return fail(error, "cannot write " + *relative);

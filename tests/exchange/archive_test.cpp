@@ -252,6 +252,34 @@ void makeArchive(const QString& path, const QList<Entry>& entries, const QString
     ASSERT_EQ(zip_close(za), 0);
 }
 
+// An entry that inflates to more than its headers declare is stopped there: a crafted archive
+// cannot fill the disk while the staging folder is written.
+TEST(Archive, EntryLargerThanItDeclaresIsRefusedWhileUnpacking)
+{
+    TestEnvironment env;
+    const QString path = env.path("bomb.pvd");
+    makeArchive(path, {{"sm/big.bin", QByteArray(400000, '\0')}}, kPassword);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    const auto declare = [&bytes](const QByteArray& signature, int offset) {
+        const qsizetype at = bytes.indexOf(signature);
+        ASSERT_GE(at, 0);
+        const char small[4] = {100, 0, 0, 0}; // little-endian 100
+        bytes.replace(at + offset, 4, QByteArray(small, 4));
+    };
+    declare(QByteArray("PK\x03\x04", 4), 22); // local header: uncompressed size
+    declare(QByteArray("PK\x01\x02", 4), 24); // central directory: uncompressed size
+    file.seek(0);
+    file.write(bytes);
+    file.close();
+
+    QTemporaryDir staging;
+    QString error;
+    EXPECT_FALSE(unpack_archive(path, kPassword, staging.path(), true, {}, &error));
+    EXPECT_TRUE(error.contains("more data than the archive declares")) << error.toStdString();
+}
+
 enum class Fault {
     Truncated,
     WrongPassword,
