@@ -240,9 +240,11 @@ void makeArchive(const QString& path, const QList<Entry>& entries, const QString
 {
     zip_t* za = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, nullptr);
     ASSERT_NE(za, nullptr);
+    // libzip reads the buffers when the archive is closed; they live until then.
+    QList<QByteArray> kept;
     for (const Entry& e : entries) {
-        QByteArray* kept = new QByteArray(e.data);
-        zip_source_t* src = zip_source_buffer(za, kept->constData(), kept->size(), 0);
+        kept.append(e.data);
+        zip_source_t* src = zip_source_buffer(za, kept.last().constData(), kept.last().size(), 0);
         const zip_int64_t index = zip_file_add(za, e.name.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8);
         ASSERT_GE(index, 0);
         zip_file_set_encryption(za, index, ZIP_EM_AES_256, password.toUtf8().constData());
