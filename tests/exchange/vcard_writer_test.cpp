@@ -142,7 +142,7 @@ TEST(VcardWriter, AMissingPhotoIsLeftOutAndReported)
     QDir(contact_files_dir()).mkpath(".");
     QFile photo(QDir(contact_files_dir()).filePath("ann.jpg"));
     ASSERT_TRUE(photo.open(QIODevice::WriteOnly));
-    photo.write(QByteArray("\xFF\xD8\xFF\xE0 picture bytes", 20));
+    photo.write(QByteArray("\xFF\xD8\xFF\xE0 picture bytes"));
     photo.close();
 
     const VcardExport result = export_all_vcards({withPhoto, gone}, out.path(), kNow);
