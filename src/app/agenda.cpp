@@ -256,15 +256,11 @@ int execute(const Request& request, QString* out)
 
 bool run_agenda_command(const QStringList& arguments, int* exitCode)
 {
-    QStringList args = arguments;
-    // Accept the full command line as well as the arguments after the program name.
-    if (!args.isEmpty() && !args.first().startsWith('-'))
-        args.removeFirst();
-    const bool ours = std::any_of(args.begin(), args.end(), [](const QString& arg) {
-        return command_of(arg.section('=', 0, 0)).has_value();
-    });
+    const std::optional<QStringList> ours =
+        cli::tool_arguments(arguments, [](const QString& option) { return command_of(option).has_value(); });
     if (!ours)
         return false;
+    const QStringList& args = *ours;
 
     // A script asking for its agenda is no session of the program and changes nothing of the user's.
     cli::ToolRun run;

@@ -6,6 +6,8 @@
 #include "core/registry.h"
 #include "core/settings.h"
 
+#include <algorithm>
+
 namespace pinvara::cli {
 
 QString message(const QString& key, const QString& value)
@@ -45,12 +47,27 @@ char g_name[] = "pinvara";
 char* g_argv[] = {g_name, nullptr};
 } // namespace
 
-ToolRun::ToolRun() : silent_(session_log::isSilent()), readOnly_(registry::isReadOnly())
+std::optional<QStringList> tool_arguments(const QStringList& arguments,
+                                          const std::function<bool(const QString& option)>& isOurs)
+{
+    QStringList args = arguments;
+    if (!args.isEmpty() && !args.first().startsWith('-'))
+        args.removeFirst();
+    const bool ours = std::any_of(args.begin(), args.end(),
+                                  [&isOurs](const QString& arg) { return isOurs(arg.section('=', 0, 0)); });
+    if (!ours)
+        return std::nullopt;
+    return args;
+}
+
+ToolRun::ToolRun(Traces traces) : silent_(session_log::isSilent()), readOnly_(registry::isReadOnly())
 {
     if (!QCoreApplication::instance())
         app_ = std::make_unique<QCoreApplication>(g_argc, g_argv);
-    session_log::setSilent(true);
-    registry::setReadOnly(true);
+    if (traces == Traces::None) {
+        session_log::setSilent(true);
+        registry::setReadOnly(true);
+    }
 }
 
 ToolRun::~ToolRun()

@@ -2,9 +2,12 @@
 
 #include <QCoreApplication>
 #include <QString>
+#include <QStringList>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace pinvara::cli {
 
@@ -22,12 +25,19 @@ void print(FILE* stream, const QString& text);
 // "pinvara: " and the message on standard error; returns `code`, the process's exit code.
 int fail(int code, const QString& key, const QString& value = QString());
 
-// A script's run is no session of the program: while a ToolRun lives no log line is written and
-// no setting (the store's derived-key cache included) is saved. It also makes the
-// QCoreApplication when the caller has none.
+// The arguments after the program name (a full command line is accepted too) when one of them
+// names a command that `isOurs` knows ("--name" or "--name=value"); nothing otherwise, so that
+// the next command line tool may look.
+std::optional<QStringList> tool_arguments(const QStringList& arguments,
+                                          const std::function<bool(const QString& option)>& isOurs);
+
+// While a ToolRun lives there is a QCoreApplication (made when the caller has none). With
+// Traces::None the run is no session of the program: no log line is written and no setting (the
+// store's derived-key cache included) is saved.
+enum class Traces { None, Kept };
 class ToolRun {
 public:
-    ToolRun();
+    explicit ToolRun(Traces traces = Traces::None);
     ~ToolRun();
     ToolRun(const ToolRun&) = delete;
     ToolRun& operator=(const ToolRun&) = delete;

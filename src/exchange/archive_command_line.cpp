@@ -184,20 +184,13 @@ int execute(const Request& request)
 
 bool run_archive_command(const QStringList& arguments, int* exitCode)
 {
-    QStringList args = arguments;
-    if (!args.isEmpty() && !args.first().startsWith('-'))
-        args.removeFirst();
-    const bool ours = std::any_of(args.begin(), args.end(), [](const QString& arg) {
-        return commandOf(arg.section('=', 0, 0)).has_value();
-    });
+    const std::optional<QStringList> ours =
+        cli::tool_arguments(arguments, [](const QString& option) { return commandOf(option).has_value(); });
     if (!ours)
         return false;
-    std::unique_ptr<QCoreApplication> app;
-    static int argc = 1;
-    static char name[] = "pinvara";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        app = std::make_unique<QCoreApplication>(argc, argv);
+    const QStringList& args = *ours;
+    // Packages and archives keep the program's log and settings as a session of its own would.
+    cli::ToolRun run(cli::Traces::Kept);
 
     read_settings();
     int code = kExitOk;

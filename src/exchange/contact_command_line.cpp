@@ -222,14 +222,11 @@ int execute(const Request& request, QString* out)
 
 bool run_contact_command(const QStringList& arguments, int* exitCode)
 {
-    QStringList args = arguments;
-    if (!args.isEmpty() && !args.first().startsWith('-'))
-        args.removeFirst();
-    const bool ours = std::any_of(args.begin(), args.end(), [](const QString& arg) {
-        return command_of(arg.section('=', 0, 0)).has_value();
-    });
+    const std::optional<QStringList> ours =
+        cli::tool_arguments(arguments, [](const QString& option) { return command_of(option).has_value(); });
     if (!ours)
         return false;
+    const QStringList& args = *ours;
 
     // A script run is no session of the program: only the contacts an import adds change.
     cli::ToolRun run;

@@ -220,20 +220,14 @@ int count_contacts_with_photos(Database& db)
 
 QList<Contact> read_all_contacts_by_name(Database& db)
 {
-    QList<Contact> contacts;
     Statement rows = db.prepare(QString::fromLatin1(kContactColumns) + " ORDER BY nume COLLATE NOCASE, id");
-    while (rows.next())
-        contacts.append(contactFromRow(rows));
-    return contacts;
+    return records::read_all<Contact>(rows, contactFromRow);
 }
 
 QList<Contact> read_all_contacts_by_id(Database& db)
 {
-    QList<Contact> contacts;
     Statement rows = db.prepare(QString::fromLatin1(kContactColumns) + " ORDER BY id");
-    while (rows.next())
-        contacts.append(contactFromRow(rows));
-    return contacts;
+    return records::read_all<Contact>(rows, contactFromRow);
 }
 
 } // namespace pinvara

@@ -24,11 +24,8 @@ ContactGroup read_contact_group(Database& db, qint64 id, bool* found)
 
 QList<ContactGroup> read_contact_groups(Database& db)
 {
-    QList<ContactGroup> groups;
-    Statement row = db.prepare("SELECT id, tx, culoare FROM categ ORDER BY id");
-    while (row.next())
-        groups.append(groupFromRow(row));
-    return groups;
+    Statement rows = db.prepare("SELECT id, tx, culoare FROM categ ORDER BY id");
+    return records::read_all<ContactGroup>(rows, groupFromRow);
 }
 
 qint64 insert_contact_group(Database& db, const ContactGroup& group)

@@ -62,12 +62,8 @@ Event read_event(Database& db, qint64 id, bool* found)
 
 QList<Event> read_events(Database& db)
 {
-    QList<Event> events;
-    events.reserve(count_events(db));
-    Statement row = db.prepare(QString::fromLatin1(kEventColumns) + " FROM eveniment_tx ORDER BY id");
-    while (row.next())
-        events.append(eventFromRow(row));
-    return events;
+    Statement rows = db.prepare(QString::fromLatin1(kEventColumns) + " FROM eveniment_tx ORDER BY id");
+    return records::read_all<Event>(rows, eventFromRow);
 }
 
 QString event_name(Database& db, qint64 id)

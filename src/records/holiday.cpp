@@ -55,12 +55,8 @@ Holiday read_holiday(Database& db, qint64 id, bool* found)
 
 QList<Holiday> read_holidays(Database& db)
 {
-    QList<Holiday> holidays;
-    holidays.reserve(count_holidays(db));
-    Statement row = db.prepare(QString::fromLatin1(kHolidayColumns) + " FROM sarbatori ORDER BY id");
-    while (row.next())
-        holidays.append(holidayFromRow(row));
-    return holidays;
+    Statement rows = db.prepare(QString::fromLatin1(kHolidayColumns) + " FROM sarbatori ORDER BY id");
+    return records::read_all<Holiday>(rows, holidayFromRow);
 }
 
 QString holiday_name(Database& db, qint64 id)

@@ -2,6 +2,7 @@
 
 #include "store/database.h"
 
+#include <QList>
 #include <QString>
 
 namespace pinvara::records {
@@ -17,6 +18,15 @@ Record read_by_id(Database& db, const QString& sql, qint64 id, bool* found, From
     if (found)
         *found = exists;
     return exists ? fromRow(row) : Record{};
+}
+
+// Every record that the prepared (and bound) statement finds, made by `fromRow`, in its order.
+template <typename Record, typename FromRow> QList<Record> read_all(Statement& rows, FromRow fromRow)
+{
+    QList<Record> records;
+    while (rows.next())
+        records.append(fromRow(rows));
+    return records;
 }
 
 } // namespace pinvara::records

@@ -69,11 +69,8 @@ QList<TaskListEntry> read_shown_tasks(Database& db)
 
 QList<Task> read_recurring_tasks(Database& db)
 {
-    QList<Task> tasks;
-    Statement row = db.prepare(QString::fromLatin1(kTaskColumns) + " WHERE repetare <> 0 ORDER BY id");
-    while (row.next())
-        tasks.append(taskFromRow(row));
-    return tasks;
+    Statement rows = db.prepare(QString::fromLatin1(kTaskColumns) + " WHERE repetare <> 0 ORDER BY id");
+    return records::read_all<Task>(rows, taskFromRow);
 }
 
 int count_tasks(Database& db)
@@ -163,13 +160,10 @@ QStringList read_task_list_names(Database& db)
 
 QList<Task> read_tasks_of_list(Database& db, const QString& list)
 {
-    QList<Task> tasks;
     Statement rows =
         db.prepare(QString::fromLatin1(kTaskColumns) + " WHERE nume_lista = ? ORDER BY status, id");
     rows.bind(1, list);
-    while (rows.next())
-        tasks.append(taskFromRow(rows));
-    return tasks;
+    return records::read_all<Task>(rows, taskFromRow);
 }
 
 } // namespace pinvara

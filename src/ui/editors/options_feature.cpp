@@ -10,7 +10,6 @@
 #include "ui/main/window_feature.h"
 
 #include <QPointer>
-#include <QTimer>
 
 namespace pinvara {
 
@@ -27,9 +26,8 @@ void installWallpaper(Form0& window, CommandRegistry& registry)
     QObject::connect(redraw, &QObject::destroyed, [] { set_wallpaper_painter({}); });
     registry.add(
         cmd::DrawWallpaper, [] { paint_wallpaper(true); }, [] { return settings().wallpaper; });
-    // The window's load draws the wallpaper when it is on; the first pass of the event loop comes
-    // after the load.
-    QTimer::singleShot(0, redraw, [redraw] {
+    // The window's load draws the wallpaper when it is on.
+    QObject::connect(&window, &Form0::loaded, redraw, [redraw] {
         if (settings().wallpaper)
             redraw->request(false);
     });

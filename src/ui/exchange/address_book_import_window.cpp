@@ -1,6 +1,6 @@
 #include "address_book_import_window.h"
 
-#include "contact_background_work.h"
+#include "background_work.h"
 
 #include "core/language.h"
 #include "core/settings.h"

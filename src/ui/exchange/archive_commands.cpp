@@ -1,6 +1,7 @@
 #include "archive_commands.h"
 
 #include "archive_dialogs.h"
+#include "background_work.h"
 #include "frm_progress.h"
 
 #include "core/clock.h"
@@ -23,16 +24,14 @@
 #include <QFileInfo>
 #include <QPointer>
 
-#include <thread>
-
 namespace pinvara {
 
 namespace {
 
 const QString kArchiveFilter = QStringLiteral("Pinvara Database (*.pvd)");
 
-// Runs `work` on a thread of its own while the window's event loop goes on (repaints, timers,
-// clicks); progress reaches the progress window through queued calls.
+// Runs `work` off the window's thread; its percentages reach the progress window through queued
+// calls.
 bool runWithProgress(frm_progress& progress, const std::function<bool(const ArchiveProgress&)>& work)
 {
     QPointer<frm_progress> window(&progress);
@@ -45,14 +44,8 @@ bool runWithProgress(frm_progress& progress, const std::function<bool(const Arch
             },
             Qt::QueuedConnection);
     };
-    QEventLoop loop;
     bool result = false;
-    std::thread worker([&] {
-        result = work(report);
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-    });
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    worker.join();
+    run_off_ui_thread([&] { result = work(report); });
     QCoreApplication::processEvents(); // the last percentages
     return result;
 }

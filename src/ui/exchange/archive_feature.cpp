@@ -21,7 +21,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QTimer>
 
 namespace pinvara {
 
@@ -45,11 +44,12 @@ void install_archive_feature()
              // A file name comes only from the command line or a second start.
              registry.add(cmd::ImportArchive,
                           [&window](const QString& file) { importa_arhiva(window, file, !file.isEmpty()); });
-             // Once the window has loaded: the file types point at this program, then the
-             // automatic backup runs when one is due.
-             QTimer::singleShot(0, &window,
-                                [] { register_file_types(program_for_files(), paths::programFile("ico")); });
-             QTimer::singleShot(0, &window, [&window] { exporta_arhiva(window, true); });
+             // At the end of the window's load: the file types point at this program, then the
+             // automatic backup runs when one is due (on the splash window while it is up).
+             QObject::connect(&window, &Form0::loaded, &window, [&window] {
+                 register_file_types(program_for_files(), paths::programFile("ico"));
+                 exporta_arhiva(window, true);
+             });
          }});
 
     AfterSetupInstallers installers;

@@ -1,7 +1,7 @@
 #include "contact_exchange_feature.h"
 
 #include "address_book_import_window.h"
-#include "contact_background_work.h"
+#include "background_work.h"
 #include "contact_file_dialogs.h"
 #include "contact_print.h"
 
