@@ -1,5 +1,7 @@
 #include "dates.h"
 
+#include "engine/civil_date_qt.h"
+
 #include "core/language.h"
 #include "core/settings.h"
 #include "store/database.h"
@@ -79,34 +81,6 @@ QString Date2Text(const QDate& date)
            kCompactSeparator + QString::number(date.year());
 }
 
-namespace {
-
-// The usual form, three runs of digits between two separators, read without building a list of
-// parts: holiday date lists are read line by line at every refresh. False for anything else, which
-// the general reading below handles. Nine digits at most, so a part never overflows.
-bool readPlainCompactDate(QStringView text, int parts[3])
-{
-    int part = 0;
-    int digitsInPart = 0;
-    parts[0] = parts[1] = parts[2] = 0;
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u >= u'0' && u <= u'9') {
-            if (++digitsInPart > 9)
-                return false;
-            parts[part] = parts[part] * 10 + (u - u'0');
-        } else if (c == kCompactSeparator && digitsInPart > 0 && part < 2) {
-            ++part;
-            digitsInPart = 0;
-        } else {
-            return false;
-        }
-    }
-    return part == 2 && digitsInPart > 0;
-}
-
-} // namespace
-
 QDate Text2Date(const QString& text)
 {
     return Text2Date(QStringView(text));
@@ -114,18 +88,8 @@ QDate Text2Date(const QString& text)
 
 QDate Text2Date(QStringView text)
 {
-    if (int plain[3]; readPlainCompactDate(text, plain))
-        return QDate(plain[2], plain[1], plain[0]);
-    const QStringList parts = text.toString().split(kCompactSeparator);
-    if (parts.size() != 3)
-        return {};
-    bool okDay = false, okMonth = false, okYear = false;
-    const int day = parts[0].trimmed().toInt(&okDay);
-    const int month = parts[1].trimmed().toInt(&okMonth);
-    const int year = parts[2].trimmed().toInt(&okYear);
-    if (!okDay || !okMonth || !okYear)
-        return {};
-    return QDate(year, month, day);
+    const QByteArray utf8 = text.toUtf8();
+    return to_qdate(parse_compact_date(std::string_view(utf8.constData(), std::size_t(utf8.size()))));
 }
 
 QString iso_date_text(const QDate& date)

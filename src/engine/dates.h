@@ -1,18 +1,21 @@
 #pragma once
 
+#include "engine/event_recurrence.h"
+#include "engine/holiday_calendar.h"
+
 #include <QDate>
 #include <QString>
 
 namespace pinvara {
 
 // A holiday without an occurrence in the year asked for.
-inline const QDate kNoDate{1981, 2, 2};
+inline const QDate kNoDate = QDate::fromJulianDay(kHolidayNoDate.julian_day());
 // An in-month holiday rule that falls outside its month; the placeholder date of task rows.
-inline const QDate kPlaceholderDate{2000, 1, 1};
+inline const QDate kPlaceholderDate = QDate::fromJulianDay(kHolidayPlaceholder.julian_day());
 // An event without an occurrence on or after today.
-inline const QDate kEventNoDate{1981, 1, 1};
+inline const QDate kEventNoDate = QDate::fromJulianDay(kEventNoOccurrence.julian_day());
 // What a rule kind other than 1, 2 or 3 yields: day 0 of the automation calendar.
-inline const QDate kDayZero{1899, 12, 30};
+inline const QDate kDayZero = QDate::fromJulianDay(kHolidayDayZero.julian_day());
 
 // Compact date text: day, 0x02, month, 0x02, year, decimal without leading zeros.
 QString Date2Text(const QDate& date);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/holiday_calendar.h"
 #include "records/holiday.h"
 
 #include <QDate>
@@ -10,12 +11,6 @@
 namespace pinvara {
 
 class Database;
-
-// Anchors beyond the two of the rule editor: Easter Sunday, usable with relations 2 and 3.
-inline constexpr int kAnchorHoliday = 13;
-inline constexpr int kAnchorFixedDate = 14;
-inline constexpr int kAnchorWesternEaster = 15;
-inline constexpr int kAnchorOrthodoxEaster = 16;
 
 QDate western_easter(int year);  // Gregorian computus
 QDate orthodox_easter(int year); // Julian computus, given as a Gregorian date
@@ -35,17 +30,8 @@ public:
     const QList<Holiday>& rows() const { return rows_; }
 
 private:
-    QDate compute(int row, int year) const;
-    QDate ownDate(int row, int year) const;
-    static bool isAnchoredOnHoliday(const Holiday& holiday);
-    static QDate ruleDate(const Holiday& holiday, int year);
-    static QDate countFrom(const Holiday& holiday, const QDate& anchor);
     QList<Holiday> rows_;
-    QList<QList<QDate>> listed_; // the valid dates of each date-list row, in line order
-    QHash<qint64, int> index_;
-    // Dates already worked out, by (id, year): a holiday's date depends only on the year, and
-    // anchored holidays ask for their anchor again and again. Not for use from several threads.
-    mutable QHash<QPair<qint64, int>, QDate> memo_;
+    HolidayCalendar calendar_;
 };
 
 // The holiday's date in the year of reference (reads the rows from db).

@@ -39,11 +39,6 @@ void bindColumns(Statement& statement, const Event& event)
 
 } // namespace
 
-EventKind event_kind_from_stored(int value)
-{
-    return value >= 0 && value <= 6 ? static_cast<EventKind>(value) : EventKind::kOnce;
-}
-
 int stored_event_kind(EventKind kind)
 {
     return static_cast<int>(kind);

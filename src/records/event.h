@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/event_kind.h"
 #include "store/database.h"
 
 #include <QDate>
@@ -8,20 +9,6 @@
 
 namespace pinvara {
 
-// The rhythm of an event, stored in eveniment_tx.tip as 0..6.
-enum class EventKind : int {
-    kWeekly = 0,
-    kMonthly = 1,
-    kYearly = 2,
-    kEveryNDays = 3,
-    kEveryNWeeks = 4,
-    kEveryNMonths = 5,
-    kOnce = 6
-};
-
-// The kind of a stored number. A number outside 0..6 is read as a one-off event: it never repeats,
-// which is how such a row has always been treated.
-EventKind event_kind_from_stored(int value);
 int stored_event_kind(EventKind kind);
 // Kinds 0-5 repeat; kind 6 is held once.
 bool event_kind_repeats(EventKind kind);
