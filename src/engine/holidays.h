@@ -28,6 +28,7 @@ public:
     // another may be of any length: it is followed without recursion.
     QDate date(qint64 id, const QDate& reference) const;
     const QList<Holiday>& rows() const { return rows_; }
+    const HolidayCalendar& calendar() const { return calendar_; }
 
 private:
     QList<Holiday> rows_;

@@ -3,9 +3,11 @@
 #include "core/language.h"
 #include "core/log.h"
 #include "core/settings.h"
+#include "engine/civil_date_qt.h"
 #include "engine/dates.h"
 #include "engine/events.h"
 #include "engine/holidays.h"
+#include "engine/upcoming_plan.h"
 #include "records/contact.h"
 #include "records/event.h"
 #include "records/holiday.h"
@@ -22,71 +24,30 @@ namespace {
 
 std::function<void(const QString&)> progress;
 
-// Birthdays are stored in the leap year 2000 so that 29 February can be kept.
-constexpr int kBirthdayYear = 2000;
-const QDate kLeapDay(kBirthdayYear, 2, 29);
-// A contact's notice starts 0 to 7 days before the birthday. Bounding the birthday by it turns the
-// window test into a short range of the birthday index instead of a walk over half the contacts.
-constexpr int kMaxNoticeDays = 7;
-
-// Contacts whose notice window holds today. One set-based statement per pass, so the largest table
-// is never walked row by row; the rows get their date of this year (next year for the year-end pass).
 void insert_birthdays_due(Database& db, const QDate& today)
 {
-    const QDate t00(kBirthdayYear, today.month(), today.day());
-    const bool commonYear = !QDate::isLeapYear(today.year());
-    // In a common year a notice day of 29 February (a 1 March birthday with a day's notice) is read
-    // as 28 February, as the birthday itself is: on 28 February it has begun.
-    const QDate noticeBegun = commonYear && t00 == QDate(kBirthdayYear, 2, 28) ? t00.addDays(1) : t00;
-    // In a common year a 29 February birthday is kept on 28 February, notice day included: it is
-    // left to the statement below.
-    insert_curent_birthdays_in_notice(db, t00, t00.addDays(kMaxNoticeDays), today.year(),
-                                      commonYear ? kLeapDay : QDate(), noticeBegun);
-    if (commonYear && t00 <= QDate(kBirthdayYear, 2, 28)) {
-        // Read as 28 February, its notice day moves back with it: alarma - 1 <= today.
-        insert_curent_birthdays_stored_on(db, kLeapDay, t00.addDays(1), QDate(today.year(), 2, 28));
-    }
-    // 23-31 December: early-January birthdays whose notice starts in December keep their notice
-    // day in 1999.
-    if (today.month() == 12 && today.day() > 22) {
-        const QDate t99(kBirthdayYear - 1, 12, today.day());
-        insert_curent_birthdays_in_notice(db, t99, t99.addDays(kMaxNoticeDays), today.year() + 1);
-    }
-}
-
-bool holiday_in_notice(const QDate& date, const QDate& today, int noticeDays)
-{
-    if (!date.isValid() || date == kNoDate)
-        return false;
-    const qint64 days = today.daysTo(date);
-    return days >= 0 && days <= noticeDays;
+    const BirthdaysDue due = birthdays_due(to_civil(today));
+    for (const BirthdaysInNotice& pass : due.inNotice)
+        insert_curent_birthdays_in_notice(db, to_qdate(pass.from), to_qdate(pass.to), pass.year,
+                                          to_qdate(pass.except), to_qdate(pass.noticeBy));
+    if (due.leapDay)
+        insert_curent_birthdays_stored_on(db, to_qdate(due.leapDay->stored), to_qdate(due.leapDay->noticeBy),
+                                          to_qdate(due.leapDay->shownOn));
 }
 
 void insert_holidays_due(Database& db, CurentWriter& writer, const QDate& today)
 {
-    const int noticeDays = settings().nr_zile_avertizare_sarbatori;
     const HolidayRules rules(db);
-    // On 23-31 December the notice window reaches into next year, whose dates are computed too.
-    const bool yearEnd = today.month() == 12 && today.day() > 22;
-    const QDate nextYear(today.year() + 1, 1, 1);
     for (const Holiday& holiday : rules.rows()) {
-        const QDate date = rules.date(holiday.id, today);
-        if (holiday_in_notice(date, today, noticeDays))
-            writer.add(holiday.denumire, date, holiday.id, kCurentHoliday);
-        if (yearEnd) {
-            const QDate next = rules.date(holiday.id, nextYear);
-            if (next != date && holiday_in_notice(next, today, noticeDays))
-                writer.add(holiday.denumire, next, holiday.id, kCurentHoliday);
-        }
+        for (const CivilDate& date : holiday_dates_due(rules.calendar(), holiday.id, to_civil(today),
+                                                       settings().nr_zile_avertizare_sarbatori))
+            writer.add(holiday.denumire, to_qdate(date), holiday.id, kCurentHoliday);
     }
 }
 
-// Task rows carry the first 1 January on or after today, so they sort after nearly everything.
 void insert_task_alerts(Database& db, const QDate& today)
 {
-    const QDate placeholder =
-        (today.month() == 1 && today.day() == 1) ? today : QDate(today.year() + 1, 1, 1);
-    insert_curent_task_alerts(db, placeholder);
+    insert_curent_task_alerts(db, to_qdate(task_alert_date(to_civil(today))));
 }
 
 void insert_events_due(Database& db, CurentWriter& writer, const QDate& today)
@@ -102,18 +63,18 @@ void insert_events_due(Database& db, CurentWriter& writer, const QDate& today)
 
 void insert_birthdays_of_month(Database& db, int month, int year)
 {
-    const QDate first(kBirthdayYear, month, 1);
-    const QDate leapDayInYear = QDate::isLeapYear(year) ? QDate(year, 2, 29) : QDate(year, 2, 28);
-    insert_curent_birthdays_stored_between(db, first, first.addMonths(1), year, kLeapDay, leapDayInYear);
+    const BirthdaysOfMonth pass = birthdays_of_month(month, year);
+    insert_curent_birthdays_stored_between(db, to_qdate(pass.from), to_qdate(pass.to), pass.year,
+                                           to_qdate(pass.leapDay), to_qdate(pass.leapDayShown));
 }
 
 void insert_holidays_of_month(Database& db, CurentWriter& writer, const QDate& first)
 {
     const HolidayRules rules(db);
     for (const Holiday& holiday : rules.rows()) {
-        const QDate date = rules.date(holiday.id, first);
-        if (date.isValid() && date != kNoDate && date.year() == first.year() && date.month() == first.month())
-            writer.add(holiday.denumire, date, holiday.id, kCurentHoliday);
+        const CivilDate date = holiday_date_in_month(rules.calendar(), holiday.id, to_civil(first));
+        if (date.valid())
+            writer.add(holiday.denumire, to_qdate(date), holiday.id, kCurentHoliday);
     }
 }
 

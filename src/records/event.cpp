@@ -3,6 +3,8 @@
 #include "read_by_id.h"
 #include "stored_values.h"
 
+#include "records/upcoming_sql.h"
+
 namespace pinvara {
 
 namespace {
@@ -98,7 +100,7 @@ bool delete_event(Database& db, qint64 id)
 }
 
 EventRhythms::EventRhythms(Database& db)
-    : read_(db.prepare("SELECT id, data, tip, repetare, alarma, data_sf, are_sf, denumire FROM eveniment_tx"))
+    : read_(db.prepare(upcoming_sql::kReadEventRhythms))
 {
 }
 

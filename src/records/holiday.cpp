@@ -3,6 +3,7 @@
 #include "read_by_id.h"
 #include "stored_values.h"
 
+#include "records/upcoming_sql.h"
 #include "store/database.h"
 
 namespace pinvara {
@@ -11,8 +12,7 @@ namespace {
 
 // The readers name their columns and read them by position: looking a column up by name costs a
 // search of the result's names for every value read.
-constexpr char kHolidayColumns[] = "SELECT id, denumire, data, tip, t1, t2, t3, t4, t5, extra_t1, extra_t5,"
-                                   " extra_t4_id, extra_t4_data, random";
+using upcoming_sql::kHolidayColumns;
 
 const QDate kNoAnchorDate(2000, 1, 1); // the column's default
 
@@ -55,7 +55,7 @@ Holiday read_holiday(Database& db, qint64 id, bool* found)
 
 QList<Holiday> read_holidays(Database& db)
 {
-    Statement rows = db.prepare(QString::fromLatin1(kHolidayColumns) + " FROM sarbatori ORDER BY id");
+    Statement rows = db.prepare(upcoming_sql::kReadHolidays);
     return records::read_all<Holiday>(rows, holidayFromRow);
 }
 

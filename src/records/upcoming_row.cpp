@@ -1,5 +1,7 @@
 #include "upcoming_row.h"
 
+#include "records/upcoming_sql.h"
+
 namespace pinvara {
 
 namespace {
@@ -16,7 +18,7 @@ QList<CurentRow> read_curent(Database& db)
 {
     QList<CurentRow> rows;
     // Ties broken by kind and name, so that every reader sees the same order.
-    Statement read = db.prepare("SELECT nume, data, id, tip, extra FROM curent ORDER BY data, tip, nume, id");
+    Statement read = db.prepare(upcoming_sql::kReadCurent);
     while (read.next()) {
         CurentRow row;
         row.nume = read.toText(0);
@@ -46,7 +48,7 @@ void clear_curent(Database& db)
 }
 
 CurentWriter::CurentWriter(Database& db)
-    : insert_(db.prepare("INSERT INTO curent (nume, data, id, tip, extra) VALUES (?1, ?2, ?3, ?4, '')"))
+    : insert_(db.prepare(upcoming_sql::kInsertCurent))
 {
 }
 
@@ -61,8 +63,7 @@ void insert_curent_birthdays_in_notice(Database& db, const QDate& from, const QD
                                        const QDate& except, const QDate& noticeBy)
 {
     // An empty text never equals a stored date, so without `except` no row is left out.
-    db.run("INSERT INTO curent (nume, data, id, tip) SELECT nume, ?2 || substr(data, 5), id, 1 FROM nume"
-           " WHERE aniversare <> 0 AND alarma <= ?5 AND data >= ?1 AND data <= ?4 AND data <> ?3",
+    db.run(upcoming_sql::kInsertBirthdaysInNotice,
            from, year_text(year), except.isValid() ? sql_date(except) : QString(""), to,
            noticeBy.isValid() ? noticeBy : from);
 }
@@ -70,17 +71,14 @@ void insert_curent_birthdays_in_notice(Database& db, const QDate& from, const QD
 void insert_curent_birthdays_stored_on(Database& db, const QDate& stored, const QDate& noticeBy,
                                        const QDate& shownOn)
 {
-    db.run("INSERT INTO curent (nume, data, id, tip) SELECT nume, ?2, id, 1 FROM nume"
-           " WHERE aniversare <> 0 AND data = ?3 AND alarma <= ?1",
+    db.run(upcoming_sql::kInsertBirthdaysStoredOn,
            noticeBy, shownOn, stored);
 }
 
 void insert_curent_birthdays_stored_between(Database& db, const QDate& from, const QDate& to, int year,
                                             const QDate& leapDay, const QDate& leapDayShown)
 {
-    db.run("INSERT INTO curent (nume, data, id, tip) SELECT nume,"
-           " CASE WHEN data = ?4 THEN ?5 ELSE ?3 || substr(data, 5) END, id, 1 FROM nume"
-           " WHERE aniversare <> 0 AND data >= ?1 AND data < ?2",
+    db.run(upcoming_sql::kInsertBirthdaysStoredBetween,
            from, to, year_text(year), leapDay, leapDayShown);
 }
 
@@ -123,8 +121,7 @@ QList<CurentRow> BirthdaysOfDay::read(const QDate& stored, const QDate& alsoStor
 
 void insert_curent_task_alerts(Database& db, const QDate& shownOn)
 {
-    db.run("INSERT INTO curent (nume, data, id, tip, extra) SELECT nume, ?1, id, 4, CAST(status AS TEXT)"
-           " FROM todo WHERE alert_task <> 0 AND (status = 1 OR (status = 2 AND alert_task = 1))",
+    db.run(upcoming_sql::kInsertTaskAlerts,
            shownOn);
 }
 
