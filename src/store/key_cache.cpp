@@ -1,10 +1,9 @@
 #include "key_cache.h"
 
 #include "core/registry.h"
+#include "key_cache_text.h"
 
-#include <QCryptographicHash>
 #include <QFile>
-#include <QList>
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -17,21 +16,15 @@ namespace {
 
 // The key derivation of the database engine (SQLCipher 3 defaults): PBKDF2-HMAC-SHA1 over the
 // file's 16-byte salt, 64,000 rounds, a 32-byte key.
-constexpr int kSaltBytes = 16;
-constexpr int kKeyBytes = 32;
 constexpr int kRounds = 64000;
 
 const QString kSetting = QStringLiteral("db_key_cache");
 
 std::atomic<int> derivationCount{0};
 
-// Binds an entry to the passphrase without storing it a second time.
-QByteArray passphraseTag(const QByteArray& salt, const QString& passphrase)
+std::string_view view(const QByteArray& bytes)
 {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(salt);
-    hash.addData(passphrase.toUtf8());
-    return hash.result().left(16);
+    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
 }
 
 void wipe(QByteArray& bytes)
@@ -75,28 +68,27 @@ QByteArray cached_key(const QByteArray& salt, const QString& passphrase)
     const QString text = read_registry(kSetting);
     if (text == kNotFound)
         return {};
-    const QList<QByteArray> parts = text.toLatin1().split(':');
-    if (parts.size() != 3)
-        return {};
-    if (QByteArray::fromHex(parts[0]) != salt ||
-        QByteArray::fromHex(parts[1]) != passphraseTag(salt, passphrase))
-        return {};
-    QByteArray key = QByteArray::fromHex(parts[2]);
-    if (key.size() != kKeyBytes || parts[2].size() != 2 * kKeyBytes) {
-        wipe(key);
-        return {};
-    }
-    return key;
+    // The format and the passphrase tag are shared with the terminal front, which reads the same entry.
+    QByteArray secret = passphrase.toUtf8();
+    std::string entry = text.toStdString();
+    std::string key = key_from_cache_text(entry, view(salt), view(secret));
+    wipe(entry);
+    wipe(secret);
+    QByteArray result(key.data(), static_cast<qsizetype>(key.size()));
+    wipe(key);
+    return result;
 }
 
 void remember(const QByteArray& salt, const QString& passphrase, const QByteArray& key)
 {
     if (salt.size() != kSaltBytes || key.size() != kKeyBytes)
         return;
-    QByteArray keyHex = key.toHex();
-    write_registry(kSetting, QString::fromLatin1(salt.toHex() + ':' +
-                                                 passphraseTag(salt, passphrase).toHex() + ':' + keyHex));
-    wipe(keyHex);
+    QByteArray secret = passphrase.toUtf8();
+    std::string text = cache_text(view(salt), view(secret), view(key));
+    wipe(secret);
+    if (!text.empty())
+        write_registry(kSetting, QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+    wipe(text);
 }
 
 void forget()
