@@ -1,5 +1,6 @@
-// pinvara: answers its terminal commands in a process that loads only Qt Core and the database
-// libraries; every other start is the windowed program's, which takes this process over.
+// pinvara-tool: answers the terminal commands the front `pinvara` hands over, in a process that loads
+// only Qt Core and the database libraries; every other start is the windowed program's, which takes
+// this process over.
 #include "app/agenda.h"
 #include "core/registry.h"
 #include "core/version.h"

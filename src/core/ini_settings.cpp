@@ -262,7 +262,7 @@ std::optional<IniSettings> IniSettings::read(const std::string& path)
     return settings;
 }
 
-std::optional<std::string> IniSettings::text(std::string_view key) const
+std::optional<std::string> IniSettings::value(std::string_view key) const
 {
     if (unsure_ || !isPlainKey(key))
         return std::nullopt;

@@ -25,7 +25,7 @@ public:
     // key is missing or its written form is one this reader does not decode exactly (quotes, escapes,
     // typed "@" values, lists, ...): the caller leaves those to the program with Qt. Qt also falls back
     // to organisation-wide and system files for a missing key; a missing key is "don't know" here too.
-    std::optional<std::string> text(std::string_view key) const;
+    std::optional<std::string> value(std::string_view key) const;
 
 private:
     struct Entry {

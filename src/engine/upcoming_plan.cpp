@@ -32,8 +32,8 @@ BirthdaysDue birthdays_due(const CivilDate& today)
     const CivilDate noticeBegun = commonYear && t00 == feb28 ? t00.add_days(1) : t00;
     // In a common year a 29 February birthday is kept on 28 February, notice day included: it is
     // left to its own pass.
-    due.inNotice.push_back({t00, t00.add_days(kMaxNoticeDays), t.year, commonYear ? kLeapDay : CivilDate(),
-                            noticeBegun});
+    due.inNotice.push_back(
+        {t00, t00.add_days(kMaxNoticeDays), t.year, commonYear ? kLeapDay : CivilDate(), noticeBegun});
     if (commonYear && t00 <= feb28) {
         // Read as 28 February, its notice day moves back with it: alarma - 1 <= today.
         due.leapDay = BirthdaysStoredOn{kLeapDay, t00.add_days(1), CivilDate(t.year, 2, 28)};
@@ -47,8 +47,8 @@ BirthdaysDue birthdays_due(const CivilDate& today)
     return due;
 }
 
-std::vector<CivilDate> holiday_dates_due(const HolidayCalendar& holidays, std::int64_t id, const CivilDate& today,
-                                         int noticeDays)
+std::vector<CivilDate> holiday_dates_due(const HolidayCalendar& holidays, std::int64_t id,
+                                         const CivilDate& today, int noticeDays)
 {
     std::vector<CivilDate> dates;
     const CivilDate::Parts t = today.parts();
@@ -73,7 +73,8 @@ CivilDate task_alert_date(const CivilDate& today)
 BirthdaysOfMonth birthdays_of_month(int month, int year)
 {
     const CivilDate first(kBirthdayYear, month, 1);
-    const CivilDate leapDayShown = CivilDate::is_leap_year(year) ? CivilDate(year, 2, 29) : CivilDate(year, 2, 28);
+    const CivilDate leapDayShown =
+        CivilDate::is_leap_year(year) ? CivilDate(year, 2, 29) : CivilDate(year, 2, 28);
     return {first, first.add_months(1), year, kLeapDay, leapDayShown};
 }
 

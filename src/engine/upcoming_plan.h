@@ -31,8 +31,8 @@ struct BirthdaysDue {
 BirthdaysDue birthdays_due(const CivilDate& today);
 
 // The holiday's dates within `noticeDays` from today: this year's, and on 23-31 December next year's.
-std::vector<CivilDate> holiday_dates_due(const HolidayCalendar& holidays, std::int64_t id, const CivilDate& today,
-                                         int noticeDays);
+std::vector<CivilDate> holiday_dates_due(const HolidayCalendar& holidays, std::int64_t id,
+                                         const CivilDate& today, int noticeDays);
 
 // The date task reminders are listed on: the first 1 January on or after today, so they sort after
 // nearly everything.

@@ -99,10 +99,7 @@ bool delete_event(Database& db, qint64 id)
     return db.run("DELETE FROM eveniment_tx WHERE id = ?1", id) > 0;
 }
 
-EventRhythms::EventRhythms(Database& db)
-    : read_(db.prepare(upcoming_sql::kReadEventRhythms))
-{
-}
+EventRhythms::EventRhythms(Database& db) : read_(db.prepare(upcoming_sql::kReadEventRhythms)) {}
 
 bool EventRhythms::next(Event& event)
 {

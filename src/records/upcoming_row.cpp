@@ -47,10 +47,7 @@ void clear_curent(Database& db)
     db.execute("DELETE FROM curent");
 }
 
-CurentWriter::CurentWriter(Database& db)
-    : insert_(db.prepare(upcoming_sql::kInsertCurent))
-{
-}
+CurentWriter::CurentWriter(Database& db) : insert_(db.prepare(upcoming_sql::kInsertCurent)) {}
 
 void CurentWriter::add(const QString& nume, const QDate& data, qint64 id, int tip)
 {
@@ -63,23 +60,20 @@ void insert_curent_birthdays_in_notice(Database& db, const QDate& from, const QD
                                        const QDate& except, const QDate& noticeBy)
 {
     // An empty text never equals a stored date, so without `except` no row is left out.
-    db.run(upcoming_sql::kInsertBirthdaysInNotice,
-           from, year_text(year), except.isValid() ? sql_date(except) : QString(""), to,
-           noticeBy.isValid() ? noticeBy : from);
+    db.run(upcoming_sql::kInsertBirthdaysInNotice, from, year_text(year),
+           except.isValid() ? sql_date(except) : QString(""), to, noticeBy.isValid() ? noticeBy : from);
 }
 
 void insert_curent_birthdays_stored_on(Database& db, const QDate& stored, const QDate& noticeBy,
                                        const QDate& shownOn)
 {
-    db.run(upcoming_sql::kInsertBirthdaysStoredOn,
-           noticeBy, shownOn, stored);
+    db.run(upcoming_sql::kInsertBirthdaysStoredOn, noticeBy, shownOn, stored);
 }
 
 void insert_curent_birthdays_stored_between(Database& db, const QDate& from, const QDate& to, int year,
                                             const QDate& leapDay, const QDate& leapDayShown)
 {
-    db.run(upcoming_sql::kInsertBirthdaysStoredBetween,
-           from, to, year_text(year), leapDay, leapDayShown);
+    db.run(upcoming_sql::kInsertBirthdaysStoredBetween, from, to, year_text(year), leapDay, leapDayShown);
 }
 
 namespace {
@@ -121,8 +115,7 @@ QList<CurentRow> BirthdaysOfDay::read(const QDate& stored, const QDate& alsoStor
 
 void insert_curent_task_alerts(Database& db, const QDate& shownOn)
 {
-    db.run(upcoming_sql::kInsertTaskAlerts,
-           shownOn);
+    db.run(upcoming_sql::kInsertTaskAlerts, shownOn);
 }
 
 } // namespace pinvara

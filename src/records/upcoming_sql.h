@@ -28,11 +28,12 @@ inline constexpr const char* kInsertTaskAlerts =
     " FROM todo WHERE alert_task <> 0 AND (status = 1 OR (status = 2 AND alert_task = 1))";
 
 // The readers of the rules, by column position.
-inline constexpr const char* kHolidayColumns = "SELECT id, denumire, data, tip, t1, t2, t3, t4, t5, extra_t1, "
-                                               "extra_t5, extra_t4_id, extra_t4_data, random";
-inline constexpr const char* kReadHolidays =
-    "SELECT id, denumire, data, tip, t1, t2, t3, t4, t5, extra_t1, extra_t5, extra_t4_id, extra_t4_data, random"
-    " FROM sarbatori ORDER BY id";
+inline constexpr const char* kHolidayColumns =
+    "SELECT id, denumire, data, tip, t1, t2, t3, t4, t5, extra_t1, "
+    "extra_t5, extra_t4_id, extra_t4_data, random";
+inline constexpr const char* kReadHolidays = "SELECT id, denumire, data, tip, t1, t2, t3, t4, t5, extra_t1, "
+                                             "extra_t5, extra_t4_id, extra_t4_data, random"
+                                             " FROM sarbatori ORDER BY id";
 inline constexpr const char* kReadEventRhythms =
     "SELECT id, data, tip, repetare, alarma, data_sf, are_sf, denumire FROM eveniment_tx";
 

@@ -4,8 +4,13 @@
 // cli_golden PROGRAM FIXTURE.sql EXPECTED.txt|- [--exit CODE] [--no-database|--corrupt-database]
 //            [--old-pages] -- ARGUMENTS...
 // --old-pages: the fixture database has the 1 KiB pages of databases made before the 4 KiB ones.
+// --quick: the settings keep the database's derived key, as a user's do after the program's first
+// start, and PROGRAM runs alone in a folder of its own: the front must answer by itself, since a
+// hand-over to the tool beside it would fail.
 // With PINVARA_UPDATE_GOLDEN=1 in the environment the expected file is rewritten instead.
 #include "store/database.h"
+#include "store/key_cache.h"
+#include "store/key_cache_text.h"
 #include "support/page_size_fixture.h"
 
 #include <QCoreApplication>
@@ -51,7 +56,8 @@ int main(int argc, char** argv)
     QStringList args = app.arguments().mid(1);
     const int split = args.indexOf("--");
     if (split < 3)
-        return failWith("usage: cli_golden PROGRAM FIXTURE.sql EXPECTED.txt|- [--exit N] [--no-database] -- ARGS");
+        return failWith(
+            "usage: cli_golden PROGRAM FIXTURE.sql EXPECTED.txt|- [--exit N] [--no-database] -- ARGS");
     const QStringList own = args.mid(0, split);
     QStringList cliArgs = args.mid(split + 1);
     const QString program = own[0];
@@ -62,6 +68,7 @@ int main(int argc, char** argv)
     const bool corrupt = own.contains("--corrupt-database");
     const bool withDatabase = !own.contains("--no-database") && !corrupt;
     const bool oldPages = own.contains("--old-pages");
+    const bool quick = own.contains("--quick");
 
     QTemporaryDir tmp;
     const QString userDir = QDir(tmp.path()).filePath("user");
@@ -111,6 +118,21 @@ int main(int argc, char** argv)
     if (!ini.open(QIODevice::WriteOnly))
         return failWith("cannot write the settings");
     ini.write("[General]\nnr_zile_avertizare_sarbatori=4\nlanguage=english\n");
+    QString runProgram = program;
+    if (quick) {
+        const QByteArray salt = key_cache::file_salt(dbPath);
+        const QByteArray derived = key_cache::derive_key(kKey, salt);
+        const std::string cache =
+            key_cache::cache_text(salt.toStdString(), kKey.toStdString(), derived.toStdString());
+        if (cache.empty())
+            return failWith("cannot derive the fixture's key");
+        ini.write("db_key=" + kKey.toUtf8() + "\ndb_key_cache=" + QByteArray::fromStdString(cache) + "\n");
+        const QString alone = QDir(tmp.path()).filePath("alone");
+        QDir().mkpath(alone);
+        runProgram = QDir(alone).filePath("pinvara");
+        if (!QFile::copy(program, runProgram))
+            return failWith("cannot copy " + program);
+    }
     ini.close();
 
     QProcess process;
@@ -118,7 +140,7 @@ int main(int argc, char** argv)
     env.insert("XDG_CONFIG_HOME", config);
     process.setProcessEnvironment(env);
     cliArgs << "--user-dir" << userDir;
-    process.start(program, cliArgs);
+    process.start(runProgram, cliArgs);
     if (!process.waitForFinished(60000))
         return failWith("the program did not finish: " + process.errorString());
     const QByteArray out = process.readAllStandardOutput();

@@ -2,6 +2,8 @@
 // every file of that home (settings, user folder, data folders, temporary folder) and of the
 // program's own folder exactly as it found them.
 #include "store/database.h"
+#include "store/key_cache.h"
+#include "store/key_cache_text.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -90,6 +92,12 @@ private slots:
         QVERIFY(QFile::copy(PINVARA_CLI_PROGRAM, program()));
         QFile::setPermissions(program(),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+#ifdef PINVARA_CLI_TOOL
+        // The terminal tool the front hands its other commands to, beside it.
+        const QString tool = program_.filePath("bin/pinvara-tool");
+        QVERIFY(QFile::copy(PINVARA_CLI_TOOL, tool));
+        QFile::setPermissions(tool, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+#endif
     }
 
     void writesNothing_data()
@@ -103,6 +111,11 @@ private slots:
             << QStringList{"--agenda", "--date", "2007-03-01"} << "-" << true << 0;
         QTest::newRow("agenda, settings without the key cache")
             << QStringList{"--agenda", "--date", "2007-03-01"} << english << true << 0;
+        // The settings of a user whose program has run: the front answers by itself.
+        QTest::newRow("agenda, settings with the key cache")
+            << QStringList{"--agenda", "--date", "2007-03-01"} << "KEYED" << true << 0;
+        QTest::newRow("month, settings with the key cache")
+            << QStringList{"--month", "2007-02"} << "KEYED" << false << 0;
         // (Run as root, the folder stays writable.)
         QTest::newRow("month, program folder not writable")
             << QStringList{"--month", "2007-02"} << english << false << 0;
@@ -129,6 +142,16 @@ private slots:
         QDir().mkpath(home + "/.cache");
         QDir().mkpath(root.filePath("tmp"));
         QDir().mkpath(root.filePath("runtime"));
+        if (settings == "KEYED") {
+            const QString database = home + "/Documents/My Pinvara Files/main.pva";
+            const QByteArray salt = key_cache::file_salt(database);
+            const std::string cache = key_cache::cache_text(salt.toStdString(), "jzk",
+                                                            key_cache::derive_key("jzk", salt).toStdString());
+            QVERIFY(!cache.empty());
+            settings =
+                "[General]\nlanguage=english\nnr_zile_avertizare_sarbatori=4\ndb_key=jzk\ndb_key_cache=" +
+                QString::fromStdString(cache) + "\nuser_dir=" + QFileInfo(database).path() + "\n";
+        }
         if (settings != "-")
             writeFile(home + "/.config/Pinvara/Pinvara.ini", settings.toUtf8());
         else
@@ -174,7 +197,10 @@ private slots:
     }
 
 private:
-    QString program() const { return program_.filePath("bin/pinvara"); }
+    QString program() const
+    {
+        return program_.filePath("bin/pinvara");
+    }
     QTemporaryDir program_;
 };
 

@@ -103,7 +103,7 @@ TEST(IniSettings, ValuesQtWroteComeBackExactlyOrNotAtAll)
     const std::optional<IniSettings> ini = IniSettings::read(path.toStdString());
     ASSERT_TRUE(ini);
     for (const Case& c : cases) {
-        const std::optional<std::string> ours = ini->text(c.name);
+        const std::optional<std::string> ours = ini->value(c.name);
         const std::optional<std::string> qt = qtText(path, c.name);
         ASSERT_TRUE(qt) << c.name;
         if (ours) {
@@ -113,12 +113,12 @@ TEST(IniSettings, ValuesQtWroteComeBackExactlyOrNotAtAll)
             EXPECT_TRUE(ours) << c.name << " came back as " << show(ours) << ", Qt reads " << show(qt);
         }
     }
-    EXPECT_EQ(ini->text("number"), "42");
-    EXPECT_EQ(ini->text("cjk"), "日本語のテキスト");
-    EXPECT_FALSE(ini->text("missing"));
+    EXPECT_EQ(ini->value("number"), "42");
+    EXPECT_EQ(ini->value("cjk"), "日本語のテキスト");
+    EXPECT_FALSE(ini->value("missing"));
     // A key of another section is no top-level key, whatever its name.
-    EXPECT_FALSE(ini->text("Other/plain"));
-    EXPECT_FALSE(ini->text("Other"));
+    EXPECT_FALSE(ini->value("Other/plain"));
+    EXPECT_FALSE(ini->value("Other"));
 }
 
 TEST(IniSettings, HandWrittenFilesAreReadAsQtReadsThemOrLeftToIt)
@@ -160,7 +160,7 @@ TEST(IniSettings, HandWrittenFilesAreReadAsQtReadsThemOrLeftToIt)
         writeFile(path, c.file);
         const std::optional<IniSettings> ini = IniSettings::read(path.toStdString());
         ASSERT_TRUE(ini) << c.what;
-        const std::optional<std::string> ours = ini->text(c.key);
+        const std::optional<std::string> ours = ini->value(c.key);
         EXPECT_EQ(ours, c.expected) << c.what << ": " << show(ours);
         // Whatever is decoded is what Qt reads.
         if (ours) {

@@ -35,9 +35,10 @@ const QSet<QString> kLookups{"lang", "text_cu_numar"};
 const QSet<QString> kWrappers{"QStringLiteral", "QLatin1String", "QLatin1StringView",
                               "QString",        "fromLatin1",    "fromUtf8"};
 // Calls whose literals name something other than a text: widgets, settings, registry values.
-const QSet<QString> kNameCalls{"setObjectName", "findChild",      "findChildren",
-                               "read_registry", "write_registry", "SettingDef",
-                               "setProperty",   "property",       "readFlag"};
+const QSet<QString> kNameCalls{"setObjectName", "findChild", "findChildren", "read_registry",
+                               "write_registry", "SettingDef", "setProperty", "property", "readFlag",
+                               // the terminal front's settings, read without Qt
+                               "value", "settingNumber"};
 // Key-like literals that are names of another kind, which their place in the code does not tell.
 const QSet<QString> kKnownNames{
     // The labels of the details panels, found by their object names.

@@ -1,4 +1,5 @@
-// The `pinvara` front: what it loads, and how it hands every other start to the windowed program.
+// The `pinvara` front: what it loads, and how it hands every other start to the terminal tool or the
+// windowed program.
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -49,11 +50,17 @@ private slots:
         QTest::addColumn<QString>("library");
         QTest::addColumn<bool>("loaded");
         const QString front = PINVARA_BINARY;
+        const QString tool = PINVARA_TOOL_BINARY;
         const QString window = PINVARA_WINDOW_BINARY;
-        QTest::newRow("front: Qt Core") << front << "libQt6Core" << true;
+        // The front answers the agenda before Qt could even load: no Qt at all, the database and its
+        // crypto library only.
+        QTest::newRow("front: the database's crypto library") << front << "libcrypto" << true;
+        for (const char* library : {"libQt6Core", "libicuuc", "libglib-2.0", "libQt6Gui", "libQt6Widgets"})
+            QTest::newRow(qPrintable(QString("front: no ") + library)) << front << library << false;
+        QTest::newRow("tool: Qt Core") << tool << "libQt6Core" << true;
         for (const char* library : {"libQt6Gui", "libQt6Widgets", "libQt6Network", "libQt6Svg",
                                     "libQt6PrintSupport", "libX11", "libxcb", "libGL", "libOpenGL", "libEGL"})
-            QTest::newRow(qPrintable(QString("front: no ") + library)) << front << library << false;
+            QTest::newRow(qPrintable(QString("tool: no ") + library)) << tool << library << false;
         QTest::newRow("window: Qt Widgets") << window << "libQt6Widgets" << true;
         QTest::newRow("window: Qt Network") << window << "libQt6Network" << true;
     }
@@ -106,6 +113,25 @@ private slots:
         QCOMPARE(front.readAllStandardOutput(), QByteArray());
         const QString errors = QString::fromLocal8Bit(front.readAllStandardError());
         QVERIFY2(errors.startsWith("pinvara: " + QDir(dir.path()).canonicalPath() + "/pinvara-window: "),
+                 qPrintable(errors));
+    }
+
+    // A terminal command the front does not answer itself goes to the tool beside it; alone, the
+    // front says which file it looked for.
+    void withoutTheToolTheFrontSaysWhy()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString alone = dir.filePath("pinvara");
+        QVERIFY(QFile::copy(PINVARA_BINARY, alone));
+        QFile::setPermissions(alone, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        QProcess front;
+        front.start(alone, {"--holidays", "2027"});
+        QVERIFY(front.waitForFinished(30000));
+        QCOMPARE(front.exitCode(), 127);
+        QCOMPARE(front.readAllStandardOutput(), QByteArray());
+        const QString errors = QString::fromLocal8Bit(front.readAllStandardError());
+        QVERIFY2(errors.startsWith("pinvara: " + QDir(dir.path()).canonicalPath() + "/pinvara-tool: "),
                  qPrintable(errors));
     }
 };

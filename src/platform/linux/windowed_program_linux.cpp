@@ -8,6 +8,7 @@ namespace pinvara {
 namespace {
 constexpr const char* kWindowedProgram = "pinvara-window";
 constexpr const char* kFrontProgram = "pinvara";
+constexpr const char* kTerminalTool = "pinvara-tool";
 
 std::string folder_of(const std::string& file)
 {
@@ -49,6 +50,17 @@ std::string front_program_path()
 void start_windowed_program(char** argv)
 {
     const std::string program = windowed_program_path(argv[0]);
+    execv(program.c_str(), argv);
+}
+
+std::string terminal_tool_path(const char* argv0)
+{
+    return own_folder(argv0) + kTerminalTool;
+}
+
+void start_terminal_tool(char** argv)
+{
+    const std::string program = terminal_tool_path(argv[0]);
     execv(program.c_str(), argv);
 }
 

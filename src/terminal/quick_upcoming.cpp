@@ -1,0 +1,419 @@
+#include "quick_upcoming.h"
+
+#include "core/ini_settings.h"
+#include "engine/civil_date.h"
+#include "engine/event_recurrence.h"
+#include "engine/holiday_calendar.h"
+#include "engine/upcoming_plan.h"
+#include "records/upcoming_sql.h"
+#include "store/plain_connection.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <ctime>
+#include <memory>
+
+namespace pinvara {
+
+namespace {
+
+using plain::Connection;
+using plain::Query;
+
+// Raised for anything the terminal tool must answer instead; nothing has been printed by then.
+struct NotSure {};
+
+void require(bool condition)
+{
+    if (!condition)
+        throw NotSure{};
+}
+
+enum class Command { None, Agenda, Month };
+
+struct Request {
+    Command command = Command::None;
+    std::optional<std::string> date;
+    std::string month;
+    std::string userDir;
+};
+
+bool allDigits(const std::string& text, std::size_t from, std::size_t count)
+{
+    for (std::size_t i = from; i < from + count; ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+    }
+    return true;
+}
+
+// The forms the terminal tool reads: "--name value" and "--name=value".
+Request parse(const std::vector<std::string>& args)
+{
+    Request request;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::optional<std::string> inlineValue;
+        if (const std::size_t equals = name.find('=');
+            name.rfind("--", 0) == 0 && equals != std::string::npos) {
+            inlineValue = name.substr(equals + 1);
+            name.resize(equals);
+        }
+        const auto takeValue = [&]() {
+            if (inlineValue)
+                return *inlineValue;
+            require(i + 1 < args.size());
+            return args[++i];
+        };
+        if (name == "--agenda" && !inlineValue) {
+            require(request.command != Command::Month);
+            request.command = Command::Agenda;
+        } else if (name == "--month") {
+            require(request.command != Command::Agenda);
+            request.command = Command::Month;
+            request.month = takeValue();
+        } else if (name == "--date") {
+            request.date = takeValue();
+        } else if (name == "--user-dir") {
+            request.userDir = takeValue();
+        } else {
+            throw NotSure{};
+        }
+    }
+    require(request.command != Command::None);
+    require(!request.date || request.command == Command::Agenda);
+    return request;
+}
+
+CivilDate dayOf(const std::string& text)
+{
+    require(text.size() == 10 && allDigits(text, 0, 4) && text[4] == '-' && allDigits(text, 5, 2) &&
+            text[7] == '-' && allDigits(text, 8, 2));
+    const CivilDate date = parse_iso_date(text);
+    require(date.valid());
+    return date;
+}
+
+CivilDate firstOfMonth(const std::string& text)
+{
+    require(text.size() == 7 && allDigits(text, 0, 4) && text[4] == '-' && allDigits(text, 5, 2));
+    return dayOf(text + "-01");
+}
+
+CivilDate localToday()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    require(localtime_r(&now, &local) != nullptr);
+    return CivilDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+}
+
+bool isFolder(const std::string& path)
+{
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool isFile(const std::string& path)
+{
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool isBlank(const std::string& text)
+{
+    return text.find_first_not_of(" \t\n\v\f\r") == std::string::npos;
+}
+
+std::string isoText(const CivilDate& date)
+{
+    char text[10];
+    require(write_iso_date(date, text));
+    return std::string(text, 10);
+}
+
+std::string yearText(int year)
+{
+    require(year >= 0 && year <= 9999);
+    char text[8];
+    std::snprintf(text, sizeof text, "%04d", year);
+    return text;
+}
+
+int storedInt(const Query& row, int column)
+{
+    return int(row.integer(column)); // the low 32 bits, as the engine's own reading keeps them
+}
+
+void run(Query& statement)
+{
+    require(statement.ok() && statement.run());
+}
+
+// A whole number as the settings store reads one: spaces around it, an optional sign.
+int settingNumber(const IniSettings& ini, const char* key)
+{
+    const std::optional<std::string> text = ini.value(key);
+    require(text.has_value());
+    std::string digits = *text;
+    const std::size_t first = digits.find_first_not_of(" \t");
+    const std::size_t last = digits.find_last_not_of(" \t");
+    require(first != std::string::npos);
+    digits = digits.substr(first, last - first + 1);
+    std::size_t at = digits[0] == '+' || digits[0] == '-' ? 1 : 0;
+    require(at < digits.size() && digits.size() - at <= 9 && allDigits(digits, at, digits.size() - at));
+    return std::stoi(digits);
+}
+
+class Builder {
+public:
+    explicit Builder(Connection& db) : db_(db), insert_(db, upcoming_sql::kInsertCurent)
+    {
+        require(insert_.ok());
+    }
+
+    void add(const std::string& name, const CivilDate& date, std::int64_t id, int tip)
+    {
+        insert_.reset();
+        insert_.bind(1, name).bind(2, isoText(date)).bind(3, id).bind(4, std::int64_t(tip));
+        require(insert_.run());
+    }
+
+    void birthdaysDue(const CivilDate& today)
+    {
+        const BirthdaysDue due = birthdays_due(today);
+        for (const BirthdaysInNotice& pass : due.inNotice) {
+            Query insert(db_, upcoming_sql::kInsertBirthdaysInNotice);
+            insert.bind(1, isoText(pass.from))
+                .bind(2, yearText(pass.year))
+                .bind(3, pass.except.valid() ? isoText(pass.except) : std::string())
+                .bind(4, isoText(pass.to))
+                .bind(5, isoText(pass.noticeBy));
+            run(insert);
+        }
+        if (due.leapDay) {
+            Query insert(db_, upcoming_sql::kInsertBirthdaysStoredOn);
+            insert.bind(1, isoText(due.leapDay->noticeBy))
+                .bind(2, isoText(due.leapDay->shownOn))
+                .bind(3, isoText(due.leapDay->stored));
+            run(insert);
+        }
+    }
+
+    void birthdaysOfMonth(const CivilDate& first)
+    {
+        const BirthdaysOfMonth pass = birthdays_of_month(first.month(), first.year());
+        Query insert(db_, upcoming_sql::kInsertBirthdaysStoredBetween);
+        insert.bind(1, isoText(pass.from))
+            .bind(2, isoText(pass.to))
+            .bind(3, yearText(pass.year))
+            .bind(4, isoText(pass.leapDay))
+            .bind(5, isoText(pass.leapDayShown));
+        run(insert);
+    }
+
+    void taskAlerts(const CivilDate& today)
+    {
+        Query insert(db_, upcoming_sql::kInsertTaskAlerts);
+        insert.bind(1, isoText(task_alert_date(today)));
+        run(insert);
+    }
+
+    void holidays(const CivilDate& today, int noticeDays, bool month)
+    {
+        std::vector<HolidayRule> rules;
+        std::vector<std::string> names;
+        Query read(db_, upcoming_sql::kReadHolidays);
+        require(read.ok());
+        while (read.next()) {
+            HolidayRule rule;
+            rule.id = read.integer(0);
+            names.emplace_back(read.text(1));
+            rule.data = parse_iso_date(read.text(2));
+            rule.tip = storedInt(read, 3);
+            rule.t1 = storedInt(read, 4);
+            rule.t2 = storedInt(read, 5);
+            rule.t3 = storedInt(read, 6);
+            rule.t4 = storedInt(read, 7);
+            rule.t5 = storedInt(read, 8);
+            rule.extra_t1 = storedInt(read, 9);
+            rule.extra_t5 = storedInt(read, 10);
+            rule.extra_t4_id = read.integer(11);
+            rule.extra_t4_data = parse_iso_date(read.text(12));
+            if (rule.tip == 3)
+                rule.listed = listed_holiday_dates(read.text(13));
+            rules.push_back(std::move(rule));
+        }
+        const HolidayCalendar calendar(std::move(rules));
+        for (std::size_t i = 0; i < calendar.rules().size(); ++i) {
+            const std::int64_t id = calendar.rules()[i].id;
+            if (month) {
+                const CivilDate date = holiday_date_in_month(calendar, id, today);
+                if (date.valid())
+                    add(names[i], date, id, kHoliday);
+            } else {
+                for (const CivilDate& date : holiday_dates_due(calendar, id, today, noticeDays))
+                    add(names[i], date, id, kHoliday);
+            }
+        }
+    }
+
+    // Due events (month false) or every occurrence in the month beginning on `day` (month true).
+    void events(const CivilDate& day, bool month)
+    {
+        Query read(db_, upcoming_sql::kReadEventRhythms);
+        require(read.ok());
+        const CivilDate last = day.add_months(1).add_days(-1);
+        while (read.next()) {
+            const EventRule rule{parse_iso_date(read.text(1)), event_kind_from_stored(storedInt(read, 2)),
+                                 storedInt(read, 3),           storedInt(read, 4),
+                                 parse_iso_date(read.text(5)), storedInt(read, 6) != 0};
+            if (month) {
+                const std::vector<CivilDate> dates = occurrences_between(rule, day, last);
+                if (dates.empty())
+                    continue;
+                const std::string name(read.text(7));
+                for (const CivilDate& date : dates)
+                    add(name, date, read.integer(0), kEvent);
+            } else if (CivilDate occurrence; is_current_event(rule, day, &occurrence)) {
+                add(std::string(read.text(7)), occurrence, read.integer(0), kEvent);
+            }
+        }
+    }
+
+    static constexpr int kHoliday = 2;
+    static constexpr int kEvent = 3;
+
+private:
+    Connection& db_;
+    Query insert_;
+};
+
+const char* kindWord(std::int64_t tip)
+{
+    switch (tip) {
+    case 1:
+        return "birthday";
+    case 2:
+        return "holiday";
+    case 3:
+        return "event";
+    case 4:
+        return "task";
+    default:
+        return "other";
+    }
+}
+
+// Names are printed as the tool prints them: valid UTF-8 only (the tool would print a replacement
+// character), tabs and line breaks as spaces so the columns hold.
+void appendField(std::string& out, std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        std::size_t length = c < 0x80           ? 1
+                             : (c >> 5) == 0x6  ? 2
+                             : (c >> 4) == 0xE  ? 3
+                             : (c >> 3) == 0x1E ? 4
+                                                : 0;
+        require(length > 0 && i + length <= text.size());
+        std::uint32_t point = length == 1 ? c : c & (0x7F >> length);
+        for (std::size_t k = 1; k < length; ++k) {
+            const unsigned char next = static_cast<unsigned char>(text[i + k]);
+            require((next & 0xC0) == 0x80);
+            point = point << 6 | (next & 0x3F);
+        }
+        static constexpr std::uint32_t kSmallest[5] = {0, 0, 0x80, 0x800, 0x10000};
+        require(point >= kSmallest[length] && point <= 0x10FFFF && (point < 0xD800 || point > 0xDFFF));
+        // Qt keeps a NUL; a terminal would not show it either way, but the bytes must match.
+        out.append(c == '\t' || c == '\n' || c == '\r' ? " " : text.substr(i, length));
+        i += length;
+    }
+}
+
+std::string readList(Connection& db)
+{
+    std::string out;
+    Query read(db, upcoming_sql::kReadCurent);
+    require(read.ok());
+    while (read.next()) {
+        const CivilDate date = parse_iso_date(read.text(1));
+        out += isoText(date);
+        out += '\t';
+        out += kindWord(read.integer(3));
+        out += '\t';
+        out += std::to_string(read.integer(2));
+        out += '\t';
+        appendField(out, read.text(0));
+        out += '\t';
+        appendField(out, read.text(4));
+        out += '\n';
+    }
+    return out;
+}
+
+std::string answer(const std::vector<std::string>& arguments)
+{
+    const Request request = parse(arguments);
+    const CivilDate today = request.date ? dayOf(*request.date) : localToday();
+    const CivilDate month = request.command == Command::Month ? firstOfMonth(request.month) : CivilDate();
+
+    const std::string settingsFile = user_settings_file();
+    require(!settingsFile.empty());
+    const std::optional<IniSettings> ini = IniSettings::read(settingsFile);
+    require(ini.has_value());
+
+    std::string userDir = request.userDir;
+    if (userDir.empty()) {
+        const std::optional<std::string> configured = ini->value("user_dir");
+        require(configured && !isBlank(*configured) && isFolder(*configured));
+        userDir = *configured;
+    }
+    require(!userDir.empty());
+    const std::string path = userDir + (userDir.back() == '/' ? "" : "/") + "main.pva";
+    require(isFile(path));
+
+    const std::optional<std::string> passphrase = ini->value("db_key");
+    const std::optional<std::string> cache = ini->value("db_key_cache");
+    require(passphrase && cache);
+    const int noticeDays =
+        request.command == Command::Agenda ? settingNumber(*ini, "nr_zile_avertizare_sarbatori") : 0;
+
+    std::unique_ptr<Connection> db = Connection::open_with_cached_key(path, *passphrase, *cache);
+    require(db != nullptr);
+    // The list is built in a table of this connection's own, in memory: the user's file is only read.
+    require(db->execute("PRAGMA temp_store = MEMORY") && db->execute("BEGIN") &&
+            db->execute(upcoming_sql::kCreateOwnCurent));
+    std::string out;
+    {
+        Builder build(*db);
+        if (request.command == Command::Agenda) {
+            build.birthdaysDue(today);
+            build.holidays(today, noticeDays, false);
+            build.taskAlerts(today);
+            build.events(today, false);
+        } else {
+            build.birthdaysOfMonth(month);
+            build.holidays(month, 0, true);
+            build.events(month, true);
+        }
+        out = readList(*db);
+    }
+    db->execute("ROLLBACK");
+    return out;
+}
+
+} // namespace
+
+std::optional<std::string> quick_upcoming_answer(const std::vector<std::string>& arguments)
+{
+    try {
+        return answer(arguments);
+    } catch (const NotSure&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace pinvara

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pinvara {
+
+// The agenda (--agenda [--date D]) and month (--month YYYY-MM) commands answered without Qt, from
+// the user's settings file and database, printing what the terminal tool prints. Every start it is
+// not sure of is left to the terminal tool: other options, a value it would refuse, a setting it
+// cannot read exactly, a database it cannot open with the cached key, a text it would print
+// differently.
+//
+// The standard output text, or nullopt when the terminal tool must answer.
+std::optional<std::string> quick_upcoming_answer(const std::vector<std::string>& arguments);
+
+} // namespace pinvara
