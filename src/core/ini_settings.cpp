@@ -1,5 +1,7 @@
 #include "ini_settings.h"
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -180,24 +182,59 @@ std::string_view trimmed(std::string_view text)
 
 } // namespace
 
+#ifndef _WIN32
+namespace {
+
+std::string configHome()
+{
+    const char* configHome = std::getenv("XDG_CONFIG_HOME");
+    if (configHome && *configHome)
+        return configHome;
+    const char* home = std::getenv("HOME");
+    if (!home || !*home)
+        return {};
+    std::string base = home;
+    while (base.size() > 1 && base.back() == '/')
+        base.pop_back();
+    return base + "/.config";
+}
+
+} // namespace
+#endif
+
+std::vector<std::string> fallback_settings_files()
+{
+    std::vector<std::string> files;
+#ifndef _WIN32
+    const std::string home = configHome();
+    if (!home.empty())
+        files.push_back(home + "/Pinvara.ini");
+    // The system's folders: Qt's own and those the desktop names.
+    std::string folders = "/etc/xdg";
+    if (const char* dirs = std::getenv("XDG_CONFIG_DIRS"); dirs && *dirs)
+        folders += std::string(":") + dirs;
+    std::size_t start = 0;
+    while (start <= folders.size()) {
+        const std::size_t end = std::min(folders.find(':', start), folders.size());
+        const std::string folder = folders.substr(start, end - start);
+        if (!folder.empty()) {
+            files.push_back(folder + "/Pinvara/Pinvara.ini");
+            files.push_back(folder + "/Pinvara.ini");
+        }
+        start = end + 1;
+    }
+#endif
+    return files;
+}
+
 std::string user_settings_file()
 {
 #ifdef _WIN32
     return {};
 #else
-    std::string base;
-    const char* configHome = std::getenv("XDG_CONFIG_HOME");
-    if (configHome && *configHome) {
-        base = configHome;
-    } else {
-        const char* home = std::getenv("HOME");
-        if (!home || !*home)
-            return {};
-        base = home;
-        while (base.size() > 1 && base.back() == '/')
-            base.pop_back();
-        base += "/.config";
-    }
+    std::string base = configHome();
+    if (base.empty())
+        return {};
     // Qt resolves a relative folder against the working folder and tidies "." and ".." away; such a
     // name is left to it.
     if (base.front() != '/')

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pinvara {
 
@@ -15,6 +16,10 @@ namespace pinvara {
 // ~/.config, + "/Pinvara/Pinvara.ini"). Empty when it cannot be named with certainty (an unusual
 // environment, or Windows, whose settings live in the registry).
 std::string user_settings_file();
+
+// The other files Qt reads a key from when the user's file lacks it (the organisation's file, then the
+// system's), whether or not they exist. A default may stand for a missing key only when none exists.
+std::vector<std::string> fallback_settings_files();
 
 class IniSettings {
 public:

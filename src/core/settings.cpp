@@ -1,5 +1,7 @@
 #include "settings.h"
 
+#include "core/setting_defaults.h"
+
 #include "app_paths.h"
 #include "clock.h"
 #include "log.h"
@@ -92,7 +94,7 @@ QString textUserDir()
 }
 QString textDbKey()
 {
-    return "jzk";
+    return QString::fromLatin1(kDefaultDatabaseKey);
 }
 QString text1252()
 {

@@ -1,6 +1,7 @@
 #include "quick_upcoming.h"
 
 #include "core/ini_settings.h"
+#include "core/setting_defaults.h"
 #include "engine/civil_date.h"
 #include "engine/event_recurrence.h"
 #include "engine/holiday_calendar.h"
@@ -119,6 +120,17 @@ bool isFile(const std::string& path)
 {
     struct stat info {};
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// Qt reads a key the user's file lacks from these files; a default stands for it only without them.
+bool noOtherSettingsFile()
+{
+    for (const std::string& file : fallback_settings_files()) {
+        struct stat info {};
+        if (stat(file.c_str(), &info) == 0)
+            return false;
+    }
+    return true;
 }
 
 bool isBlank(const std::string& text)
@@ -375,7 +387,9 @@ std::string answer(const std::vector<std::string>& arguments)
     const std::string path = userDir + (userDir.back() == '/' ? "" : "/") + "main.pva";
     require(isFile(path));
 
-    const std::optional<std::string> passphrase = ini->value("db_key");
+    std::optional<std::string> passphrase = ini->value("db_key");
+    if (!passphrase && noOtherSettingsFile())
+        passphrase = kDefaultDatabaseKey; // never set: the program's own default
     const std::optional<std::string> cache = ini->value("db_key_cache");
     require(passphrase && cache);
     const int noticeDays =

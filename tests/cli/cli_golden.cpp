@@ -126,7 +126,8 @@ int main(int argc, char** argv)
             key_cache::cache_text(salt.toStdString(), kKey.toStdString(), derived.toStdString());
         if (cache.empty())
             return failWith("cannot derive the fixture's key");
-        ini.write("db_key=" + kKey.toUtf8() + "\ndb_key_cache=" + QByteArray::fromStdString(cache) + "\n");
+        // No db_key: the program writes none until the user sets a passphrase of their own.
+        ini.write("db_key_cache=" + QByteArray::fromStdString(cache) + "\n");
         const QString alone = QDir(tmp.path()).filePath("alone");
         QDir().mkpath(alone);
         runProgram = QDir(alone).filePath("pinvara");

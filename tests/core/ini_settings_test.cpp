@@ -214,3 +214,20 @@ TEST(IniSettings, UserFileFollowsTheEnvironment)
         EXPECT_EQ(user_settings_file(), "");
     }
 }
+
+TEST(IniSettings, FallbackFilesAreTheOrganisationsAndTheSystems)
+{
+    ScopedEnv config("XDG_CONFIG_HOME", "/home/ana/.config");
+    {
+        ScopedEnv dirs("XDG_CONFIG_DIRS", nullptr);
+        EXPECT_EQ(fallback_settings_files(),
+                  (std::vector<std::string>{"/home/ana/.config/Pinvara.ini", "/etc/xdg/Pinvara/Pinvara.ini",
+                                            "/etc/xdg/Pinvara.ini"}));
+    }
+    ScopedEnv dirs("XDG_CONFIG_DIRS", "/opt/conf::/usr/local/etc/xdg");
+    EXPECT_EQ(fallback_settings_files(),
+              (std::vector<std::string>{"/home/ana/.config/Pinvara.ini", "/etc/xdg/Pinvara/Pinvara.ini",
+                                        "/etc/xdg/Pinvara.ini", "/opt/conf/Pinvara/Pinvara.ini",
+                                        "/opt/conf/Pinvara.ini", "/usr/local/etc/xdg/Pinvara/Pinvara.ini",
+                                        "/usr/local/etc/xdg/Pinvara.ini"}));
+}

@@ -52,9 +52,8 @@ private slots:
         const QString front = PINVARA_BINARY;
         const QString tool = PINVARA_TOOL_BINARY;
         const QString window = PINVARA_WINDOW_BINARY;
-        // The front answers the agenda before Qt could even load: no Qt at all, the database and its
-        // crypto library only.
-        QTest::newRow("front: the database's crypto library") << front << "libcrypto" << true;
+        // The front answers the agenda before Qt could even load: no Qt at all.
+        QTest::newRow("front: the C library") << front << "libc" << true;
         for (const char* library : {"libQt6Core", "libicuuc", "libglib-2.0", "libQt6Gui", "libQt6Widgets"})
             QTest::newRow(qPrintable(QString("front: no ") + library)) << front << library << false;
         QTest::newRow("tool: Qt Core") << tool << "libQt6Core" << true;
