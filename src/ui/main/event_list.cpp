@@ -28,12 +28,19 @@ bool is_past_one_off(const Event& event, const QDate& today)
 
 } // namespace
 
-int shown_event_count(const QList<Event>& events, const QDate& today, bool hidePastOneOff)
+int shown_event_count(Database& db, const QDate& today, bool hidePastOneOff)
 {
     if (!hidePastOneOff)
-        return int(events.size());
-    return int(std::count_if(events.begin(), events.end(),
-                             [&today](const Event& event) { return !is_past_one_off(event, today); }));
+        return count_events(db);
+    // The rhythm columns only: the count runs at every start, over every event.
+    EventRhythms events(db);
+    Event event;
+    int shown = 0;
+    while (events.next(event)) {
+        if (!is_past_one_off(event, today))
+            ++shown;
+    }
+    return shown;
 }
 
 ListContent ref_ev(Database& db, const QDate& today, bool hidePastOneOff)

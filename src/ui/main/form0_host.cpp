@@ -71,7 +71,7 @@ void Form0::recount_totals()
                            totals.tasks == 0 && totals.notes == 0;
         // The count says what the events list shows, which may leave the past one-off events out.
         if (settings().ascunde_ev_vechi)
-            totals.events = shown_event_count(read_events(db), appClock().today(), true);
+            totals.events = shown_event_count(db, appClock().today(), true);
         for (const auto& [key, caption] : totaluri_captions(totals))
             d->panel->setItemText(key, caption);
         d->scheduler->setEmptyData(empty);

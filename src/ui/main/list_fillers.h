@@ -9,7 +9,6 @@
 namespace pinvara {
 
 class Database;
-struct Event;
 
 // The seven list fillers: each reads its table and returns the columns and rows of its tab.
 ListContent ref_soon(Database& db, const QDate& today);
@@ -18,8 +17,8 @@ ListContent ref_aniv(Database& db, const QDate& today);
 ListContent ref_hol(Database& db, const QDate& today);
 // hidePastOneOff: leave out one-off events whose date has passed (setting ascunde_ev_vechi).
 ListContent ref_ev(Database& db, const QDate& today, bool hidePastOneOff);
-// How many rows ref_ev shows for these events (the side panel counts what the list shows).
-int shown_event_count(const QList<Event>& events, const QDate& today, bool hidePastOneOff);
+// How many rows ref_ev shows (the side panel counts what the list shows).
+int shown_event_count(Database& db, const QDate& today, bool hidePastOneOff);
 ListContent ref_todo(Database& db, const QDate& today);
 ListContent ref_notes(Database& db, const QDate& today);
 

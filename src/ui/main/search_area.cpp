@@ -30,8 +30,15 @@ SearchArea::SearchArea(ListHost& list, QAction* previous, QAction* next, QWidget
     box_ = new QLineEdit(this);
     box_->setObjectName(QStringLiteral("tx_search"));
     box_->setFixedWidth(kBoxWidth);
-    box_->setClearButtonEnabled(true);
     box_->addAction(program_icon(QStringLiteral("search.ico")), QLineEdit::LeadingPosition);
+    // A clear button of our own: Qt's looks its picture up in the desktop's icon theme, a search
+    // through hundreds of folders that cost the start tens of milliseconds.
+    clear_ = box_->addAction(program_icon(QStringLiteral("close.ico")), QLineEdit::TrailingPosition);
+    clear_->setObjectName(QStringLiteral("search_clear"));
+    clear_->setVisible(false);
+    connect(clear_, &QAction::triggered, box_, &QLineEdit::clear);
+    connect(box_, &QLineEdit::textChanged, clear_,
+            [this](const QString& text) { clear_->setVisible(!text.isEmpty()); });
     layout->addWidget(box_);
     for (QAction* action : {previous, next}) {
         auto* button = new QToolButton(this);

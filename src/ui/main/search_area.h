@@ -38,6 +38,7 @@ private:
 
     ListHost& list_;
     QLineEdit* box_ = nullptr;
+    QAction* clear_ = nullptr;
     QLabel* result_ = nullptr;
     bool searchable_ = false;
 };

@@ -348,7 +348,13 @@ void CommandsTest::search_buttons_follow_the_search_box()
     window.execute(69);
     auto* result = window.findChild<QLabel*>(QStringLiteral("lb_search_result"));
     QVERIFY(result->text().contains(QLatin1String("2")));
-    box->clear();
+    // The box's clear button shows while there is text, and empties it.
+    auto* clear = box->findChild<QAction*>(QStringLiteral("search_clear"));
+    QVERIFY(clear);
+    QVERIFY(clear->isVisible());
+    clear->trigger();
+    QVERIFY(box->text().isEmpty());
+    QVERIFY(!clear->isVisible());
     QVERIFY(!window.commandAction(69)->isEnabled());
     QVERIFY(result->text().isEmpty());
 }
