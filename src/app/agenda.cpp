@@ -7,9 +7,11 @@
 #include "core/log.h"
 #include "core/registry.h"
 #include "core/settings.h"
+#include "engine/civil_date_qt.h"
 #include "engine/dates.h"
 #include "engine/holidays.h"
 #include "engine/upcoming.h"
+#include "engine/upcoming_plan.h"
 #include "store/database.h"
 
 #include <QCoreApplication>
@@ -173,14 +175,11 @@ QString holiday_lines(Database& db, int year)
     };
     const HolidayRules rules(db);
     QList<Dated> dated;
-    for (const Holiday& holiday : rules.rows()) {
-        const QDate date = rules.date(holiday.id, QDate(year, 1, 1));
-        if (!date.isValid() || date == kNoDate || date < QDate(1900, 1, 1))
-            continue;
-        // An in-month rule that falls outside its month has no date this year.
-        if (date == kPlaceholderDate && holiday.tip == 2 && holiday.t3 == 1 && year != 2000)
-            continue;
-        dated.append({date, holiday});
+    for (qsizetype i = 0; i < rules.rows().size(); ++i) {
+        const CivilDate date =
+            holiday_date_of_year(rules.calendar(), rules.calendar().rules()[std::size_t(i)], year);
+        if (date.valid())
+            dated.append({to_qdate(date), rules.rows()[i]});
     }
     std::stable_sort(dated.begin(), dated.end(), [](const Dated& a, const Dated& b) {
         if (a.date != b.date)

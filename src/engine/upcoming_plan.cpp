@@ -88,4 +88,15 @@ CivilDate holiday_date_in_month(const HolidayCalendar& holidays, std::int64_t id
     return {};
 }
 
+CivilDate holiday_date_of_year(const HolidayCalendar& holidays, const HolidayRule& holiday, int year)
+{
+    const CivilDate date = holidays.date(holiday.id, year);
+    if (!date.valid() || date == kHolidayNoDate || date < CivilDate(1900, 1, 1))
+        return {};
+    // An in-month rule that falls outside its month has no date this year.
+    if (date == kHolidayPlaceholder && holiday.tip == 2 && holiday.t3 == 1 && year != 2000)
+        return {};
+    return date;
+}
+
 } // namespace pinvara

@@ -49,4 +49,9 @@ BirthdaysOfMonth birthdays_of_month(int month, int year);
 // The holiday's date in the month that begins on `first`, or an invalid date.
 CivilDate holiday_date_in_month(const HolidayCalendar& holidays, std::int64_t id, const CivilDate& first);
 
+// The holiday's date in `year` as the list of the year's holidays shows it, or an invalid date: none
+// that year, before 1900, or an in-month rule that falls outside its month (but in 2000, whose 1
+// January stands for it).
+CivilDate holiday_date_of_year(const HolidayCalendar& holidays, const HolidayRule& holiday, int year);
+
 } // namespace pinvara

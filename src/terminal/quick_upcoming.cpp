@@ -11,6 +11,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -31,12 +32,12 @@ void require(bool condition)
         throw NotSure{};
 }
 
-enum class Command { None, Agenda, Month };
+enum class Command { None, Agenda, Month, Holidays };
 
 struct Request {
     Command command = Command::None;
     std::optional<std::string> date;
-    std::string month;
+    std::string value; // YYYY-MM of --month, YYYY of --holidays
     std::string userDir;
 };
 
@@ -67,13 +68,17 @@ Request parse(const std::vector<std::string>& args)
             require(i + 1 < args.size());
             return args[++i];
         };
-        if (name == "--agenda" && !inlineValue) {
-            require(request.command != Command::Month);
-            request.command = Command::Agenda;
-        } else if (name == "--month") {
-            require(request.command != Command::Agenda);
-            request.command = Command::Month;
-            request.month = takeValue();
+        const Command command = name == "--agenda"     ? Command::Agenda
+                                : name == "--month"    ? Command::Month
+                                : name == "--holidays" ? Command::Holidays
+                                                       : Command::None;
+        if (command != Command::None) {
+            require(request.command == Command::None || request.command == command);
+            request.command = command;
+            if (command == Command::Agenda)
+                require(!inlineValue);
+            else
+                request.value = takeValue();
         } else if (name == "--date") {
             request.date = takeValue();
         } else if (name == "--user-dir") {
@@ -100,6 +105,14 @@ CivilDate firstOfMonth(const std::string& text)
 {
     require(text.size() == 7 && allDigits(text, 0, 4) && text[4] == '-' && allDigits(text, 5, 2));
     return dayOf(text + "-01");
+}
+
+int yearOf(const std::string& text)
+{
+    require(text.size() == 4 && allDigits(text, 0, 4));
+    const int year = std::stoi(text);
+    require(year >= 1);
+    return year;
 }
 
 CivilDate localToday()
@@ -178,6 +191,38 @@ int settingNumber(const IniSettings& ini, const char* key)
     return std::stoi(digits);
 }
 
+struct NamedRules {
+    std::vector<HolidayRule> rules;
+    std::vector<std::string> names;
+};
+
+NamedRules readHolidays(Connection& db)
+{
+    NamedRules read;
+    Query row(db, upcoming_sql::kReadHolidays);
+    require(row.ok());
+    while (row.next()) {
+        HolidayRule rule;
+        rule.id = row.integer(0);
+        read.names.emplace_back(row.text(1));
+        rule.data = parse_iso_date(row.text(2));
+        rule.tip = storedInt(row, 3);
+        rule.t1 = storedInt(row, 4);
+        rule.t2 = storedInt(row, 5);
+        rule.t3 = storedInt(row, 6);
+        rule.t4 = storedInt(row, 7);
+        rule.t5 = storedInt(row, 8);
+        rule.extra_t1 = storedInt(row, 9);
+        rule.extra_t5 = storedInt(row, 10);
+        rule.extra_t4_id = row.integer(11);
+        rule.extra_t4_data = parse_iso_date(row.text(12));
+        if (rule.tip == 3)
+            rule.listed = listed_holiday_dates(row.text(13));
+        read.rules.push_back(std::move(rule));
+    }
+    return read;
+}
+
 class Builder {
 public:
     explicit Builder(Connection& db) : db_(db), insert_(db, upcoming_sql::kInsertCurent)
@@ -234,30 +279,9 @@ public:
 
     void holidays(const CivilDate& today, int noticeDays, bool month)
     {
-        std::vector<HolidayRule> rules;
-        std::vector<std::string> names;
-        Query read(db_, upcoming_sql::kReadHolidays);
-        require(read.ok());
-        while (read.next()) {
-            HolidayRule rule;
-            rule.id = read.integer(0);
-            names.emplace_back(read.text(1));
-            rule.data = parse_iso_date(read.text(2));
-            rule.tip = storedInt(read, 3);
-            rule.t1 = storedInt(read, 4);
-            rule.t2 = storedInt(read, 5);
-            rule.t3 = storedInt(read, 6);
-            rule.t4 = storedInt(read, 7);
-            rule.t5 = storedInt(read, 8);
-            rule.extra_t1 = storedInt(read, 9);
-            rule.extra_t5 = storedInt(read, 10);
-            rule.extra_t4_id = read.integer(11);
-            rule.extra_t4_data = parse_iso_date(read.text(12));
-            if (rule.tip == 3)
-                rule.listed = listed_holiday_dates(read.text(13));
-            rules.push_back(std::move(rule));
-        }
-        const HolidayCalendar calendar(std::move(rules));
+        NamedRules read = readHolidays(db_);
+        const std::vector<std::string>& names = read.names;
+        const HolidayCalendar calendar(std::move(read.rules));
         for (std::size_t i = 0; i < calendar.rules().size(); ++i) {
             const std::int64_t id = calendar.rules()[i].id;
             if (month) {
@@ -366,11 +390,71 @@ std::string readList(Connection& db)
     return out;
 }
 
+// Names in the order the tool sorts them: by UTF-16 code units.
+std::u16string utf16(std::string_view utf8)
+{
+    std::string checked;
+    appendField(checked, utf8); // valid UTF-8, or the tool answers
+    std::u16string units;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        const std::size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : 4;
+        std::uint32_t point = length == 1 ? c : c & (0x7F >> length);
+        for (std::size_t k = 1; k < length; ++k)
+            point = point << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        if (point >= 0x10000) {
+            units += char16_t(0xD800 + ((point - 0x10000) >> 10));
+            units += char16_t(0xDC00 + ((point - 0x10000) & 0x3FF));
+        } else {
+            units += char16_t(point);
+        }
+        i += length;
+    }
+    return units;
+}
+
+// Every holiday's date in one year, by date, then name and id.
+std::string holidaysOfYear(Connection& db, int year)
+{
+    NamedRules read = readHolidays(db);
+    const std::vector<std::string> names = std::move(read.names);
+    const HolidayCalendar calendar(std::move(read.rules));
+    struct Dated {
+        CivilDate date;
+        std::u16string sortName;
+        std::size_t row;
+    };
+    std::vector<Dated> dated;
+    for (std::size_t i = 0; i < calendar.rules().size(); ++i) {
+        const CivilDate date = holiday_date_of_year(calendar, calendar.rules()[i], year);
+        if (date.valid())
+            dated.push_back({date, utf16(names[i]), i});
+    }
+    std::stable_sort(dated.begin(), dated.end(), [&calendar](const Dated& a, const Dated& b) {
+        if (a.date != b.date)
+            return a.date < b.date;
+        if (a.sortName != b.sortName)
+            return a.sortName < b.sortName;
+        return calendar.rules()[a.row].id < calendar.rules()[b.row].id;
+    });
+    std::string out;
+    for (const Dated& d : dated) {
+        out += isoText(d.date);
+        out += "\tholiday\t";
+        out += std::to_string(calendar.rules()[d.row].id);
+        out += '\t';
+        appendField(out, names[d.row]);
+        out += "\t\n";
+    }
+    return out;
+}
+
 std::string answer(const std::vector<std::string>& arguments)
 {
     const Request request = parse(arguments);
     const CivilDate today = request.date ? dayOf(*request.date) : localToday();
-    const CivilDate month = request.command == Command::Month ? firstOfMonth(request.month) : CivilDate();
+    const CivilDate month = request.command == Command::Month ? firstOfMonth(request.value) : CivilDate();
+    const int year = request.command == Command::Holidays ? yearOf(request.value) : 0;
 
     const std::string settingsFile = user_settings_file();
     require(!settingsFile.empty());
@@ -397,6 +481,8 @@ std::string answer(const std::vector<std::string>& arguments)
 
     std::unique_ptr<Connection> db = Connection::open_with_cached_key(path, *passphrase, *cache);
     require(db != nullptr);
+    if (request.command == Command::Holidays)
+        return holidaysOfYear(*db, year);
     // The list is built in a table of this connection's own, in memory: the user's file is only read.
     require(db->execute("PRAGMA temp_store = MEMORY") && db->execute("BEGIN") &&
             db->execute(upcoming_sql::kCreateOwnCurent));

@@ -6,7 +6,8 @@
 
 namespace pinvara {
 
-// The agenda (--agenda [--date D]) and month (--month YYYY-MM) commands answered without Qt, from
+// The agenda (--agenda [--date D]), month (--month YYYY-MM) and holidays (--holidays YYYY) commands
+// answered without Qt, from
 // the user's settings file and database, printing what the terminal tool prints. Every start it is
 // not sure of is left to the terminal tool: other options, a value it would refuse, a setting it
 // cannot read exactly, a database it cannot open with the cached key, a text it would print

@@ -1,4 +1,4 @@
-// pinvara: the command users type. It loads no Qt: the agenda and month commands are answered here
+// pinvara: the command users type. It loads no Qt: the agenda, month and holidays commands are answered here
 // when it can answer them exactly as the terminal tool would; every other terminal command goes to
 // `pinvara-tool` and every other start to `pinvara-window`, which take this process over.
 #include "platform/windowed_program.h"

@@ -38,7 +38,11 @@ VALUES
 
 INSERT INTO sarbatori (id, denumire, tip, data, random) VALUES
     (16, 'Listed dates: 27 December 2007, 3 January 2008', 3, '2000-01-01',
-     '27' || char(2) || '12' || char(2) || '2007' || char(13, 10) || '3' || char(2) || '1' || char(2) || '2008');
+     '27' || char(2) || '12' || char(2) || '2007' || char(13, 10) || '3' || char(2) || '1' || char(2) || '2008'),
+    -- Names that sort one way by their UTF-16 units (as the lists sort them) and the other way by their
+    -- UTF-8 bytes: an emoji's surrogate comes before a full-width letter.
+    (20, 'Listed 1 June 2031 ' || char(65370), 3, '2000-01-01', '1' || char(2) || '6' || char(2) || '2031'),
+    (21, 'Listed 1 June 2031 ' || char(128512), 3, '2000-01-01', '1' || char(2) || '6' || char(2) || '2031');
 
 INSERT INTO eveniment_tx (denumire, data, tip, repetare, alarma, data_sf, are_sf) VALUES
     ('Every 31st, clamped', '2007-01-31', 1, 0, 0, '1980-01-01', 0),
