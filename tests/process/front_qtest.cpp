@@ -96,41 +96,33 @@ private slots:
         QVERIFY(front.exitStatus() != QProcess::NormalExit || front.exitCode() != 0);
     }
 
-    // Alone in a folder, the front says which file it looked for and why it could not start it.
-    void withoutTheWindowedProgramTheFrontSaysWhy()
+    // Alone in a folder, the front says which file it looked for and why it could not start it: the
+    // windowed program for a start without options, the terminal tool for a command it leaves to it.
+    void aloneTheFrontSaysWhy_data()
     {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("program");
+        QTest::newRow("a start without options") << QStringList() << "pinvara-window";
+        QTest::newRow("a terminal command of the tool")
+            << QStringList{"--holidays", "2027", "--help"} << "pinvara-tool";
+    }
+    void aloneTheFrontSaysWhy()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, program);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString alone = dir.filePath("pinvara");
         QVERIFY(QFile::copy(PINVARA_BINARY, alone));
         QFile::setPermissions(alone, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         QProcess front;
-        front.start(alone, {});
+        front.start(alone, arguments);
         QVERIFY(front.waitForFinished(30000));
         QCOMPARE(front.exitStatus(), QProcess::NormalExit);
         QCOMPARE(front.exitCode(), 127);
         QCOMPARE(front.readAllStandardOutput(), QByteArray());
         const QString errors = QString::fromLocal8Bit(front.readAllStandardError());
-        QVERIFY2(errors.startsWith("pinvara: " + QDir(dir.path()).canonicalPath() + "/pinvara-window: "),
-                 qPrintable(errors));
-    }
-
-    // A terminal command the front does not answer itself goes to the tool beside it; alone, the
-    // front says which file it looked for.
-    void withoutTheToolTheFrontSaysWhy()
-    {
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        const QString alone = dir.filePath("pinvara");
-        QVERIFY(QFile::copy(PINVARA_BINARY, alone));
-        QFile::setPermissions(alone, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        QProcess front;
-        front.start(alone, {"--holidays", "2027"});
-        QVERIFY(front.waitForFinished(30000));
-        QCOMPARE(front.exitCode(), 127);
-        QCOMPARE(front.readAllStandardOutput(), QByteArray());
-        const QString errors = QString::fromLocal8Bit(front.readAllStandardError());
-        QVERIFY2(errors.startsWith("pinvara: " + QDir(dir.path()).canonicalPath() + "/pinvara-tool: "),
+        QVERIFY2(errors.startsWith("pinvara: " + QDir(dir.path()).canonicalPath() + "/" + program + ": "),
                  qPrintable(errors));
     }
 };
