@@ -92,6 +92,12 @@ private slots:
         QVERIFY(QFile::copy(PINVARA_CLI_PROGRAM, program()));
         QFile::setPermissions(program(),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        // A second copy alone in its folder: with the key cache the front must answer by itself, as a
+        // hand-over would find no tool beside it.
+        QVERIFY(QDir(program_.path()).mkpath("alone"));
+        QVERIFY(QFile::copy(PINVARA_CLI_PROGRAM, alone()));
+        QFile::setPermissions(alone(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 #ifdef PINVARA_CLI_TOOL
         // The terminal tool the front hands its other commands to, beside it.
         const QString tool = program_.filePath("bin/pinvara-tool");
@@ -142,7 +148,8 @@ private slots:
         QDir().mkpath(home + "/.cache");
         QDir().mkpath(root.filePath("tmp"));
         QDir().mkpath(root.filePath("runtime"));
-        if (settings == "KEYED") {
+        const bool keyed = settings == "KEYED";
+        if (keyed) {
             const QString database = home + "/Documents/My Pinvara Files/main.pva";
             const QByteArray salt = key_cache::file_salt(database);
             const std::string cache = key_cache::cache_text(salt.toStdString(), "jzk",
@@ -171,7 +178,8 @@ private slots:
         env.insert("XDG_RUNTIME_DIR", root.filePath("runtime"));
         env.insert("TMPDIR", root.filePath("tmp"));
 
-        const QString programFolder = QFileInfo(program()).path();
+        const QString executable = keyed ? alone() : program();
+        const QString programFolder = QFileInfo(executable).path();
         const QMap<QString, QString> homeBefore = snapshot(root.path());
         const QMap<QString, QString> programBefore = snapshot(programFolder);
         if (!programFolderWritable)
@@ -180,7 +188,7 @@ private slots:
         QProcess process;
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(root.filePath("tmp"));
-        process.start(program(), arguments);
+        process.start(executable, arguments);
         QVERIFY(process.waitForFinished(60000));
         QFile::setPermissions(programFolder,
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -200,6 +208,10 @@ private:
     QString program() const
     {
         return program_.filePath("bin/pinvara");
+    }
+    QString alone() const
+    {
+        return program_.filePath("alone/pinvara");
     }
     QTemporaryDir program_;
 };
