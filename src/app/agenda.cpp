@@ -29,14 +29,15 @@ namespace pinvara {
 namespace {
 
 using cli::fail;
+using cli::kExitUsage;
 using cli::message;
 using cli::print;
+using cli::UsageError;
 
 enum class Command { None, Agenda, Month, Holidays, Help };
 
 constexpr int kExitOk = 0;
 constexpr int kExitDatabase = 1;
-constexpr int kExitUsage = 2;
 
 struct Request {
     Command command = Command::None;
@@ -44,11 +45,6 @@ struct Request {
     QString date;  // --date of --agenda
     QString userDir;
     bool hasDate = false;
-};
-
-struct UsageError {
-    QString key;
-    QString value;
 };
 
 std::optional<Command> command_of(const QString& word)
@@ -64,26 +60,14 @@ std::optional<Command> command_of(const QString& word)
     return std::nullopt;
 }
 
-// Splits "--name=value" and "--name value"; throws UsageError for what it does not know.
+// Throws UsageError for what it does not know.
 Request parse(const QStringList& args)
 {
     Request request;
     bool help = false;
-    for (int i = 0; i < args.size(); ++i) {
-        QString name = args[i];
-        std::optional<QString> inlineValue;
-        const qsizetype equals = name.indexOf('=');
-        if (name.startsWith("--") && equals > 0) {
-            inlineValue = name.mid(equals + 1);
-            name = name.left(equals);
-        }
-        const auto takeValue = [&]() -> QString {
-            if (inlineValue)
-                return *inlineValue;
-            if (i + 1 >= args.size())
-                throw UsageError{"cli_err_missing_value", name};
-            return args[++i];
-        };
+    cli::OptionReader options(args);
+    while (options.next()) {
+        const QString& name = options.name();
         const std::optional<Command> command = command_of(name);
         if (command == Command::Help) {
             help = true;
@@ -92,12 +76,12 @@ Request parse(const QStringList& args)
                 throw UsageError{"cli_err_one_command", QString()};
             request.command = *command;
             if (*command != Command::Agenda)
-                request.value = takeValue();
+                request.value = options.value();
         } else if (name == "--date") {
-            request.date = takeValue();
+            request.date = options.value();
             request.hasDate = true;
         } else if (name == "--user-dir") {
-            request.userDir = takeValue();
+            request.userDir = options.value();
         } else {
             throw UsageError{"cli_err_unknown_option", name};
         }
@@ -274,8 +258,7 @@ bool run_agenda_command(const QStringList& arguments, int* exitCode)
             else
                 code = execute(request, &out);
         } catch (const UsageError& error) {
-            code = fail(kExitUsage, error.key, error.value);
-            print(stderr, message("cli_usage") + "\n");
+            code = cli::usage_failure(error);
         }
     }
     // Printed once the run is over: a reader that stops early (| head) may end the process here.

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+#include <utility>
+
 namespace pinvara::cli {
 
 QString message(const QString& key, const QString& value)
@@ -22,10 +24,7 @@ QString message(const QString& key, const QString& value)
     QString text = table->text(key);
     if (text.isEmpty())
         text = key + (value.isEmpty() ? QString() : ": *");
-    const qsizetype star = text.indexOf('*');
-    if (star >= 0)
-        text.replace(star, 1, value);
-    return text;
+    return with_value(text, value);
 }
 
 void print(FILE* stream, const QString& text)
@@ -58,6 +57,41 @@ std::optional<QStringList> tool_arguments(const QStringList& arguments,
     if (!ours)
         return std::nullopt;
     return args;
+}
+
+int usage_failure(const UsageError& error)
+{
+    fail(kExitUsage, error.key, error.value);
+    print(stderr, message("cli_usage") + "\n");
+    return kExitUsage;
+}
+
+bool OptionReader::next()
+{
+    if (++at_ >= arguments_.size())
+        return false;
+    name_ = arguments_[at_];
+    inlineValue_.reset();
+    const qsizetype equals = name_.indexOf('=');
+    if (name_.startsWith("--") && equals > 0) {
+        inlineValue_ = name_.mid(equals + 1);
+        name_.truncate(equals);
+    }
+    return true;
+}
+
+QString OptionReader::value()
+{
+    if (inlineValue_)
+        return *std::exchange(inlineValue_, std::nullopt);
+    return nextArgument();
+}
+
+QString OptionReader::nextArgument()
+{
+    if (at_ + 1 >= arguments_.size())
+        throw UsageError{"cli_err_missing_value", name_};
+    return arguments_[++at_];
 }
 
 ToolRun::ToolRun(Traces traces) : silent_(session_log::isSilent()), readOnly_(registry::isReadOnly())

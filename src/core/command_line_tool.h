@@ -31,6 +31,39 @@ int fail(int code, const QString& key, const QString& value = QString());
 std::optional<QStringList> tool_arguments(const QStringList& arguments,
                                           const std::function<bool(const QString& option)>& isOurs);
 
+// A mistake in the command line: the language key of its message and the value for its "*".
+struct UsageError {
+    QString key;
+    QString value;
+};
+
+// The exit code of a usage mistake, shared by every command line tool.
+inline constexpr int kExitUsage = 2;
+// Says what is wrong and how the tools are used, on standard error; returns kExitUsage.
+int usage_failure(const UsageError& error);
+
+// Reads the options of a command line one at a time, in both forms, "--name value" and
+// "--name=value".
+class OptionReader {
+public:
+    explicit OptionReader(QStringList arguments) : arguments_(std::move(arguments)) {}
+    // Moves to the next option; false after the last one.
+    bool next();
+    // The option without its "=value".
+    const QString& name() const { return name_; }
+    // The option's value: what follows its "=", else the next argument. Throws UsageError
+    // ("cli_err_missing_value") when there is none.
+    QString value();
+    // One more argument after the value, for an option that takes two. Throws as value() does.
+    QString nextArgument();
+
+private:
+    QStringList arguments_;
+    qsizetype at_ = -1;
+    QString name_;
+    std::optional<QString> inlineValue_;
+};
+
 // While a ToolRun lives there is a QCoreApplication (made when the caller has none). With
 // Traces::None the run is no session of the program: no log line is written and no setting (the
 // store's derived-key cache included) is saved.

@@ -112,4 +112,17 @@ QString lang(const QString& key)
     return theTable.text(key);
 }
 
+QString with_value(QString text, const QString& value)
+{
+    const qsizetype star = text.indexOf(QLatin1Char('*'));
+    if (star >= 0)
+        text.replace(star, 1, value);
+    return text;
+}
+
+QString lang_with_value(const QString& key, const QString& value)
+{
+    return with_value(lang(key), value);
+}
+
 } // namespace pinvara

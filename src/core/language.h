@@ -37,4 +37,9 @@ bool load_language(const QString& fileName, QString* error);
 // The text of a key in the loaded language; empty when missing.
 QString lang(const QString& key);
 
+// The text with `value` in place of its first "*", where the language files put a name or number.
+QString with_value(QString text, const QString& value);
+// lang(key) with `value` in place of its "*".
+QString lang_with_value(const QString& key, const QString& value);
+
 } // namespace pinvara

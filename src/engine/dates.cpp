@@ -182,10 +182,7 @@ QString text_cu_numar(const QString& key, const QString& value)
         // The suffix replaces the "th" that the language text carries after the "*".
         text = text.left(ordinal) + value + ordinalSuffix(value) + text.mid(ordinal + 3);
     }
-    const int star = text.indexOf(QLatin1Char('*'));
-    if (star >= 0)
-        text = text.left(star) + value + text.mid(star + 1);
-    return text;
+    return with_value(text, value);
 }
 
 QString text_cu_numar(const QString& key, qint64 value)

@@ -29,10 +29,10 @@ namespace {
 using cli::fail;
 using cli::message;
 using cli::print;
+using cli::UsageError;
 
 constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
-constexpr int kExitUsage = 2;
 
 enum class Command { ExportPvh, ImportPvh, ExportArchive, RestoreArchive };
 
@@ -57,11 +57,6 @@ struct Request {
     bool hasTitle = false;
 };
 
-struct UsageError {
-    QString key;
-    QString value;
-};
-
 int done(const QString& key, const QString& value)
 {
     print(stdout, message(key, value) + "\n");
@@ -72,32 +67,20 @@ Request parse(const QStringList& args)
 {
     Request request;
     bool haveCommand = false;
-    for (int i = 0; i < args.size(); ++i) {
-        QString name = args[i];
-        std::optional<QString> inlineValue;
-        const qsizetype equals = name.indexOf('=');
-        if (name.startsWith("--") && equals > 0) {
-            inlineValue = name.mid(equals + 1);
-            name = name.left(equals);
-        }
-        const auto takeValue = [&]() -> QString {
-            if (inlineValue)
-                return *inlineValue;
-            if (i + 1 >= args.size())
-                throw UsageError{"cli_err_missing_value", name};
-            return args[++i];
-        };
+    cli::OptionReader options(args);
+    while (options.next()) {
+        const QString& name = options.name();
         if (const std::optional<Command> command = commandOf(name)) {
             if (haveCommand)
                 throw UsageError{"cli_err_one_archive_command", QString()};
             haveCommand = true;
             request.command = *command;
-            request.file = takeValue();
+            request.file = options.value();
         } else if (name == "--title") {
-            request.title = takeValue();
+            request.title = options.value();
             request.hasTitle = true;
         } else if (name == "--user-dir") {
-            request.userDir = takeValue();
+            request.userDir = options.value();
         } else {
             throw UsageError{"cli_err_unknown_option", name};
         }
@@ -197,8 +180,7 @@ bool run_archive_command(const QStringList& arguments, int* exitCode)
     try {
         code = execute(parse(args));
     } catch (const UsageError& error) {
-        code = fail(kExitUsage, error.key, error.value);
-        print(stderr, message("cli_usage") + "\n");
+        code = cli::usage_failure(error);
     }
     if (exitCode)
         *exitCode = code;

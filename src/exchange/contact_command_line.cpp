@@ -30,14 +30,15 @@ namespace pinvara {
 
 namespace {
 
+using cli::fail;
 using cli::message;
 using cli::print;
+using cli::UsageError;
 
 enum class Command { None, Export, Import };
 
 constexpr int kExitOk = 0;
 constexpr int kExitDatabase = 1;
-constexpr int kExitUsage = 2;
 constexpr int kExitFile = 3;
 
 struct Request {
@@ -72,54 +73,40 @@ QString native(const QString& path)
 Request parse(const QStringList& args)
 {
     Request request;
-    for (int i = 0; i < args.size(); ++i) {
-        QString name = args[i];
-        std::optional<QString> inlineValue;
-        const qsizetype equals = name.indexOf('=');
-        if (name.startsWith("--") && equals > 0) {
-            inlineValue = name.mid(equals + 1);
-            name = name.left(equals);
-        }
-        const auto takeValue = [&]() -> QString {
-            if (inlineValue)
-                return *inlineValue;
-            if (i + 1 >= args.size())
-                throw Failure{kExitUsage, "cli_err_missing_value", name};
-            return args[++i];
-        };
+    cli::OptionReader options(args);
+    while (options.next()) {
+        const QString& name = options.name();
         const std::optional<Command> command = command_of(name);
         if (command) {
             if (request.command != Command::None)
-                throw Failure{kExitUsage, "cli_err_one_contact_command", QString()};
+                throw UsageError{"cli_err_one_contact_command", QString()};
             request.command = *command;
             if (*command == Command::Export) {
-                request.format = takeValue();
-                if (i + 1 >= args.size())
-                    throw Failure{kExitUsage, "cli_err_missing_value", name};
-                request.path = args[++i];
+                request.format = options.value();
+                request.path = options.nextArgument();
             } else {
-                request.path = takeValue();
+                request.path = options.value();
             }
         } else if (name == "--id") {
-            const QString text = takeValue();
+            const QString text = options.value();
             bool ok = false;
             request.id = text.toLongLong(&ok);
             if (!ok || request.id <= 0)
-                throw Failure{kExitUsage, "cli_err_no_contact", text};
+                throw UsageError{"cli_err_no_contact", text};
             request.hasId = true;
         } else if (name == "--user-dir") {
-            request.userDir = takeValue();
+            request.userDir = options.value();
         } else {
-            throw Failure{kExitUsage, "cli_err_unknown_option", name};
+            throw UsageError{"cli_err_unknown_option", name};
         }
     }
     if (request.hasId && request.command != Command::Export)
-        throw Failure{kExitUsage, "cli_err_id_needs_export", QString()};
+        throw UsageError{"cli_err_id_needs_export", QString()};
     if (request.command == Command::Export &&
         !QStringList{"outlook-csv", "yahoo-csv", "vcard", "html"}.contains(request.format))
-        throw Failure{kExitUsage, "cli_err_bad_format", request.format};
+        throw UsageError{"cli_err_bad_format", request.format};
     if (request.format == "html" && !request.hasId)
-        throw Failure{kExitUsage, "cli_err_html_needs_id", QString()};
+        throw UsageError{"cli_err_html_needs_id", QString()};
     return request;
 }
 
@@ -239,10 +226,9 @@ bool run_contact_command(const QStringList& arguments, int* exitCode)
         try {
             code = execute(parse(args), &out);
         } catch (const Failure& failure) {
-            code = failure.code;
-            print(stderr, "pinvara: " + message(failure.key, failure.value) + "\n");
-            if (code == kExitUsage)
-                print(stderr, message("cli_usage") + "\n");
+            code = fail(failure.code, failure.key, failure.value);
+        } catch (const UsageError& error) {
+            code = cli::usage_failure(error);
         }
         settings() = kept;
     }

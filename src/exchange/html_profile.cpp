@@ -17,17 +17,9 @@ namespace {
 
 const QString kNone = QStringLiteral("-");
 
-QString escaped(const QString& value)
-{
-    QString text = value.toHtmlEscaped();
-    text.replace(QLatin1String("\r\n"), QLatin1String("<br>"));
-    text.replace(QLatin1Char('\n'), QLatin1String("<br>"));
-    return text;
-}
-
 QString label(const char* key)
 {
-    return escaped(lang(QString::fromLatin1(key)));
+    return html_text(lang(QString::fromLatin1(key)));
 }
 
 QString spacerRow()
@@ -49,7 +41,7 @@ QString lines(std::initializer_list<std::pair<const char*, const QString*>> item
     QString out;
     for (const auto& [key, value] : items) {
         if (*value != kNone && !value->isEmpty())
-            out += label(key) + QLatin1Char(' ') + escaped(*value) + QStringLiteral("<br>\n");
+            out += label(key) + QLatin1Char(' ') + html_text(*value) + QStringLiteral("<br>\n");
     }
     return out.isEmpty() ? QStringLiteral("-") : out;
 }
@@ -62,6 +54,14 @@ int knownYear(const Contact& c)
 }
 
 } // namespace
+
+QString html_text(const QString& value)
+{
+    QString text = value.toHtmlEscaped();
+    text.replace(QLatin1String("\r\n"), QLatin1String("<br>"));
+    text.replace(QLatin1Char('\n'), QLatin1String("<br>"));
+    return text;
+}
 
 QString html_profile_page(const Contact& c, const QDate& today, bool withPhoto)
 {
@@ -97,13 +97,13 @@ QString html_profile_page(const Contact& c, const QDate& today, bool withPhoto)
         "</td></tr>\n");
     page += spacerRow();
     page += QStringLiteral("<tr><td colspan=\"2\"><font face=\"Tahoma\" size=\"+1\" color=\"#000000\"><b>") +
-            escaped(c.nume) + QStringLiteral("</b></font></td></tr>\n");
+            html_text(c.nume) + QStringLiteral("</b></font></td></tr>\n");
     if (withPhoto)
         page += QStringLiteral("<tr><td colspan=\"2\"><img src=\"img/photo.jpg\" alt=\"\"></td></tr>\n");
     page += spacerRow();
-    page += section(label("datanasterii"), escaped(birth));
-    page += section(label("varsta"), escaped(age));
-    page += section(label("zodie"), escaped(sign));
+    page += section(label("datanasterii"), html_text(birth));
+    page += section(label("varsta"), html_text(age));
+    page += section(label("zodie"), html_text(sign));
     page += section(label("telefoane"),
                     lines({{"acasa", &c.telefon}, {"mobil", &c.mobil}, {"servici", &c.tel_servici}}));
     page += section(label("internet"), lines({{"e-mail", &c.mail},
@@ -111,8 +111,8 @@ QString html_profile_page(const Contact& c, const QDate& today, bool withPhoto)
                                               {"id_msn", &c.im_msn},
                                               {"id_icq", &c.im_icq},
                                               {"id_aim", &c.im_aim}}));
-    page += section(label("adresa_titlu"), c.adresa == kNone ? QStringLiteral("-") : escaped(c.adresa));
-    page += section(label("detalii_titlu"), c.detalii == kNone ? QStringLiteral("-") : escaped(c.detalii));
+    page += section(label("adresa_titlu"), c.adresa == kNone ? QStringLiteral("-") : html_text(c.adresa));
+    page += section(label("detalii_titlu"), c.detalii == kNone ? QStringLiteral("-") : html_text(c.detalii));
     page += QStringLiteral("<tr><td colspan=\"2\" align=\"center\">") + label("generat_de_me") +
             QStringLiteral("</td></tr>\n</table>\n</body>\n</html>\n");
     return page;

@@ -9,6 +9,9 @@ namespace pinvara {
 
 // The HTML page of one contact's profile, in the loaded language. Every value is HTML-escaped and
 // the page declares UTF-8, the encoding it is written in. `withPhoto` shows "img/photo.jpg".
+// A stored text as HTML: escaped, its line breaks as <br>.
+QString html_text(const QString& value);
+
 QString html_profile_page(const Contact& contact, const QDate& today, bool withPhoto);
 
 struct HtmlProfileExport {

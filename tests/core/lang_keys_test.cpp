@@ -30,7 +30,7 @@ QString sourceDir()
 }
 
 // The lookups that take a key as their first argument.
-const QSet<QString> kLookups{"lang", "text_cu_numar"};
+const QSet<QString> kLookups{"lang", "lang_with_value", "text_cu_numar"};
 // Wrappers a literal may sit in without ceasing to be the argument of the call around them.
 const QSet<QString> kWrappers{"QStringLiteral", "QLatin1String", "QLatin1StringView",
                               "QString",        "fromLatin1",    "fromUtf8"};

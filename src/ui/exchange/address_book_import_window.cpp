@@ -28,15 +28,6 @@ namespace {
 constexpr int kValueRole = Qt::UserRole;        // group id or reminder days
 constexpr int kAcceptedRole = Qt::UserRole + 1; // the last birth-date text that was a date
 
-QString withValue(const char* key, const QString& value)
-{
-    QString text = lang(QString::fromLatin1(key));
-    const qsizetype star = text.indexOf(QLatin1Char('*'));
-    if (star >= 0)
-        text.replace(star, 1, value);
-    return text;
-}
-
 struct Choice {
     QString text;
     qint64 value;
@@ -277,7 +268,7 @@ void frm_import_outlook::importTicked()
     const QList<AddressBookImportRow> rows = tickedRows();
     if (rows.isEmpty())
         return;
-    if (MessageBox::show(this, withValue("importi_x_inreg", QString::number(rows.size())),
+    if (MessageBox::show(this, lang_with_value("importi_x_inreg", QString::number(rows.size())),
                          QMessageBox::Yes | QMessageBox::No, QMessageBox::Question) != QMessageBox::Yes)
         return;
     // Not modal: a modal progress window would run the event loop (and the timers that read the
@@ -298,9 +289,9 @@ void frm_import_outlook::importTicked()
         progress.repaint();
     });
     progress.close();
-    QString text = withValue("x_inreg_au_fost_importate", QString::number(added));
+    QString text = lang_with_value("x_inreg_au_fost_importate", QString::number(added));
     if (skipped_ > 0)
-        text += QStringLiteral("\n") + withValue("msg_import_sarite", QString::number(skipped_));
+        text += QStringLiteral("\n") + lang_with_value("msg_import_sarite", QString::number(skipped_));
     MessageBox::information(this, text);
     accept();
 }

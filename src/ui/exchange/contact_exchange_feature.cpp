@@ -31,15 +31,6 @@ namespace pinvara {
 
 namespace {
 
-QString withValue(const char* key, const QString& value)
-{
-    QString text = lang(QString::fromLatin1(key));
-    const qsizetype star = text.indexOf(QLatin1Char('*'));
-    if (star >= 0)
-        text.replace(star, 1, value);
-    return text;
-}
-
 // The contact a command is about: its parameter when it carries an id, else the one the details
 // panel shows.
 qint64 contactOf(Form0& window, const QString& parameter)
@@ -56,7 +47,7 @@ qint64 contactOf(Form0& window, const QString& parameter)
 void warnMissingPhotos(Form0& window, const QStringList& names)
 {
     if (!names.isEmpty())
-        MessageBox::show(&window, withValue("war_poza_lipsa", names.join(QStringLiteral(", "))),
+        MessageBox::show(&window, lang_with_value("war_poza_lipsa", names.join(QStringLiteral(", "))),
                          QMessageBox::Ok, QMessageBox::Warning);
 }
 
@@ -75,10 +66,10 @@ void exportCsv(Form0& window, bool outlook)
         saved = save_export_file(path, bytes, &error);
     });
     if (saved)
-        MessageBox::information(&window, withValue("msg_export_csv", QDir::toNativeSeparators(path)));
+        MessageBox::information(&window, lang_with_value("msg_export_csv", QDir::toNativeSeparators(path)));
     else
-        MessageBox::critical(
-            &window, withValue("err_export_scriere", QDir::toNativeSeparators(path) + " (" + error + ")"));
+        MessageBox::critical(&window, lang_with_value("err_export_scriere",
+                                                      QDir::toNativeSeparators(path) + " (" + error + ")"));
 }
 
 void exportOneVcard(Form0& window, const QString& parameter)
@@ -93,10 +84,10 @@ void exportOneVcard(Form0& window, const QString& parameter)
     const VcardExport result = export_vcard(contact, folder, appClock().now());
     warnMissingPhotos(window, result.missingPhotos);
     if (result.ok)
-        MessageBox::information(&window,
-                                withValue("msg_vcard", QDir::toNativeSeparators(result.files.value(0))));
+        MessageBox::information(
+            &window, lang_with_value("msg_vcard", QDir::toNativeSeparators(result.files.value(0))));
     else
-        MessageBox::critical(&window, withValue("err_export_scriere", result.error));
+        MessageBox::critical(&window, lang_with_value("err_export_scriere", result.error));
 }
 
 void exportAllVcards(Form0& window)
@@ -114,7 +105,7 @@ void exportAllVcards(Form0& window)
     if (result.ok)
         MessageBox::information(&window, lang("msg_vcard_all"));
     else
-        MessageBox::critical(&window, withValue("err_export_scriere", result.error));
+        MessageBox::critical(&window, lang_with_value("err_export_scriere", result.error));
 }
 
 void exportHtmlProfile(Form0& window, const QString& parameter)
@@ -130,7 +121,8 @@ void exportHtmlProfile(Form0& window, const QString& parameter)
     if (result.missingPhoto)
         warnMissingPhotos(window, {contact.nume});
     if (result.ok)
-        MessageBox::information(&window, withValue("msg_html_salvat", QDir::toNativeSeparators(result.path)));
+        MessageBox::information(&window,
+                                lang_with_value("msg_html_salvat", QDir::toNativeSeparators(result.path)));
     else
         MessageBox::critical(&window, lang("err_html_export"));
 }
@@ -143,7 +135,7 @@ void printProfile(Form0& window, const QString& parameter)
         return;
     const int pages = print_with_dialog(&window, profile_print_html(contact, appClock().today()));
     if (pages > 0)
-        MessageBox::information(&window, withValue("msg_tiparit", QString::number(pages)));
+        MessageBox::information(&window, lang_with_value("msg_tiparit", QString::number(pages)));
 }
 
 // The list named by the parameter, else the list of the selected task.
@@ -160,7 +152,7 @@ void printTaskList(Form0& window, const QString& parameter)
     const int pages =
         print_with_dialog(&window, task_list_print_html(list, read_tasks_of_list(open_database(), list)));
     if (pages > 0)
-        MessageBox::information(&window, withValue("msg_tiparit", QString::number(pages)));
+        MessageBox::information(&window, lang_with_value("msg_tiparit", QString::number(pages)));
 }
 
 void importAddressBook(Form0& window)

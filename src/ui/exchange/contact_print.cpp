@@ -2,6 +2,7 @@
 
 #include "core/language.h"
 #include "engine/dates.h"
+#include "exchange/html_profile.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
@@ -19,20 +20,12 @@ namespace {
 
 const QString kNone = QStringLiteral("-");
 
-QString escaped(const QString& value)
-{
-    QString text = value.toHtmlEscaped();
-    text.replace(QLatin1String("\r\n"), QLatin1String("<br>"));
-    text.replace(QLatin1Char('\n'), QLatin1String("<br>"));
-    return text;
-}
-
 QString row(const QString& label, const QString& value)
 {
     if (value == kNone || value.isEmpty())
         return QString();
-    return QStringLiteral("<tr><td><b>") + escaped(label) + QStringLiteral("</b></td><td>") + escaped(value) +
-           QStringLiteral("</td></tr>");
+    return QStringLiteral("<tr><td><b>") + html_text(label) + QStringLiteral("</b></td><td>") +
+           html_text(value) + QStringLiteral("</td></tr>");
 }
 
 std::optional<QString>& nextPdf()
@@ -59,7 +52,7 @@ QString profile_print_html(const Contact& c, const QDate& today)
         }
         sign = zodie(c.data.day(), c.data.month());
     }
-    QString html = QStringLiteral("<p><b><big>") + escaped(c.nume) +
+    QString html = QStringLiteral("<p><b><big>") + html_text(c.nume) +
                    QStringLiteral("</big></b></p><table cellpadding=\"2\">");
     html += row(lang(QStringLiteral("datanasterii")), birth);
     html += row(lang(QStringLiteral("varsta")), age);
@@ -81,12 +74,12 @@ QString task_list_print_html(const QString& list, const QList<Task>& tasks)
 {
     static const char* const statusKeys[] = {"todo_status_1", "todo_status_2", "todo_status_3",
                                              "todo_status_4", "todo_status_5"};
-    QString html = QStringLiteral("<p><b><big>") + escaped(list) +
+    QString html = QStringLiteral("<p><b><big>") + html_text(list) +
                    QStringLiteral("</big></b></p><table cellpadding=\"2\">");
     for (const Task& task : tasks) {
         const int status = std::clamp(task.status, 1, 5);
-        html += QStringLiteral("<tr><td>") + escaped(task.nume) + QStringLiteral("</td><td>") +
-                escaped(lang(QString::fromLatin1(statusKeys[status - 1]))) + QStringLiteral("</td></tr>");
+        html += QStringLiteral("<tr><td>") + html_text(task.nume) + QStringLiteral("</td><td>") +
+                html_text(lang(QString::fromLatin1(statusKeys[status - 1]))) + QStringLiteral("</td></tr>");
     }
     return html + QStringLiteral("</table>");
 }
