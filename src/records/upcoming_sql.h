@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 // The statements of the upcoming list, shared by the records of the windows and by the terminal front,
 // which runs them without Qt. Dates are bound as "YYYY-MM-DD" text, years as four digits.
 namespace pinvara::upcoming_sql {
@@ -34,6 +36,10 @@ inline constexpr const char* kHolidayColumns =
 inline constexpr const char* kReadHolidays = "SELECT id, denumire, data, tip, t1, t2, t3, t4, t5, extra_t1, "
                                              "extra_t5, extra_t4_id, extra_t4_data, random"
                                              " FROM sarbatori ORDER BY id";
+// The list reads exactly the columns a single row is read with.
+static_assert(std::string_view(kReadHolidays).starts_with(kHolidayColumns) &&
+              std::string_view(kReadHolidays).substr(std::string_view(kHolidayColumns).size()) ==
+                  " FROM sarbatori ORDER BY id");
 inline constexpr const char* kReadEventRhythms =
     "SELECT id, data, tip, repetare, alarma, data_sf, are_sf, denumire FROM eveniment_tx";
 

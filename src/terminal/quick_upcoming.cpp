@@ -342,18 +342,18 @@ const char* kindWord(std::int64_t tip)
     }
 }
 
-// Names are printed as the tool prints them: valid UTF-8 only (the tool would print a replacement
-// character), tabs and line breaks as spaces so the columns hold.
-void appendField(std::string& out, std::string_view text)
+// Calls f(code point, its bytes) for each character of a UTF-8 text. Text that is not valid UTF-8
+// is the tool's to answer: it would print replacement characters.
+template <typename F> void forEachCharacter(std::string_view text, F f)
 {
-    std::size_t i = 0;
-    while (i < text.size()) {
+    static constexpr std::uint32_t kSmallest[5] = {0, 0, 0x80, 0x800, 0x10000};
+    for (std::size_t i = 0; i < text.size();) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        std::size_t length = c < 0x80           ? 1
-                             : (c >> 5) == 0x6  ? 2
-                             : (c >> 4) == 0xE  ? 3
-                             : (c >> 3) == 0x1E ? 4
-                                                : 0;
+        const std::size_t length = c < 0x80           ? 1
+                                   : (c >> 5) == 0x6  ? 2
+                                   : (c >> 4) == 0xE  ? 3
+                                   : (c >> 3) == 0x1E ? 4
+                                                      : 0;
         require(length > 0 && i + length <= text.size());
         std::uint32_t point = length == 1 ? c : c & (0x7F >> length);
         for (std::size_t k = 1; k < length; ++k) {
@@ -361,12 +361,18 @@ void appendField(std::string& out, std::string_view text)
             require((next & 0xC0) == 0x80);
             point = point << 6 | (next & 0x3F);
         }
-        static constexpr std::uint32_t kSmallest[5] = {0, 0, 0x80, 0x800, 0x10000};
         require(point >= kSmallest[length] && point <= 0x10FFFF && (point < 0xD800 || point > 0xDFFF));
-        // Qt keeps a NUL; a terminal would not show it either way, but the bytes must match.
-        out.append(c == '\t' || c == '\n' || c == '\r' ? " " : text.substr(i, length));
+        f(point, text.substr(i, length));
         i += length;
     }
+}
+
+// Names are printed as the tool prints them: tabs and line breaks as spaces so the columns hold.
+void appendField(std::string& out, std::string_view text)
+{
+    forEachCharacter(text, [&out](std::uint32_t point, std::string_view bytes) {
+        out.append(point == '\t' || point == '\n' || point == '\r' ? std::string_view(" ") : bytes);
+    });
 }
 
 std::string readList(Connection& db)
@@ -393,23 +399,15 @@ std::string readList(Connection& db)
 // Names in the order the tool sorts them: by UTF-16 code units.
 std::u16string utf16(std::string_view utf8)
 {
-    std::string checked;
-    appendField(checked, utf8); // valid UTF-8, or the tool answers
     std::u16string units;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const unsigned char c = static_cast<unsigned char>(utf8[i]);
-        const std::size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : 4;
-        std::uint32_t point = length == 1 ? c : c & (0x7F >> length);
-        for (std::size_t k = 1; k < length; ++k)
-            point = point << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    forEachCharacter(utf8, [&units](std::uint32_t point, std::string_view) {
         if (point >= 0x10000) {
             units += char16_t(0xD800 + ((point - 0x10000) >> 10));
             units += char16_t(0xDC00 + ((point - 0x10000) & 0x3FF));
         } else {
             units += char16_t(point);
         }
-        i += length;
-    }
+    });
     return units;
 }
 
