@@ -3,6 +3,7 @@
 #include "records/event.h"
 #include "records/upcoming_row.h"
 #include "support/test_environment.h"
+#include "support/widget_child.h"
 #include "ui/editors/editor_opening.h"
 #include "ui/editors/event_editor.h"
 #include "ui/editors/record_editors_feature.h"
@@ -43,14 +44,6 @@ Event make_event(const QString& name, const QDate& date, EventKind kind, int int
     e.data_sf = hasEnd ? end : QDate(1980, 1, 1);
     e.descriere = description;
     return e;
-}
-
-template <typename T> T* child(QWidget& parent, const char* name)
-{
-    T* found = parent.findChild<T*>(QString::fromLatin1(name));
-    if (!found)
-        qFatal("no child %s", name);
-    return found;
 }
 
 void choose_date(QWidget& editor, const char* prefix, int day, int month, int year)

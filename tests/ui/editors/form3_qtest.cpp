@@ -4,6 +4,7 @@
 #include "core/language.h"
 #include "core/session.h"
 #include "support/test_environment.h"
+#include "support/widget_child.h"
 #include "ui/main/form0.h"
 
 #include "core/log.h"
@@ -43,14 +44,6 @@ using namespace pinvara;
 using namespace pinvara::test;
 
 namespace {
-
-template <typename T> T* child(QWidget& parent, const char* name)
-{
-    T* found = parent.findChild<T*>(QString::fromLatin1(name));
-    if (!found)
-        qFatal("no child %s", name);
-    return found;
-}
 
 void set_birthday(Form3& editor, int day, int month, int reminder, const QString& year)
 {

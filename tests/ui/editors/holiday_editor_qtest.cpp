@@ -3,6 +3,7 @@
 #include "engine/dates.h"
 #include "records/holiday.h"
 #include "support/test_environment.h"
+#include "support/widget_child.h"
 #include "ui/editors/editor_opening.h"
 #include "ui/editors/holiday_editor.h"
 #include "ui/editors/record_editors_feature.h"
@@ -28,14 +29,6 @@ using namespace pinvara::test;
 Q_DECLARE_METATYPE(pinvara::Holiday)
 
 namespace {
-
-template <typename T> T* child(QWidget& parent, const char* name)
-{
-    T* found = parent.findChild<T*>(QString::fromLatin1(name));
-    if (!found)
-        qFatal("no child %s", name);
-    return found;
-}
 
 Holiday fixed_holiday(const QString& name, int day, int month)
 {

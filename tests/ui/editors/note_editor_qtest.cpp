@@ -6,6 +6,7 @@
 #include "records/note.h"
 #include "store/user_password.h"
 #include "support/test_environment.h"
+#include "support/widget_child.h"
 #include "ui/editors/editor_opening.h"
 #include "ui/editors/note_editor.h"
 #include "ui/editors/note_printer.h"
@@ -33,14 +34,6 @@ using namespace pinvara;
 using namespace pinvara::test;
 
 namespace {
-
-template <typename T> T* child(QWidget& parent, const char* name)
-{
-    T* found = parent.findChild<T*>(QString::fromLatin1(name));
-    if (!found)
-        qFatal("no child %s", name);
-    return found;
-}
 
 qint64 add_note(Database& db, const QString& title, const QString& text)
 {

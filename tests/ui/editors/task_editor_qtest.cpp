@@ -3,6 +3,7 @@
 #include "engine/dates.h"
 #include "records/task.h"
 #include "support/test_environment.h"
+#include "support/widget_child.h"
 #include "ui/editors/editor_opening.h"
 #include "ui/editors/record_editors_feature.h"
 #include "ui/editors/task_editor.h"
@@ -25,14 +26,6 @@ using namespace pinvara::test;
 Q_DECLARE_METATYPE(pinvara::Task)
 
 namespace {
-
-template <typename T> T* child(QWidget& parent, const char* name)
-{
-    T* found = parent.findChild<T*>(QString::fromLatin1(name));
-    if (!found)
-        qFatal("no child %s", name);
-    return found;
-}
 
 // The clock of every test: Wednesday 16 December 2026, 10:00.
 const QDateTime kNow(QDate(2026, 12, 16), QTime(10, 0));
