@@ -219,8 +219,7 @@ int execute(const Request& request, QString* out)
     }
 
     // The folder the program itself would work in.
-    const QString userDir =
-        request.userDir.isEmpty() ? user_folder_to_use(settings().user_dir) : request.userDir;
+    const QString userDir = cli::user_folder(request.userDir);
     const QString path = QDir(userDir).filePath("main.pva");
     if (!QFileInfo(path).isFile())
         return fail(kExitDatabase, "cli_err_no_database", QDir::toNativeSeparators(path));
@@ -229,8 +228,7 @@ int execute(const Request& request, QString* out)
         std::unique_ptr<Database> db = Database::open(path, settings().db_key);
         *out = run_request(*db, request, today, month, year);
     } catch (const DatabaseError& error) {
-        return fail(kExitDatabase, "cli_err_database",
-                    QDir::toNativeSeparators(path) + " (" + QString::fromStdString(error.what()) + ")");
+        return fail(kExitDatabase, "cli_err_database", cli::path_and_reason(path, error.what()));
     }
     return kExitOk;
 }

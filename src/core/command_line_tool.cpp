@@ -6,8 +6,9 @@
 #include "core/registry.h"
 #include "core/settings.h"
 
-#include <algorithm>
+#include <QDir>
 
+#include <algorithm>
 #include <utility>
 
 namespace pinvara::cli {
@@ -57,6 +58,16 @@ std::optional<QStringList> tool_arguments(const QStringList& arguments,
     if (!ours)
         return std::nullopt;
     return args;
+}
+
+QString user_folder(const QString& userDirOption)
+{
+    return userDirOption.isEmpty() ? user_folder_to_use(settings().user_dir) : userDirOption;
+}
+
+QString path_and_reason(const QString& path, const char* reason)
+{
+    return QDir::toNativeSeparators(path) + " (" + QString::fromUtf8(reason) + ")";
 }
 
 int usage_failure(const UsageError& error)

@@ -37,6 +37,12 @@ struct UsageError {
     QString value;
 };
 
+// The user folder a tool works in: the one given with --user-dir, else the program's own.
+QString user_folder(const QString& userDirOption);
+
+// "path (reason)" with the path as the system writes it, for a message about a file.
+QString path_and_reason(const QString& path, const char* reason);
+
 // The exit code of a usage mistake, shared by every command line tool.
 inline constexpr int kExitUsage = 2;
 // Says what is wrong and how the tools are used, on standard error; returns kExitUsage.

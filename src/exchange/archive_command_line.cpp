@@ -114,8 +114,7 @@ int restoreArchive(const Request& request, const QString& userDir)
 
 int execute(const Request& request)
 {
-    const QString userDir =
-        request.userDir.isEmpty() ? user_folder_to_use(settings().user_dir) : request.userDir;
+    const QString userDir = cli::user_folder(request.userDir);
     if (request.command == Command::RestoreArchive)
         return restoreArchive(request, userDir);
 
@@ -157,8 +156,7 @@ int execute(const Request& request)
             break;
         }
     } catch (const DatabaseError& error) {
-        return fail(kExitFailed, "cli_err_database",
-                    QDir::toNativeSeparators(path) + " (" + QString::fromStdString(error.what()) + ")");
+        return fail(kExitFailed, "cli_err_database", cli::path_and_reason(path, error.what()));
     }
     return kExitFailed;
 }

@@ -186,8 +186,7 @@ QString importContacts(Database& db, const Request& request)
 
 int execute(const Request& request, QString* out)
 {
-    const QString userDir =
-        request.userDir.isEmpty() ? user_folder_to_use(settings().user_dir) : request.userDir;
+    const QString userDir = cli::user_folder(request.userDir);
     // The contacts' pictures are found through the user folder of the settings record.
     settings().user_dir = userDir;
     const QString path = QDir(userDir).filePath("main.pva");
@@ -199,8 +198,7 @@ int execute(const Request& request, QString* out)
         *out =
             request.command == Command::Export ? exportContacts(*db, request) : importContacts(*db, request);
     } catch (const DatabaseError& error) {
-        throw Failure{kExitDatabase, "cli_err_database",
-                      native(path) + " (" + QString::fromStdString(error.what()) + ")"};
+        throw Failure{kExitDatabase, "cli_err_database", cli::path_and_reason(path, error.what())};
     }
     return kExitOk;
 }
