@@ -28,22 +28,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "make_holiday_package: %s: %s\n", qPrintable(args[1]), qPrintable(error));
         return 1;
     }
-    // Central European code page 1250 has Romanian s and t only with a cedilla, the form texts in
-    // that code page have always used; the source keeps the comma below.
-    auto holidays = source->holidays;
-    QString title = source->title;
-    if (source->codePage == 1250) {
-        const auto legacy = [](QString text) {
-            return text.replace(QChar(0x0218), QChar(0x015E))
-                .replace(QChar(0x0219), QChar(0x015F))
-                .replace(QChar(0x021A), QChar(0x0162))
-                .replace(QChar(0x021B), QChar(0x0163));
-        };
-        title = legacy(title);
-        for (pinvara::Holiday& h : holidays)
-            h.denumire = legacy(h.denumire);
-    }
-    const auto bytes = pinvara::write_holiday_package(title, holidays, source->codePage);
+    const auto bytes = pinvara::write_holiday_package(source->title, source->holidays, source->codePage);
     if (!bytes) {
         std::fprintf(stderr, "make_holiday_package: %s: a text the code page cannot carry\n",
                      qPrintable(args[1]));

@@ -125,18 +125,20 @@ int execute(const Request& request)
     try {
         std::unique_ptr<Database> db = Database::open(path, settings().db_key);
         switch (request.command) {
-        case Command::ExportPvh:
-            switch (export_holiday_package(*db, request.file, request.title, settings().code_page)) {
+        case Command::ExportPvh: {
+            QString unencodable;
+            switch (export_holiday_package(*db, request.file, request.title, settings().code_page, &unencodable)) {
             case PackageExport::Written:
                 return done("cli_pvh_exportat", shown);
             case PackageExport::NoHolidays:
                 return fail(kExitFailed, "cli_fara_sarbatori");
             case PackageExport::Unencodable:
-                return fail(kExitFailed, "err_pvh_caractere");
+                return fail(kExitFailed, "err_pvh_caractere_sarb", unencodable);
             case PackageExport::WriteFailed:
                 return fail(kExitFailed, "err_pvh_scriere", shown);
             }
             break;
+        }
         case Command::ImportPvh: {
             const std::optional<HolidayPackage> package =
                 load_holiday_package(request.file, settings().code_page);

@@ -2,9 +2,13 @@
 
 #include "engine/dates.h"
 #include "engine/holidays.h"
+#include "store/code_page.h"
 #include "store/text_encoder.h"
 
 #include <QHash>
+
+#include <array>
+#include <utility>
 
 namespace pinvara {
 
@@ -29,16 +33,42 @@ QString joinPieces(const QStringList& pieces, const QString& separator)
     return result;
 }
 
-// An empty text for a date never set; an empty field reads back as no date.
+// A date never set is written as 1 January 2000, the placeholder every package carries, so that a
+// reader that parses every date field reads ours too.
 QString dateField(const QDate& date)
 {
-    return date.isValid() ? Date2Text(date) : QString();
+    return Date2Text(date.isValid() ? date : QDate(2000, 1, 1));
+}
+
+// The comma-below letters that Romanian keyboards type, and the cedilla forms that code page 1250
+// (and the packages written in it over the years) carry in their place.
+constexpr std::array<std::pair<char16_t, char16_t>, 4> kCommaBelow = {{
+    {0x0218, 0x015E}, // Ș Ş
+    {0x0219, 0x015F}, // ș ş
+    {0x021A, 0x0162}, // Ț Ţ
+    {0x021B, 0x0163}, // ț ţ
+}};
+
+// The text with each comma-below letter the code page lacks written with its cedilla form, when the
+// code page has that one; every other character as it is.
+QString withCarriedLetters(QString text, int codePage)
+{
+    for (const auto& [comma, cedilla] : kCommaBelow) {
+        if (!text.contains(QChar(comma)) || to_code_page(QString(QChar(comma)), codePage))
+            continue;
+        if (to_code_page(QString(QChar(cedilla)), codePage))
+            text.replace(QChar(comma), QChar(cedilla));
+    }
+    return text;
 }
 
 bool readNumber(const QString& field, qint64* value)
 {
-    if (field.isEmpty())
-        return false;
+    // A peer's writer leaves a number it never set empty: that is 0, not a broken package.
+    if (field.isEmpty()) {
+        *value = 0;
+        return true;
+    }
     for (int j = 0; j < field.size(); ++j) {
         const QChar c = field[j];
         if ((c < '0' || c > '9') && !(c == '-' && j == 0 && field.size() > 1))
@@ -76,16 +106,32 @@ QString lipeste_random(const QString& text)
 }
 
 std::optional<QByteArray> write_holiday_package(const QString& title, const QList<Holiday>& holidays,
-                                                int codePage)
+                                                int codePage, QString* unencodable)
 {
     QHash<qint64, int> positions;
     for (int k = 0; k < holidays.size(); ++k)
         positions.insert(holidays[k].id, k);
 
-    QString body = title + kFieldSeparator + QString::number(holidays.size());
+    const auto carried = [&](const QString& text, const QString& owner) -> std::optional<QString> {
+        QString result = withCarriedLetters(text, codePage);
+        if (to_code_page(result, codePage))
+            return result;
+        if (unencodable)
+            *unencodable = owner;
+        return std::nullopt;
+    };
+    const std::optional<QString> packageTitle = carried(title, title);
+    if (!packageTitle)
+        return std::nullopt;
+    QString body = *packageTitle + kFieldSeparator + QString::number(holidays.size());
     for (const Holiday& h : holidays) {
         const int dependency = h.extra_t4_id != 0 ? positions.value(h.extra_t4_id, 0) : 0;
-        const QStringList fields = {h.denumire,
+        const std::optional<QString> name = carried(h.denumire, h.denumire);
+        const std::optional<QString> text =
+            carried(aplatizeaza_random(h.random.isNull() ? QString("-") : h.random), h.denumire);
+        if (!name || !text)
+            return std::nullopt;
+        const QStringList fields = {*name,
                                     dateField(h.data),
                                     QString::number(h.tip),
                                     QString::number(h.t1),
@@ -97,7 +143,7 @@ std::optional<QByteArray> write_holiday_package(const QString& title, const QLis
                                     QString::number(dependency),
                                     dateField(h.extra_t4_data),
                                     QString::number(h.extra_t5),
-                                    aplatizeaza_random(h.random.isNull() ? QString("-") : h.random)};
+                                    *text};
         for (const QString& field : fields)
             body += kFieldSeparator + field;
     }

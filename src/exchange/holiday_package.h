@@ -27,16 +27,19 @@ struct HolidayPackage {
 };
 
 // Builds a package of the given holidays (in the order given) with dependencies turned from ids
-// into positions. A dependency on a holiday that is not in the list is written as none. None when
-// a text has a character the code page cannot carry: a package is never written with characters
-// silently replaced.
+// into positions. A dependency on a holiday that is not in the list is written as none. A rule or
+// a list without a fixed date carries 1 January 2000 in its date fields, as every package does.
+// The Romanian s and t with a comma below, which single-byte code pages lack, are written with the
+// cedilla those code pages carry (1250). None when any other character has no code in the code
+// page: a package is never written with characters silently replaced; *unencodable then names the
+// holiday (or the title) that holds it.
 std::optional<QByteArray> write_holiday_package(const QString& title, const QList<Holiday>& holidays,
-                                                int codePage);
+                                                int codePage, QString* unencodable = nullptr);
 
 // Reads a package's bytes. None for anything that is not a whole, well-formed package: a wrong
 // magic, a failed check number, a body that is not whole groups of digits, a count that is not a
 // number, fewer fields than the count promises, a number field that is not a number, a dependency
-// position outside the package.
+// position outside the package. An empty number field (as some writers leave it) reads as 0.
 std::optional<HolidayPackage> read_holiday_package(const QByteArray& bytes, int codePage);
 
 } // namespace pinvara

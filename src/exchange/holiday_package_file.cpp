@@ -14,12 +14,13 @@ namespace {
 constexpr qint64 kLargestPackage = 64LL * 1024 * 1024;
 } // namespace
 
-PackageExport export_holiday_package(Database& db, const QString& path, const QString& title, int codePage)
+PackageExport export_holiday_package(Database& db, const QString& path, const QString& title, int codePage,
+                                     QString* unencodable)
 {
     const QList<Holiday> holidays = read_holidays(db);
     if (holidays.isEmpty())
         return PackageExport::NoHolidays;
-    const std::optional<QByteArray> bytes = write_holiday_package(title, holidays, codePage);
+    const std::optional<QByteArray> bytes = write_holiday_package(title, holidays, codePage, unencodable);
     if (!bytes)
         return PackageExport::Unencodable;
     QSaveFile file(path);

@@ -18,8 +18,10 @@ enum class PackageExport {
 };
 
 // Writes every holiday of the database, by id, into a package file. The file is replaced whole or
-// not at all.
-PackageExport export_holiday_package(Database& db, const QString& path, const QString& title, int codePage);
+// not at all. On Unencodable, *unencodable names the holiday (or the title) the code page cannot
+// carry.
+PackageExport export_holiday_package(Database& db, const QString& path, const QString& title, int codePage,
+                                     QString* unencodable = nullptr);
 
 // Reads a package file; none when it cannot be read or is not a well-formed package.
 std::optional<HolidayPackage> load_holiday_package(const QString& path, int codePage);

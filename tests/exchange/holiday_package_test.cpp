@@ -103,6 +103,120 @@ TEST(HolidayPackage, OneHolidayGivesMagicAndFifteenElements)
     EXPECT_EQ(bytes.size(), 5 + 3 * body.size() + 4);
 }
 
+// Worked by hand from the encoder's formula (see the encoder's own golden vectors): a writer and a
+// reader that share a mistake cannot pass these.
+TEST(HolidayPackage, GoldenPackagesWorkedByHand)
+{
+    const struct Case {
+        const char* name;
+        const char* title; // UTF-8
+        int codePage;
+        const char* bytes;
+    } cases[] = {
+        // Body "T", NUL, "0": codes 84, 0, 48.
+        // 1 + 0 + 168 = 169; 2 + 84 + 0 = 86; 3 + 0 + 96 = 99: "169086099".
+        // Check: 1*49 + 2*54 + 3*57 + 4*48 + 5*56 + 6*54 + 7*48 + 8*57 + 9*57
+        //      = 49 + 108 + 171 + 192 + 280 + 324 + 336 + 456 + 513 = 2429.
+        {"title T, no holiday", "T", kWestern, "PVH1!1690860992429"},
+        // The comma-below ț goes as ţ (0xFE = 254 in 1250): codes 254, 0, 48.
+        // 1 + 0 + 508 = 509; 2 + 254 + 0 = 256; 3 + 0 + 96 = 99: "509256099".
+        // Check: 1*53 + 2*48 + 3*57 + 4*50 + 5*53 + 6*54 + 7*48 + 8*57 + 9*57
+        //      = 53 + 96 + 171 + 200 + 265 + 324 + 336 + 456 + 513 = 2414.
+        {"title t comma below in 1250", "ț", 1250, "PVH1!5092560992414"},
+    };
+    for (const Case& c : cases) {
+        const QByteArray expected(c.bytes);
+        EXPECT_EQ(write_holiday_package(QString::fromUtf8(c.title), {}, c.codePage), expected) << c.name;
+        const std::optional<HolidayPackage> read = read_holiday_package(expected, c.codePage);
+        ASSERT_TRUE(read) << c.name;
+        EXPECT_TRUE(read->holidays.isEmpty()) << c.name;
+    }
+    EXPECT_EQ(QByteArray("PVH1!1690860992429").size(), 18);
+    EXPECT_EQ(read_holiday_package("PVH1!1690860992429", kWestern)->title, "T");
+    EXPECT_EQ(read_holiday_package("PVH1!5092560992414", 1250)->title, QString::fromUtf8("ţ"));
+}
+
+TEST(HolidayPackage, CommaBelowLettersTravelWithTheCedillaOtherCharactersNameTheHoliday)
+{
+    const struct Case {
+        const char* name;
+        const char* title;    // UTF-8
+        const char* holiday;  // UTF-8
+        const char* greeting; // UTF-8
+        int codePage;
+        const char* readBack;    // the holiday's name read back; nullptr: refused
+        const char* unencodable; // what the refusal names
+    } cases[] = {
+        {"comma below in 1250", "Sărbători", "Ziua Națională", "Șapte ți-am zis", 1250, "Ziua Naţională", nullptr},
+        {"capitals in 1250", "T", "ȘȚ", "-", 1250, "ŞŢ", nullptr},
+        {"cedilla stays in 1250", "T", "Ştefan", "-", 1250, "Ştefan", nullptr},
+        {"comma below in 1252", "T", "Ziua Națională", "-", kWestern, nullptr, "Ziua Națională"},
+        {"Cyrillic name in 1250", "T", "Рождество", "-", 1250, nullptr, "Рождество"},
+        {"Cyrillic greeting in 1250", "T", "Crăciun", "С Рождеством", 1250, nullptr, "Crăciun"},
+        {"title in 1252", "Sărbători", "A", "-", kWestern, nullptr, "Sărbători"},
+    };
+    for (const Case& c : cases) {
+        Holiday h = fixedDay(QString::fromUtf8(c.holiday), 1, 12);
+        h.random = QString::fromUtf8(c.greeting);
+        QString unencodable;
+        const std::optional<QByteArray> bytes =
+            write_holiday_package(QString::fromUtf8(c.title), {h}, c.codePage, &unencodable);
+        if (!c.readBack) {
+            EXPECT_FALSE(bytes) << c.name;
+            EXPECT_EQ(unencodable, QString::fromUtf8(c.unencodable)) << c.name;
+            continue;
+        }
+        ASSERT_TRUE(bytes) << c.name;
+        const HolidayPackage read = read_holiday_package(*bytes, c.codePage).value();
+        EXPECT_EQ(read.holidays[0].denumire, QString::fromUtf8(c.readBack)) << c.name;
+        EXPECT_FALSE(read.title.contains(QChar(0x0219)) || read.title.contains(QChar(0x021B))) << c.name;
+        EXPECT_FALSE(read.holidays[0].random.contains(QChar(0x0218))) << c.name;
+    }
+}
+
+TEST(HolidayPackage, RulesAndListsCarryTheFirstOfJanuary2000AsTheirDate)
+{
+    Holiday rule;
+    rule.id = 1;
+    rule.denumire = "Easter Sunday";
+    rule.tip = 2;
+    rule.t2 = 8;
+    rule.t3 = 3;
+    rule.t4 = 15;
+    rule.random = "-";
+    Holiday list;
+    list.id = 2;
+    list.denumire = "Fair";
+    list.tip = 3;
+    list.random = "1" + QString(kTwo) + "5" + QString(kTwo) + "2026";
+    const QStringList elements = decodedElements(write_holiday_package("T", {rule, list}, kWestern).value());
+    const QString firstOf2000 = "1" + QString(kTwo) + "1" + QString(kTwo) + "2000";
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_EQ(elements[2 + 13 * k + 1], firstOf2000) << k; // data
+        EXPECT_EQ(elements[2 + 13 * k + 10], firstOf2000) << k; // extra_t4_data
+    }
+}
+
+TEST(HolidayPackage, AnEmptyNumberFieldReadsAsZero)
+{
+    const QString nul(QChar::Null);
+    const QString date = "1" + QString(kTwo) + "1" + QString(kTwo) + "2000";
+    // A rule whose t1, t5, extra_t1, dependency and extra_t5 a peer left empty.
+    const QString body = "T" + nul + "1" + nul + "Easter Sunday" + nul + date + nul + "2" + nul + "" + nul + "8" +
+                         nul + "3" + nul + "15" + nul + "" + nul + "" + nul + "" + nul + date + nul + "" + nul + "-";
+    const std::optional<HolidayPackage> package = read_holiday_package(encodedPackage(body), kWestern);
+    ASSERT_TRUE(package);
+    const Holiday& h = package->holidays.at(0);
+    EXPECT_EQ(h.tip, 2);
+    EXPECT_EQ(h.t1, 0);
+    EXPECT_EQ(h.t2, 8);
+    EXPECT_EQ(h.t4, 15);
+    EXPECT_EQ(h.t5, 0);
+    EXPECT_EQ(h.extra_t1, 0);
+    EXPECT_EQ(h.extra_t5, 0);
+    EXPECT_EQ(package->anchors, QList<int>{kNoAnchor});
+}
+
 TEST(HolidayPackage, DependencyIsWrittenAsPositionNotId)
 {
     TestEnvironment env;
@@ -146,6 +260,9 @@ TEST(HolidayPackage, RoundTripReproducesEveryFieldAndDependency)
         // Leading empty lines of a greeting are not carried.
         if (expected.denumire == "Pentecost")
             expected.random = "First line\r\nSecond line";
+        // A date never set travels as the placeholder every package carries.
+        if (!expected.data.isValid())
+            expected.data = QDate(2000, 1, 1);
         EXPECT_EQ(after[k], expected) << expected.denumire.toStdString();
     }
 }

@@ -130,4 +130,21 @@ TEST(ShippedPackages, EveryPackageReadsAndHasATitle)
     }
 }
 
+// The Romanian package read in 1250, the code page a Romanian first start chooses, has its
+// letters; read in the western 1252 it is the garbled text users saw before.
+TEST(ShippedPackages, RomanianTextsAreIntactIn1250)
+{
+    const QString path = paths::programFile(QDir("pvh").filePath("romania.pvh"));
+    const HolidayPackage romanian = load_holiday_package(path, 1250).value();
+    EXPECT_EQ(romanian.title, QString::fromUtf8("Sărbători legale în România"));
+    QStringList names;
+    for (const Holiday& h : romanian.holidays)
+        names << h.denumire;
+    for (const char* name : {"Ziua Internaţională a Femeii", "Paştele ortodox", "A doua zi de Paşte",
+                             "Sfântul Ioan Botezătorul", "Ziua Naţională a României", "Crăciunul"})
+        EXPECT_TRUE(names.contains(QString::fromUtf8(name))) << name;
+    const HolidayPackage western = load_holiday_package(path, 1252).value();
+    EXPECT_EQ(western.title, QString::fromUtf8("Sãrbãtori legale în România"));
+}
+
 } // namespace

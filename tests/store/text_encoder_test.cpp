@@ -18,6 +18,34 @@ TEST(TextEncoder, NoPasswordMarkerGives34DigitsAndComesBack)
     EXPECT_EQ(decodeaza_text(digits), "$$fuokxe$$");
 }
 
+// Worked by hand from the formula, not by running the encoder, so that a mistake made the same way
+// in the encoder and the decoder cannot pass. Character k (from 1) of code c, after a character of
+// code p (0 before the first), gives (k mod 100) + p + 2c as three digits; the check number adds
+// j times the character code of digit j ('0' = 48 ... '9' = 57), kept below 10000.
+TEST(TextEncoder, GoldenVectorsWorkedByHand)
+{
+    const struct Case {
+        const char* name;
+        const char* text; // UTF-8
+        int codePage;
+        const char* digits;
+    } cases[] = {
+        // 'A' = 65: 1 + 0 + 130 = 131. Check: 1*49 + 2*51 + 3*49 = 49 + 102 + 147 = 298.
+        {"A", "A", 1252, "1310298"},
+        // 'H' = 72: 1 + 0 + 144 = 145; 'i' = 105: 2 + 72 + 210 = 284.
+        // Check of "145284": 49 + 2*52 + 3*53 + 4*50 + 5*56 + 6*52 = 49 + 104 + 159 + 200 + 280 + 312 = 1104.
+        {"two letters", "Hi", 1252, "1452841104"},
+        // ş is 0xBA = 186 in 1250: 1 + 0 + 372 = 373. Check: 1*51 + 2*55 + 3*51 = 51 + 110 + 153 = 314.
+        {"s cedilla in 1250", "ş", 1250, "3730314"},
+        // ţ is 0xFE = 254 in 1250: 1 + 0 + 508 = 509. Check: 1*53 + 2*48 + 3*57 = 53 + 96 + 171 = 320.
+        {"t cedilla in 1250", "ţ", 1250, "5090320"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(codeaza_text(QString::fromUtf8(c.text), c.codePage), QString::fromLatin1(c.digits)) << c.name;
+        EXPECT_EQ(decodeaza_text(QString::fromLatin1(c.digits), c.codePage), QString::fromUtf8(c.text)) << c.name;
+    }
+}
+
 struct CodePageText {
     const char* name;
     int codePage;
