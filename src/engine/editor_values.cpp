@@ -54,11 +54,12 @@ bool valid_start_year(const QString& text, int* value)
     return whole_number_between(text, 1900, 2099, value);
 }
 
-bool valid_nth(int t3, int n)
+bool valid_nth(int t2, int t3, int n)
 {
+    constexpr int kCountDays = 8;
     if (t3 == 1)
-        return n >= 1 && n <= 5;
-    return n >= 1 && n <= 366;
+        return n >= 1 && n <= (t2 == kCountDays ? 31 : 5);
+    return n >= 0 && n <= 366;
 }
 
 HolidayDateTable HolidayDateTable::fromRandom(const QString& random)

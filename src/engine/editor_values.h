@@ -39,9 +39,11 @@ QDate date_from_lists(int day, int month, int year);
 bool valid_event_interval(const QString& text, int* value = nullptr);
 // The start year of a holiday kept every N years: a whole number from 1900 to 2099.
 bool valid_start_year(const QString& text, int* value = nullptr);
-// The n of an "n-th" holiday rule: 1 to 5 inside a month (t3 1), 1 to 366 for counts before or
-// after an anchor (t3 2 or 3). Outside these a rule could never be reached.
-bool valid_nth(int t3, int n);
+// The n of an "n-th" holiday rule. Inside a month (t3 1): the 1st to 5th weekday, or day 1 to 31
+// when what is counted is days (t2 8). Before or after an anchor (t3 2 or 3): 0 to 366, where 0 is
+// the anchor day itself (Easter Sunday is 0 days after Easter). Outside these a rule could never be
+// reached.
+bool valid_nth(int t2, int t3, int n);
 
 // The explicit dates of a holiday, one per year; a date of a year already held replaces it.
 class HolidayDateTable {

@@ -67,12 +67,33 @@ TEST(EditorChecks, IntervalStartYearAndNth)
     int value = 0;
     EXPECT_TRUE(valid_event_interval(QStringLiteral(" 12 "), &value));
     EXPECT_EQ(value, 12);
-    EXPECT_TRUE(valid_nth(1, 5));
-    EXPECT_FALSE(valid_nth(1, 6));
-    EXPECT_FALSE(valid_nth(1, 0));
-    EXPECT_TRUE(valid_nth(3, 366));
-    EXPECT_FALSE(valid_nth(2, 367));
-    EXPECT_FALSE(valid_nth(2, 0));
+}
+
+TEST(EditorChecks, NthRangeDependsOnWhatIsCounted)
+{
+    constexpr int kSunday = 1, kDays = 8, kWeeks = 9;
+    constexpr int kOfMonth = 1, kBefore = 2, kAfter = 3;
+    const struct Case {
+        const char* name;
+        int t2, t3, n;
+        bool valid;
+    } cases[] = {
+        {"5th Sunday of a month", kSunday, kOfMonth, 5, true},
+        {"6th Sunday of a month", kSunday, kOfMonth, 6, false},
+        {"0th Sunday of a month", kSunday, kOfMonth, 0, false},
+        {"day 20 of a month", kDays, kOfMonth, 20, true},
+        {"day 31 of a month", kDays, kOfMonth, 31, true},
+        {"day 32 of a month", kDays, kOfMonth, 32, false},
+        {"day 0 of a month", kDays, kOfMonth, 0, false},
+        {"0 days after: the anchor day", kDays, kAfter, 0, true},
+        {"0 days before: the anchor day", kDays, kBefore, 0, true},
+        {"0 Sundays after", kSunday, kAfter, 0, true},
+        {"366 days after", kDays, kAfter, 366, true},
+        {"367 weeks before", kWeeks, kBefore, 367, false},
+        {"-1 days after", kDays, kAfter, -1, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(valid_nth(c.t2, c.t3, c.n), c.valid) << c.name;
 }
 
 TEST(HolidayDateTableTest, OneDatePerYearInYearOrder)

@@ -359,7 +359,12 @@ Holiday HolidayEditor::holidayFromControls() const
     h.id = id_;
     h.denumire = name_->text().trimmed();
     h.tip = kindFixed_->isChecked() ? 1 : kindRule_->isChecked() ? 2 : 3;
-    h.random = dates_.toRandom();
+    // For a list the text is its dates; a fixed day or a rule keeps its text (a greeting such as
+    // "Happy New Year!"), except the dates of a list it was turned from.
+    if (h.tip == 3)
+        h.random = dates_.toRandom();
+    else if (loaded_.tip == 3 || loaded_.random.isNull())
+        h.random = QStringLiteral("-");
     if (h.tip == 1)
         h.data = day_and_month(*fixed_, loaded_.data);
     // The rule's fields are written for a rule only: a fixed day or a list keeps what it had, so
@@ -398,7 +403,7 @@ bool HolidayEditor::save()
         // An n-th rule outside its range could never be reached.
         bool numeric = false;
         const int n = nth_->text().trimmed().toInt(&numeric);
-        if (kT1Values[t1_->currentIndex()] == 0 && (!numeric || !valid_nth(t3_->currentIndex() + 1, n))) {
+        if (kT1Values[t1_->currentIndex()] == 0 && (!numeric || !valid_nth(t2_->currentIndex() + 1, t3_->currentIndex() + 1, n))) {
             MessageBox::information(this, lang(QStringLiteral("msg_nr_a_x_a_invalid")));
             return false;
         }

@@ -105,6 +105,16 @@ private slots:
         QTest::addRow("dates in 2019, 2026 and 2030")
             << list_holiday("Fair", {QDate(2019, 6, 1), QDate(2026, 6, 7), QDate(2030, 6, 2)});
         QTest::addRow("no dates") << list_holiday("Empty", {});
+        QTest::addRow("Easter Sunday: 0 days after Easter")
+            << rule_holiday("Easter Sunday", 0, 0, 8, 3, 15, 0, 0);
+        QTest::addRow("Good Friday: 2 days before Easter") << rule_holiday("Good Friday", 0, 2, 8, 2, 15, 0, 0);
+        QTest::addRow("day 20 of May every 4 years") << rule_holiday("Fair day", 0, 20, 8, 1, 5, 4, 2024);
+        Holiday greeting = fixed_holiday("New Year's Day", 1, 1);
+        greeting.random = "Happy New Year!";
+        QTest::addRow("fixed with a greeting") << greeting;
+        Holiday twoLines = rule_holiday("Mother's day", 2, 0, 1, 1, 5, 0, 0);
+        twoLines.random = "Call mum\r\nBring flowers";
+        QTest::addRow("rule with a greeting of two lines") << twoLines;
     }
     void storedRowsSurviveOpenAndSave()
     {
@@ -199,7 +209,19 @@ private slots:
                                         << "";
         QTest::addRow("0 days after") << "nth-after"
                                       << "0"
-                                      << "msg_nr_a_x_a_invalid";
+                                      << "";
+        QTest::addRow("-1 days after") << "nth-after"
+                                       << "-1"
+                                       << "msg_nr_a_x_a_invalid";
+        QTest::addRow("day 20 of a month") << "day-month"
+                                           << "20"
+                                           << "";
+        QTest::addRow("day 31 of a month") << "day-month"
+                                           << "31"
+                                           << "";
+        QTest::addRow("day 32 of a month") << "day-month"
+                                           << "32"
+                                           << "msg_nr_a_x_a_invalid";
         QTest::addRow("366 days after") << "nth-after"
                                         << "366"
                                         << "";
@@ -225,8 +247,10 @@ private slots:
             } else {
                 child<QComboBox>(editor, "t1List")->setCurrentIndex(5);
                 child<QLineEdit>(editor, "nthBox")->setText(value);
-                child<QComboBox>(editor, "t3List")->setCurrentIndex(setup == "nth-month" ? 0 : 2);
-                child<QComboBox>(editor, "t4List")->setCurrentIndex(setup == "nth-month" ? 4 : 14);
+                const bool inMonth = setup != "nth-after";
+                child<QComboBox>(editor, "t2List")->setCurrentIndex(setup == "nth-month" ? 0 : 7);
+                child<QComboBox>(editor, "t3List")->setCurrentIndex(inMonth ? 0 : 2);
+                child<QComboBox>(editor, "t4List")->setCurrentIndex(inMonth ? 4 : 14);
             }
         }
         if (message.isEmpty()) {
