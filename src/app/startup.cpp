@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include "after_setup.h"
+#include "first_start_choices.h"
 #include "hand_over.h"
 #include "main_window_seam.h"
 
@@ -87,6 +88,10 @@ StartupResult Startup::Main(const QStringList& arguments)
         ui_.showFatal(error, false);
         return {false, 1};
     }
+    choose_code_page_from_language();
+    if (start_.newUserFolder)
+        offer_country_holiday_package(desktop_locale(),
+                                      [this](const QString& text) { return ui_.askHolidayQuestion(text); });
 
     install_after_setup(start_.newUserFolder);
 
@@ -157,6 +162,7 @@ bool Startup::firstRunCheck()
 {
     if (read_registry("startup") == kNotFound) {
         ui_.setSplashText("Preparing to run Pinvara for the first time");
+        choose_first_start_language(desktop_locale(), paths::programDir());
         write_default_settings();
         // No installer on this system: the default start with the desktop is applied here.
         bool ok = false;

@@ -32,6 +32,8 @@ public:
     virtual void showMessage(const QString& text) = 0;
     // Asks for the user password; calls onAccepted once it is typed, nothing on cancel.
     virtual void askPassword(std::function<void()> onAccepted) = 0;
+    // A Yes/No question with the holiday picture; true on Yes.
+    virtual bool askHolidayQuestion(const QString& text) = 0;
 };
 
 // How start-up ended: the program runs on (the main window is loaded), or the process ends now.

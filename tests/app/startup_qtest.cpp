@@ -48,6 +48,35 @@ struct FakeUi : StartupUi {
         calls << "password";
         passwordAccepted = std::move(onAccepted);
     }
+    QStringList holidayQuestions;
+    bool holidayAnswer = false;
+    bool askHolidayQuestion(const QString& text) override
+    {
+        holidayQuestions << text;
+        return holidayAnswer;
+    }
+};
+
+// The locale variables of a desktop session for the life of a test; the test run's own come back.
+struct DesktopLocaleVariables {
+    QList<QPair<QByteArray, QByteArray>> saved;
+    explicit DesktopLocaleVariables(const QByteArray& lang)
+    {
+        for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+            saved.append({name, qgetenv(name)});
+            qunsetenv(name);
+        }
+        qputenv("LANG", lang);
+    }
+    ~DesktopLocaleVariables()
+    {
+        for (const auto& [name, value] : saved) {
+            if (value.isEmpty())
+                qunsetenv(name.constData());
+            else
+                qputenv(name.constData(), value);
+        }
+    }
 };
 
 struct FakeMainWindow : MainWindowSeam {
@@ -199,6 +228,71 @@ private slots:
         QVERIFY(run.main().running);
         QCOMPARE(settings().language, QString("romana"));
         QCOMPARE(read_registry("lang_cod"), QString("ro"));
+    }
+
+    void firstStartFollowsTheDesktopLocale_data()
+    {
+        QTest::addColumn<QByteArray>("lang");
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("codePage");
+        QTest::addColumn<QString>("country"); // in the question; empty: none is asked
+        QTest::addColumn<QString>("package");
+        QTest::newRow("Romanian desktop, package wanted")
+            << QByteArray("ro_RO.UTF-8") << true << "romana" << 1250 << QString::fromUtf8("România") << "romania.pvh";
+        QTest::newRow("Romanian desktop, package declined")
+            << QByteArray("ro_RO.UTF-8") << false << "romana" << 1250 << QString::fromUtf8("România") << "none";
+        QTest::newRow("American desktop") << QByteArray("en_US.UTF-8") << true << "english" << 1252
+                                          << "the United States" << "united_states.pvh";
+        QTest::newRow("Romanian speaker in Moldova: no package")
+            << QByteArray("ro_MD.UTF-8") << true << "romana" << 1250 << QString() << "none";
+        QTest::newRow("language without a file") << QByteArray("de_AT.UTF-8") << true << "english" << 1252
+                                                 << QString() << "none";
+        QTest::newRow("C locale") << QByteArray("C.UTF-8") << true << "english" << 1252 << QString() << "none";
+    }
+    void firstStartFollowsTheDesktopLocale()
+    {
+        QFETCH(QByteArray, lang);
+        QFETCH(bool, answer);
+        QFETCH(QString, language);
+        QFETCH(int, codePage);
+        QFETCH(QString, country);
+        QFETCH(QString, package);
+        DesktopLocaleVariables desktop(lang);
+        {
+            Run run(*env_);
+            run.ui.holidayAnswer = answer;
+            QVERIFY(run.main().running);
+            QCOMPARE(read_registry("language"), language);
+            QCOMPARE(settings().language, language);
+            QCOMPARE(settings().code_page, codePage);
+            QCOMPARE(read_registry("code_page"), QString::number(codePage));
+            QCOMPARE(run.ui.holidayQuestions.size(), country.isEmpty() ? 0 : 1);
+            if (!country.isEmpty())
+                QVERIFY2(run.ui.holidayQuestions[0].contains(country), qPrintable(run.ui.holidayQuestions[0]));
+            // No importer is registered here, so the choice stays for the exchange layer to act on.
+            QCOMPARE(read_registry("inst_pvh"), package);
+        }
+
+        // Only the first start asks.
+        Run again(*env_);
+        QVERIFY(again.main().running);
+        QVERIFY(again.ui.holidayQuestions.isEmpty());
+    }
+
+    void installerChoicesSurviveTheFirstStart()
+    {
+        DesktopLocaleVariables desktop("ro_RO.UTF-8");
+        write_registry("language", "english");
+        write_registry("code_page", "1251");
+        write_registry("inst_pvh", "none");
+        Run run(*env_);
+        run.ui.holidayAnswer = true;
+        QVERIFY(run.main().running);
+        QCOMPARE(settings().language, QString("english"));
+        QCOMPARE(settings().code_page, 1251);
+        QVERIFY(run.ui.holidayQuestions.isEmpty());
+        QCOMPARE(read_registry("inst_pvh"), QString("none"));
     }
 
     void replacementDatabaseIsSwappedInBeforeTheCheck()

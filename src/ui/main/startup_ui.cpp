@@ -86,4 +86,15 @@ void StartupWidgets::askPassword(std::function<void()> onAccepted)
     password_->ask();
 }
 
+bool StartupWidgets::askHolidayQuestion(const QString& text)
+{
+    // Not hidden behind the splash window.
+    if (splash_)
+        splash_->hide();
+    const bool yes = MessageBox::question(nullptr, text, QStringLiteral("48_hol.ico"));
+    if (splash_)
+        splash_->show();
+    return yes;
+}
+
 } // namespace pinvara

@@ -24,6 +24,7 @@ public:
     void showFatal(const QString& text, bool critical) override;
     void showMessage(const QString& text) override;
     void askPassword(std::function<void()> onAccepted) override;
+    bool askHolidayQuestion(const QString& text) override;
 
 private:
     QPointer<SplashWindow> splash_;
