@@ -13,6 +13,7 @@
 #include "store/save_settings.h"
 #include "store/user_password.h"
 #include "ui/editors/options_languages.h"
+#include "ui/main/code_page_list.h"
 #include "ui/editors/wallpaper_redraw.h"
 #include "ui/main/form0.h"
 #include "ui/main/list_content.h"
@@ -171,6 +172,10 @@ QWidget* frm_optiuni::buildGeneral()
     for (const LanguageChoice& choice : language_choices(paths::programDir()))
         cbLimba_->addItem(choice.displayName, choice.fileName);
     layout->addLayout(row({label("limba_curenta", page), cbLimba_}));
+    cbCodePage_ = new QComboBox(page);
+    cbCodePage_->setObjectName(QStringLiteral("cb_code_page"));
+    cbCodePage_->setToolTip(lang(QStringLiteral("op_code_page_tip")));
+    layout->addLayout(row({label("op_code_page", page), cbCodePage_}));
 
     auto* link =
         new QLabel(QStringLiteral("<a href=\"translate\">") +
@@ -406,6 +411,7 @@ void frm_optiuni::load()
     ckMinim_->setChecked(s.minimize);
     ckSplash_->setChecked(s.splash);
     cbLimba_->setCurrentIndex(qMax(0, cbLimba_->findData(s.language)));
+    fill_code_page_list(cbCodePage_, s.code_page);
     ckStat_->setChecked(s.trimite_statisitici);
     if (has_user_password()) {
         txPass1_->setPlaceholderText(lang(QStringLiteral("pass_neschimbata")));
@@ -506,6 +512,7 @@ bool frm_optiuni::salveaza()
     s.splash = ckSplash_->isChecked();
     if (cbLimba_->currentIndex() >= 0)
         s.language = cbLimba_->currentData().toString();
+    s.code_page = chosen_code_page(cbCodePage_);
     s.trimite_statisitici = ckStat_->isChecked();
     // Untouched boxes keep the password; both emptied remove it; a new one is stored as a hash.
     if (passwordEdited_ && !set_user_password(txPass1_->text()))

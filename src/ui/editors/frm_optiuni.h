@@ -50,6 +50,7 @@ private:
     QCheckBox* ckMinim_ = nullptr;
     QCheckBox* ckSplash_ = nullptr;
     QComboBox* cbLimba_ = nullptr;
+    QComboBox* cbCodePage_ = nullptr;
     QCheckBox* ckStat_ = nullptr;
     QLineEdit* txPass1_ = nullptr;
     QLineEdit* txPass2_ = nullptr;

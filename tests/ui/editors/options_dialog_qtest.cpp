@@ -72,6 +72,7 @@ private slots:
     void passwords();
     void different_passwords_save_nothing();
     void another_language_asks_for_a_restart();
+    void the_code_page_of_packages_is_offered_and_saved();
     void browsing_shows_the_free_space();
     void switching_the_wallpaper_off_brings_back_the_users_picture();
 
@@ -334,6 +335,29 @@ void OptionsDialogTest::another_language_asks_for_a_restart()
     QCOMPARE(read_registry("language"), QString("romana"));
     // The texts of this run stay English until the next start.
     QCOMPARE(lang("ck_wall"), shownBefore);
+}
+
+void OptionsDialogTest::the_code_page_of_packages_is_offered_and_saved()
+{
+    settings().code_page = 1252;
+    save_settings_record();
+    frm_optiuni* dialog = openDialog();
+    auto* codePages = child<QComboBox>(dialog, "cb_code_page");
+    QCOMPARE(codePages->currentData().toInt(), 1252);
+    QCOMPARE(codePages->currentText(), lang("cp_1252"));
+    for (int codePage : {1250, 1251, 1252})
+        QVERIFY2(codePages->findData(codePage) >= 0, qPrintable(QString::number(codePage)));
+    codePages->setCurrentIndex(codePages->findData(1250));
+    save(dialog);
+    QCOMPARE(settings().code_page, 1250);
+    QCOMPARE(read_registry("code_page"), QString("1250"));
+
+    // A code page set by hand outside the list stays chosen.
+    settings().code_page = 437;
+    dialog = openDialog();
+    QCOMPARE(child<QComboBox>(dialog, "cb_code_page")->currentData().toInt(), 437);
+    save(dialog);
+    QCOMPARE(read_registry("code_page"), QString("437"));
 }
 
 void OptionsDialogTest::browsing_shows_the_free_space()
