@@ -1,6 +1,7 @@
 #include "holiday_package_commands.h"
 
 #include "archive_dialogs.h"
+#include "package_preview_dialog.h"
 
 #include "app/hand_over.h"
 #include "core/language.h"
@@ -40,8 +41,9 @@ void salveaza_pvh(Form0& window)
     if (!path.endsWith(QLatin1String(".pvh"), Qt::CaseInsensitive))
         path += QLatin1String(".pvh");
     PackageExport result = PackageExport::WriteFailed;
+    QString unencodable;
     try {
-        result = export_holiday_package(open_database(), path, title, settings().code_page);
+        result = export_holiday_package(open_database(), path, title, settings().code_page, &unencodable);
     } catch (const DatabaseError& error) {
         log(log_line(QStringLiteral("Eroare la export pvh: ") + QString::fromUtf8(error.what())));
     }
@@ -52,7 +54,7 @@ void salveaza_pvh(Form0& window)
     case PackageExport::NoHolidays:
         break; // nothing to carry: no file and no message
     case PackageExport::Unencodable:
-        MessageBox::critical(&window, lang("err_pvh_caractere"));
+        MessageBox::critical(&window, text_cu_numar("err_pvh_caractere_sarb", unencodable));
         break;
     case PackageExport::WriteFailed:
         MessageBox::critical(&window, text_cu_numar("err_pvh_scriere", shownName(path)));
@@ -68,7 +70,7 @@ bool importa_pvh(Form0* window, const QString& nume_pvh, bool noMsg)
         if (path.isEmpty())
             return false;
     }
-    const std::optional<HolidayPackage> package = load_holiday_package(path, settings().code_page);
+    std::optional<HolidayPackage> package = load_holiday_package(path, settings().code_page);
     if (!package) {
         if (!noMsg)
             MessageBox::critical(window, text_cu_numar("err_pvh_invalid", shownName(path)));
@@ -76,10 +78,11 @@ bool importa_pvh(Form0* window, const QString& nume_pvh, bool noMsg)
         return false;
     }
     if (!noMsg) {
-        const QString question =
-            text_cu_numar("msg_vrei_sa_importi_pvh", package->title) + QStringLiteral("  ");
-        if (MessageBox::show(window, question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Question,
-                             QString(), QStringLiteral("48_hol.ico")) != QMessageBox::Yes)
+        // A package from another installation may count its characters in another code page: the
+        // user sees the names as they read and picks the code page before anything is written.
+        package = PackagePreviewDialog::ask(
+            window, [path](int codePage) { return load_holiday_package(path, codePage); }, settings().code_page);
+        if (!package)
             return false;
     }
     try {

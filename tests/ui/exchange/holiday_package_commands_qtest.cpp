@@ -9,6 +9,16 @@
 #include "ui/main/command_table.h"
 #include "ui/main/form0.h"
 #include "ui/main/message_box.h"
+#include "ui/exchange/package_preview_dialog.h"
+#include "app/first_start_choices.h"
+#include "core/app_paths.h"
+#include "core/registry.h"
+#include "core/settings.h"
+#include "exchange/holiday_package.h"
+#include "support/widget_child.h"
+
+#include <QLabel>
+#include <QListWidget>
 
 #include <QFile>
 #include <QtTest>
@@ -16,6 +26,7 @@
 #include <memory>
 
 using namespace pinvara;
+using pinvara::test::child;
 
 namespace {
 
@@ -115,11 +126,119 @@ private slots:
         f.addHoliday("B");
         const QString path = f.env.path("two.pvh");
         QCOMPARE(export_holiday_package(f.env.db(), path, "Two", 1252), PackageExport::Written);
-        MessageBox::setNextAnswer(QMessageBox::StandardButton(answer));
+        QString question;
+        PackagePreviewDialog::setNextAction([&](PackagePreviewDialog& dialog) {
+            question = child<QLabel>(dialog, "question")->text();
+            return answer == QMessageBox::Yes;
+        });
         ArchiveDialogs::setNextFileName(path);
         f.window->execute(cmd::ImportPvh);
-        QVERIFY(MessageBox::lastText().contains("\"Two\""));
+        QVERIFY(question.contains("\"Two\""));
         QCOMPARE(count_holidays(f.env.db()), 2 + added);
+    }
+
+    // A package written in code page 1250 opened where the setting is still 1252: the preview shows
+    // what each code page makes of it, and only the chosen reading is imported, only on Yes.
+    void importPreviewsTheNamesInTheChosenCodePage_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("yes imports the 1250 reading") << true;
+        QTest::newRow("no imports nothing") << false;
+    }
+    void importPreviewsTheNamesInTheChosenCodePage()
+    {
+        QFETCH(bool, yes);
+        Fixture f;
+        settings().code_page = 1252;
+        delete_all_holidays(f.env.db());
+        Holiday h;
+        h.denumire = QString::fromUtf8("Ziua Naţională");
+        h.data = QDate(2000, 12, 1);
+        h.random = "-";
+        const QString path = f.env.path("ro.pvh");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(write_holiday_package(QString::fromUtf8("Sărbători"), {h}, 1250).value());
+        file.close();
+
+        QStringList seen;
+        PackagePreviewDialog::setNextAction([&](PackagePreviewDialog& dialog) {
+            auto* names = child<QListWidget>(dialog, "holidayNames");
+            seen << child<QLabel>(dialog, "question")->text() << names->item(0)->text();
+            dialog.setCodePage(1250);
+            seen << child<QLabel>(dialog, "question")->text() << names->item(0)->text();
+            // Nothing is written while the user looks.
+            seen << QString::number(count_holidays(f.env.db()));
+            return yes;
+        });
+        f.window->execute(cmd::ImportPvh, path);
+        QCOMPARE(seen.size(), 5);
+        // ă is 0xE3 in 1250, which 1252 reads as ã; ţ is 0xFE, þ in 1252.
+        QVERIFY2(seen[0].contains(QString::fromUtf8("\"Sãrbãtori\"")), qPrintable(seen[0]));
+        QCOMPARE(seen[1], QString::fromUtf8("Ziua Naþionalã"));
+        QVERIFY2(seen[2].contains(QString::fromUtf8("\"Sărbători\"")), qPrintable(seen[2]));
+        QCOMPARE(seen[3], QString::fromUtf8("Ziua Naţională"));
+        QCOMPARE(seen[4], QString("0"));
+        const QList<Holiday> rows = read_holidays(f.env.db());
+        QCOMPARE(rows.size(), yes ? 1 : 0);
+        if (yes)
+            QCOMPARE(rows[0].denumire, QString::fromUtf8("Ziua Naţională"));
+        QCOMPARE(settings().code_page, 1252); // a choice for this package only
+    }
+
+    // A holiday the code page cannot carry is named in the refusal; the comma-below letters of a
+    // Romanian keyboard are no reason to refuse in 1250.
+    void exportRefusalNamesTheHoliday()
+    {
+        Fixture f;
+        settings().code_page = 1250;
+        delete_all_holidays(f.env.db());
+        f.addHoliday(QString::fromUtf8("Ziua Națională"));
+        const QString good = f.env.path("ro.pvh");
+        ArchiveDialogs::setNextText(QString::fromUtf8("Sărbători"));
+        ArchiveDialogs::setNextFileName(good);
+        MessageBox::setNextAnswer(QMessageBox::Ok);
+        f.window->execute(cmd::ExportPvh);
+        QVERIFY(QFile::exists(good));
+        QCOMPARE(load_holiday_package(good, 1250).value().holidays[0].denumire, QString::fromUtf8("Ziua Naţională"));
+
+        f.addHoliday(QString::fromUtf8("Рождество"));
+        const QString bad = f.env.path("bad.pvh");
+        ArchiveDialogs::setNextText("T");
+        ArchiveDialogs::setNextFileName(bad);
+        MessageBox::setNextAnswer(QMessageBox::Ok);
+        f.window->execute(cmd::ExportPvh);
+        QVERIFY(!QFile::exists(bad));
+        QVERIFY2(MessageBox::lastText().contains(QString::fromUtf8("\"Рождество\"")), qPrintable(MessageBox::lastText()));
+        settings().code_page = 1252;
+    }
+
+    // A Romanian desktop's first start reads the shipped Romanian package with its letters intact.
+    void romanianFirstStartImportsTheShippedPackageIntact()
+    {
+        Fixture f;
+        remove_registry("language");
+        remove_registry("code_page");
+        choose_first_start_language(parse_locale_name("ro_RO.UTF-8"), paths::programDir());
+        QCOMPARE(read_registry("language"), QString("romana"));
+        QVERIFY(load_language(read_registry("language") + ".xml", nullptr));
+        choose_code_page_from_language();
+        QCOMPARE(settings().code_page, 1250);
+        QCOMPARE(read_registry("code_page"), QString("1250"));
+
+        const QString path = QDir(paths::programFile("pvh")).filePath("romania.pvh");
+        QCOMPARE(load_holiday_package(path, settings().code_page).value().title,
+                 QString::fromUtf8("Sărbători legale în România"));
+        delete_all_holidays(f.env.db());
+        QVERIFY(importa_pvh(f.window.get(), path, true));
+        QStringList names;
+        for (const Holiday& h : read_holidays(f.env.db()))
+            names << h.denumire;
+        for (const char* expected : {"Ziua Naţională a României", "Paştele ortodox", "Sfântul Ioan Botezătorul",
+                                     "Crăciunul", "Ziua Internaţională a Femeii"})
+            QVERIFY2(names.contains(QString::fromUtf8(expected)), expected);
+        settings().code_page = 1252;
+        QVERIFY(load_language("english.xml", nullptr));
     }
 
     void invalidPackageSaysSoAndAddsNothing()
