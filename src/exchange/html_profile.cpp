@@ -5,6 +5,7 @@
 
 #include "core/app_paths.h"
 #include "core/language.h"
+#include "core/settings.h"
 #include "engine/dates.h"
 
 #include <QDir>
@@ -112,7 +113,10 @@ QString html_profile_page(const Contact& c, const QDate& today, bool withPhoto)
                                               {"id_icq", &c.im_icq},
                                               {"id_aim", &c.im_aim}}));
     page += section(label("adresa_titlu"), c.adresa == kNone ? QStringLiteral("-") : html_text(c.adresa));
-    page += section(label("detalii_titlu"), c.detalii == kNone ? QStringLiteral("-") : html_text(c.detalii));
+    // The notes are private unless the user lets them into the profile.
+    if (settings().afiseaza_detalii_html)
+        page +=
+            section(label("detalii_titlu"), c.detalii == kNone ? QStringLiteral("-") : html_text(c.detalii));
     page += QStringLiteral("<tr><td colspan=\"2\" align=\"center\">") + label("generat_de_me") +
             QStringLiteral("</td></tr>\n</table>\n</body>\n</html>\n");
     return page;

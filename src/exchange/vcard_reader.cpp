@@ -222,6 +222,19 @@ public:
                 if (i < parts.size() && !parts[i].trimmed().isEmpty())
                     name << parts[i].trimmed();
             n_ = name.join(' ');
+        } else if (p.name == "NICKNAME") {
+            if (nickname_.isEmpty())
+                nickname_ = unescape(textValue(p)).section(QLatin1Char(','), 0, 0).trimmed();
+        } else if (p.name == "IMPP" || p.name == "X-AIM" || p.name == "X-ICQ" || p.name == "X-MSN" ||
+                   p.name == "X-YAHOO" || p.name == "X-JABBER" || p.name == "X-SKYPE" ||
+                   p.name == "X-GOOGLE-TALK") {
+            if (messenger_.isEmpty()) {
+                // "IMPP:xmpp:ann@example.org": the id without its scheme.
+                QString id = unescape(textValue(p)).trimmed();
+                if (p.name == "IMPP" && id.contains(QLatin1Char(':')))
+                    id = id.section(QLatin1Char(':'), 1);
+                messenger_ = id.trimmed();
+            }
         } else if (p.name == "EMAIL") {
             if (entry_.mail == "-" || p.types.contains("PREF"))
                 entry_.mail = address_book_value(unescape(textValue(p)));
@@ -245,10 +258,14 @@ public:
         }
     }
 
-    // False for a card without any name.
+    // False for a card with nothing to name it by. Phones often write a card with no name at all:
+    // its nickname, else its e-mail, else its messenger id names it.
     bool finish(AddressBookEntry* entry)
     {
-        const QString name = address_book_value(fn_.trimmed().isEmpty() ? n_ : unescape(fn_));
+        QString name = address_book_value(fn_.trimmed().isEmpty() ? n_ : unescape(fn_));
+        for (const QString& other : {nickname_, entry_.mail, messenger_})
+            if (name == "-")
+                name = address_book_value(other);
         if (name == "-")
             return false;
         entry_.nume = QString(name).replace(QLatin1String("\r\n"), QLatin1String(" "));
@@ -294,7 +311,7 @@ private:
     }
 
     AddressBookEntry entry_;
-    QString fn_, n_;
+    QString fn_, n_, nickname_, messenger_;
     bool homeAddress_ = false;
 };
 

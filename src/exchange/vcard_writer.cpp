@@ -92,15 +92,24 @@ QByteArray quoted_printable(const QString& text, int firstLineUsed)
         out += piece;
         lineLength += int(piece.size());
     };
+    const auto hex = [](unsigned char c) {
+        return '=' + QByteArray::number(c, 16).toUpper().rightJustified(2, '0');
+    };
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(bytes[i]);
         const bool last = i + 1 == bytes.size();
         // Space and tab stay literal unless they end the value, where a reader would drop them.
         const bool literal = (c >= 33 && c <= 126 && c != '=') || ((c == ' ' || c == '\t') && !last);
-        if (literal)
+        if (literal) {
             put(QByteArray(1, char(c)));
-        else
-            put('=' + QByteArray::number(c, 16).toUpper().rightJustified(2, '0'));
+            continue;
+        }
+        // The bytes of one character stay on one line: readers that decode line by line fail on a
+        // character cut in two.
+        QByteArray piece = hex(c);
+        while (c >= 0xC0 && i + 1 < bytes.size() && (static_cast<unsigned char>(bytes[i + 1]) & 0xC0) == 0x80)
+            piece += hex(static_cast<unsigned char>(bytes[++i]));
+        put(piece);
     }
     return out;
 }

@@ -1,5 +1,6 @@
 #include "core/app_paths.h"
 #include "core/language.h"
+#include "core/settings.h"
 #include "exchange/html_profile.h"
 #include "support/test_environment.h"
 
@@ -100,4 +101,17 @@ TEST_F(HtmlProfile, ExportWritesThePageAndItsPictures)
     EXPECT_FALSE(withPhoto.missingPhoto);
     EXPECT_EQ(readFile(out.filePath("img/photo.jpg")), QByteArray("jpeg bytes"));
     EXPECT_TRUE(readFile(withPhoto.path).contains("img/photo.jpg"));
+}
+
+TEST_F(HtmlProfile, TheNotesFollowTheirSetting)
+{
+    Contact c = sample();
+    c.detalii = "private note";
+    for (const bool shown : {true, false}) {
+        settings().afiseaza_detalii_html = shown;
+        const QString page = html_profile_page(c, kToday, false);
+        EXPECT_EQ(page.contains("private note"), shown);
+        EXPECT_EQ(page.contains(lang("detalii_titlu")), shown);
+    }
+    settings().afiseaza_detalii_html = true;
 }

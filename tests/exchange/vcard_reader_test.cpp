@@ -118,3 +118,41 @@ TEST(VcardReader, EveryByteIsData)
     EXPECT_EQ(e.nume, QString::fromUtf8("Ştefan"));
     EXPECT_EQ(e.adresa, "x;y");
 }
+
+// Phones write cards with no name: the nickname, else the e-mail, else a messenger id names them;
+// only a card with none of these counts as unreadable.
+TEST(VcardReader, CardsWithoutANameAreNamedByWhatTheyHave)
+{
+    const struct {
+        const char* why;
+        QByteArray body;
+        const char* name; // nullptr: skipped
+    } cases[] = {
+        {"nickname", "NICKNAME:Annie\r\nEMAIL:ann@example.org\r\n", "Annie"},
+        {"first of several nicknames", "NICKNAME:Annie,Nan\r\n", "Annie"},
+        {"e-mail", "EMAIL;TYPE=HOME:ann@example.org\r\nTEL:0722\r\n", "ann@example.org"},
+        {"messenger", "X-AIM:annchat\r\n", "annchat"},
+        {"IMPP without its scheme", "IMPP:xmpp:ann@jabber.example\r\n", "ann@jabber.example"},
+        {"a name wins", "FN:Ann Smith\r\nNICKNAME:Annie\r\n", "Ann Smith"},
+        {"empty name falls back", "FN:\r\nN:;;;;\r\nEMAIL:ann@example.org\r\n", "ann@example.org"},
+        {"only a phone", "TEL:0722\r\n", nullptr},
+        {"nothing", "", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const AddressBookRead read = read_vcards(card("3.0", c.body));
+        if (c.name) {
+            ASSERT_EQ(read.entries.size(), 1);
+            EXPECT_EQ(read.skipped, 0);
+            EXPECT_EQ(read.entries[0].nume, QString::fromUtf8(c.name));
+        } else {
+            EXPECT_TRUE(read.entries.isEmpty());
+            EXPECT_EQ(read.skipped, 1);
+        }
+    }
+    // A phone's file: two nameless cards are read, the one card with nothing is counted.
+    const AddressBookRead phone = read_vcards(card("2.1", "EMAIL:a@example.org\r\n") +
+                                              card("2.1", "NICKNAME:Bo\r\n") + card("2.1", "TEL:1\r\n"));
+    EXPECT_EQ(phone.entries.size(), 2);
+    EXPECT_EQ(phone.skipped, 1);
+}

@@ -108,6 +108,56 @@ TEST(VcardWriter, QuotedPrintableKeepsLinesShortAndDecodes)
     EXPECT_FALSE(encoded.contains("\r\nend")) << "line breaks of the value are encoded";
 }
 
+// Every soft-broken line decodes to whole UTF-8 characters on its own, whatever the widths of the
+// characters and wherever the first line starts.
+TEST(VcardWriter, SoftLineBreaksFallBetweenCharacters)
+{
+    const struct {
+        const char* name;
+        QString text;
+    } cases[] = {
+        {"two bytes", QString::fromUtf8("ş").repeated(60)},
+        {"three bytes", QString::fromUtf8("€").repeated(50)},
+        {"four bytes", QString::fromUtf8("😀").repeated(40)},
+        {"mixed with ASCII", QString::fromUtf8("aş€😀 ").repeated(30)},
+    };
+    const auto decode = [](const QByteArray& line) {
+        QByteArray bytes;
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            if (line[i] == '=' && i + 2 < line.size()) {
+                bytes += char(line.mid(i + 1, 2).toInt(nullptr, 16));
+                i += 2;
+            } else {
+                bytes += line[i];
+            }
+        }
+        return bytes;
+    };
+    for (const auto& k : cases) {
+        for (int used = 0; used < 76; ++used) {
+            SCOPED_TRACE(std::string(k.name) + ", first line used " + std::to_string(used));
+            const QByteArray encoded = quoted_printable(k.text, used);
+            const QList<QByteArray> lines = encoded.split('\n');
+            QByteArray whole;
+            for (int n = 0; n < lines.size(); ++n) {
+                QByteArray line = lines[n];
+                if (line.endsWith('\r'))
+                    line.chop(1);
+                EXPECT_LE(line.size() + (n == 0 ? used : 0), 76);
+                if (line.endsWith('='))
+                    line.chop(1);
+                const QByteArray bytes = decode(line);
+                EXPECT_EQ(QString::fromUtf8(bytes).toUtf8(), bytes)
+                    << "line " << n << ": " << line.toStdString();
+                EXPECT_FALSE(QString::fromUtf8(bytes).contains(QChar::ReplacementCharacter))
+                    << line.toStdString();
+                whole += bytes;
+            }
+            EXPECT_EQ(QString::fromUtf8(whole), k.text);
+        }
+    }
+}
+
 TEST(VcardWriter, LineBreakInAValueCannotStartAProperty)
 {
     Contact c = named("Ann");

@@ -68,8 +68,12 @@ EventEditor::EventEditor(QWidget* parent) : EditorDialog(parent)
     interval_->setObjectName(QStringLiteral("intervalBox"));
     unit_ = new QLabel(this);
     unit_->setObjectName(QStringLiteral("intervalUnit"));
+    auto* ruleCaption = new QLabel(lang(QStringLiteral("lb_ev_rocur")), this);
+    ruleCaption->setObjectName(QStringLiteral("lb_ev_rocur"));
+    ruleCaption->setBuddy(rule_);
     auto* ruleRow = new QHBoxLayout;
     ruleRow->addWidget(repeats_);
+    ruleRow->addWidget(ruleCaption);
     ruleRow->addWidget(rule_);
     ruleRow->addWidget(interval_);
     ruleRow->addWidget(unit_);

@@ -17,6 +17,7 @@
 #include "ui/editors/wallpaper_redraw.h"
 #include "ui/main/form0.h"
 #include "ui/main/list_content.h"
+#include "ui/main/list_fillers.h"
 #include "ui/main/list_host.h"
 #include "ui/main/message_box.h"
 
@@ -203,6 +204,14 @@ QWidget* frm_optiuni::buildGeneral()
     }
     form->addRow(lang(QStringLiteral("pass1")), txPass1_);
     form->addRow(lang(QStringLiteral("pass2")), txPass2_);
+    // Removal is a choice of its own: empty boxes are what the dialog starts with, so they keep
+    // the password.
+    ckStergeParola_ = checkBox("ck_sterge_parola", password);
+    form->addRow(ckStergeParola_);
+    connect(ckStergeParola_, &QCheckBox::toggled, this, [this](bool remove) {
+        txPass1_->setEnabled(!remove);
+        txPass2_->setEnabled(!remove);
+    });
     auto* note = label("warn_pass", password);
     note->setWordWrap(true);
     form->addRow(note);
@@ -313,20 +322,25 @@ QWidget* frm_optiuni::buildMisc()
     auto* priorityLayout = new QFormLayout(priority);
     cbPhone_ = new QComboBox(priority);
     cbPhone_->setObjectName(QStringLiteral("cb_phone_order"));
-    const QString home = lang(QStringLiteral("op_ph_home"));
-    const QString mobile = lang(QStringLiteral("op_ph_mobile"));
-    const QString work = lang(QStringLiteral("op_ph_work"));
     const QString sep = QStringLiteral(", ");
-    for (const QStringList& order :
-         {QStringList{home, mobile, work}, QStringList{home, work, mobile}, QStringList{mobile, home, work},
-          QStringList{mobile, work, home}, QStringList{work, home, mobile}, QStringList{work, mobile, home}})
-        cbPhone_->addItem(order.join(sep));
+    // Each entry names what the contacts list does with its position.
+    const auto phoneName = [](const QString& kind) {
+        return lang(kind == QLatin1String("fix")     ? QStringLiteral("op_ph_home")
+                    : kind == QLatin1String("mobil") ? QStringLiteral("op_ph_mobile")
+                                                     : QStringLiteral("op_ph_work"));
+    };
+    for (int position = 0; position < kPhoneOrderCount; ++position) {
+        QStringList names;
+        for (const QString& kind : phone_order_kinds(position))
+            names << phoneName(kind);
+        cbPhone_->addItem(names.join(sep));
+    }
     cbMail_ = new QComboBox(priority);
     cbMail_->setObjectName(QStringLiteral("cb_mail_order"));
-    const QString mailHome = lang(QStringLiteral("op_mail_home"));
+    const QString postal = lang(QStringLiteral("op_mail_home"));
     const QString mail = lang(QStringLiteral("op_mail_email"));
-    cbMail_->addItem(mailHome + sep + mail);
-    cbMail_->addItem(mail + sep + mailHome);
+    for (int position = 0; position < kMailOrderCount; ++position)
+        cbMail_->addItem(mail_order_mail_first(position) ? mail + sep + postal : postal + sep + mail);
     priorityLayout->addRow(lang(QStringLiteral("op_lb_opt_phone")), cbPhone_);
     priorityLayout->addRow(lang(QStringLiteral("op_lb_opt_mail")), cbMail_);
     layout->addWidget(priority);
@@ -417,6 +431,8 @@ void frm_optiuni::load()
         txPass1_->setPlaceholderText(lang(QStringLiteral("pass_neschimbata")));
         txPass2_->setPlaceholderText(lang(QStringLiteral("pass_neschimbata")));
     }
+    ckStergeParola_->setChecked(false);
+    ckStergeParola_->setEnabled(has_user_password());
 
     ckClipAzi_->setChecked(s.clip_azi);
     setNumber(cbClipAzi_, s.clip_azi_timp);
@@ -497,7 +513,8 @@ void frm_optiuni::browseBackupFolder()
 bool frm_optiuni::salveaza()
 {
     // 1. The two boxes must agree; nothing is saved otherwise.
-    if (passwordEdited_ && txPass1_->text() != txPass2_->text()) {
+    const bool removePassword = ckStergeParola_->isChecked();
+    if (!removePassword && passwordEdited_ && txPass1_->text() != txPass2_->text()) {
         MessageBox::critical(this, lang(QStringLiteral("err_pass")));
         return false;
     }
@@ -514,8 +531,9 @@ bool frm_optiuni::salveaza()
         s.language = cbLimba_->currentData().toString();
     s.code_page = chosen_code_page(cbCodePage_);
     s.trimite_statisitici = ckStat_->isChecked();
-    // Untouched boxes keep the password; both emptied remove it; a new one is stored as a hash.
-    if (passwordEdited_ && !set_user_password(txPass1_->text()))
+    // Empty boxes keep the password, the removal box removes it; a new one is stored as a hash.
+    const bool newPassword = passwordEdited_ && !txPass1_->text().isEmpty();
+    if ((removePassword || newPassword) && !set_user_password(removePassword ? QString() : txPass1_->text()))
         log(log_line(QStringLiteral("Parola nu a putut fi schimbata")));
     s.clip_azi = ckClipAzi_->isChecked();
     s.clip_azi_timp = number(cbClipAzi_);

@@ -54,6 +54,7 @@ private:
     QCheckBox* ckStat_ = nullptr;
     QLineEdit* txPass1_ = nullptr;
     QLineEdit* txPass2_ = nullptr;
+    QCheckBox* ckStergeParola_ = nullptr;
     bool passwordEdited_ = false;
     // alerts
     QCheckBox* ckClipAzi_ = nullptr;

@@ -397,7 +397,7 @@ bool HolidayEditor::save()
     }
     if (kindRule_->isChecked()) {
         if (everyNYears_->isChecked() && !valid_start_year(startYear_->text())) {
-            MessageBox::information(this, lang(QStringLiteral("msg_an_invalid")));
+            MessageBox::information(this, lang(QStringLiteral("msg_an_invalid_sarb")));
             return false;
         }
         // An n-th rule outside its range could never be reached.

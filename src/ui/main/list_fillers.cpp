@@ -30,35 +30,34 @@ ListContent fill_list(int tab, Database& db, const QDate& today)
     }
 }
 
+QStringList phone_order_kinds(int phoneOrder)
+{
+    // Position 0 is the default: the mobile first.
+    static const QStringList kOrders[] = {
+        {QStringLiteral("mobil"), QStringLiteral("fix"), QStringLiteral("work")},
+        {QStringLiteral("mobil"), QStringLiteral("work"), QStringLiteral("fix")},
+        {QStringLiteral("fix"), QStringLiteral("mobil"), QStringLiteral("work")},
+        {QStringLiteral("fix"), QStringLiteral("work"), QStringLiteral("mobil")},
+        {QStringLiteral("work"), QStringLiteral("mobil"), QStringLiteral("fix")},
+        {QStringLiteral("work"), QStringLiteral("fix"), QStringLiteral("mobil")},
+    };
+    return kOrders[phoneOrder >= 1 && phoneOrder < kPhoneOrderCount ? phoneOrder : 0];
+}
+
+bool mail_order_mail_first(int mailOrder)
+{
+    return mailOrder != 1;
+}
+
 PhoneChoice choose_phone(const QString& telefon, const QString& mobil, const QString& work, int phoneOrder)
 {
-    const PhoneChoice fix{telefon, QStringLiteral("fix")};
-    const PhoneChoice mobile{mobil, QStringLiteral("mobil")};
-    const PhoneChoice office{work, QStringLiteral("work")};
-    QList<PhoneChoice> order;
-    switch (phoneOrder) {
-    case 1:
-        order = {mobile, office, fix};
-        break;
-    case 2:
-        order = {fix, mobile, office};
-        break;
-    case 3:
-        order = {fix, office, mobile};
-        break;
-    case 4:
-        order = {office, mobile, fix};
-        break;
-    case 5:
-        order = {office, fix, mobile};
-        break;
-    default:
-        order = {mobile, fix, office};
-        break;
+    for (const QString& kind : phone_order_kinds(phoneOrder)) {
+        const QString& number = kind == QLatin1String("fix")     ? telefon
+                                : kind == QLatin1String("mobil") ? mobil
+                                                                 : work;
+        if (number != QLatin1String("-") && !number.trimmed().isEmpty())
+            return PhoneChoice{number, kind};
     }
-    for (const PhoneChoice& choice : order)
-        if (choice.number != QLatin1String("-") && !choice.number.trimmed().isEmpty())
-            return choice;
     return PhoneChoice{QStringLiteral("-"), QString()};
 }
 
@@ -79,7 +78,7 @@ AddressChoice choose_address(const QString& mail, const QString& adresa, int mai
     const bool hasAddress = adresa != QLatin1String("-") && !adresa.trimmed().isEmpty();
     if (!hasMail && !hasAddress)
         return AddressChoice{QStringLiteral("-"), false, true};
-    const bool mailFirst = mailOrder == 0;
+    const bool mailFirst = mail_order_mail_first(mailOrder);
     if ((mailFirst && hasMail) || !hasAddress)
         return AddressChoice{mail, true, false};
     // Addresses are kept with their line breaks; one line in a list row.

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace pinvara {
 
@@ -32,6 +33,13 @@ struct PhoneChoice {
     QString kind; // "fix", "mobil" or "work"
 };
 PhoneChoice choose_phone(const QString& telefon, const QString& mobil, const QString& work, int phoneOrder);
+// The phone kinds in the order a phone_order position tries them; the options list names its
+// entries from the same table. A position out of range counts as 0.
+constexpr int kPhoneOrderCount = 6;
+QStringList phone_order_kinds(int phoneOrder);
+// Whether a mail_order position shows the e-mail before the postal address (0 yes, 1 no).
+constexpr int kMailOrderCount = 2;
+bool mail_order_mail_first(int mailOrder);
 // The icon of a phone kind: "fix" 17, "mobil" 15, "work" 42.
 int phone_icon(const QString& kind);
 

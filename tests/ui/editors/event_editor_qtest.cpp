@@ -276,6 +276,16 @@ private slots:
         QCOMPARE(count_events(env.db()), 0);
     }
 
+    void theRuleListHasItsCaption()
+    {
+        TestEnvironment env;
+        EventEditor editor;
+        auto* caption = editor.findChild<QLabel*>("lb_ev_rocur");
+        QVERIFY(caption);
+        QCOMPARE(caption->text(), QString("Recurrence:"));
+        QCOMPARE(caption->buddy(), editor.findChild<QComboBox*>("ruleList"));
+    }
+
     void aMissingEventDoesNotOpen()
     {
         TestEnvironment env;

@@ -12,6 +12,7 @@
 #include "ui/editors/options_feature.h"
 #include "ui/editors/wallpaper_redraw.h"
 #include "ui/main/command_table.h"
+#include "ui/main/list_fillers.h"
 #include "ui/main/message_box.h"
 #include "wallpaper/wallpaper_run.h"
 
@@ -71,6 +72,8 @@ private slots:
     void passwords_data();
     void passwords();
     void different_passwords_save_nothing();
+    void order_lists_name_what_the_contacts_list_does_data();
+    void order_lists_name_what_the_contacts_list_does();
     void another_language_asks_for_a_restart();
     void the_code_page_of_packages_is_offered_and_saved();
     void browsing_shows_the_free_space();
@@ -172,7 +175,7 @@ void OptionsDialogTest::every_tab_shows_the_stored_values()
     QCOMPARE(child<QComboBox>(dialog, "cb_sapt_incepe")->currentText(), lang("miercuri"));
     QVERIFY(child<QRadioButton>(dialog, "format_data3")->isChecked());
     QCOMPARE(child<QComboBox>(dialog, "cb_phone_order")->currentText(),
-             lang("op_ph_work") + ", " + lang("op_ph_home") + ", " + lang("op_ph_mobile"));
+             lang("op_ph_work") + ", " + lang("op_ph_mobile") + ", " + lang("op_ph_home"));
     QCOMPARE(child<QComboBox>(dialog, "cb_alarma_sarb")->currentText(), lang("rep_6_zi_inainte"));
     QCOMPARE(child<QComboBox>(dialog, "cb_limba")->currentData().toString(), QString("romana"));
     QCOMPARE(child<QComboBox>(dialog, "cb_limba")->currentText(), QString::fromUtf8("Română"));
@@ -259,15 +262,15 @@ void OptionsDialogTest::passwords_data()
     QTest::addColumn<QString>("stored"); // the password before, in clear ("" none)
     QTest::addColumn<bool>("touch");
     QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("remove");      // the removal box ticked
     QTest::addColumn<QString>("expected"); // the password after ("" none)
-    QTest::newRow("untouched keeps it") << "old secret" << false << ""
-                                        << "old secret";
-    QTest::newRow("both emptied remove it") << "old secret" << true << ""
-                                            << "";
-    QTest::newRow("a new one replaces it") << "old secret" << true << "n3w pass"
-                                           << "n3w pass";
-    QTest::newRow("a first one is set") << "" << true << "first"
-                                        << "first";
+    QTest::newRow("untouched keeps it") << "old secret" << false << "" << false << "old secret";
+    // The boxes start empty: emptying them again is no request to remove anything.
+    QTest::newRow("emptied boxes keep it") << "old secret" << true << "" << false << "old secret";
+    QTest::newRow("the removal box removes it") << "old secret" << false << "" << true << "";
+    QTest::newRow("removal wins over typed boxes") << "old secret" << true << "n3w pass" << true << "";
+    QTest::newRow("a new one replaces it") << "old secret" << true << "n3w pass" << false << "n3w pass";
+    QTest::newRow("a first one is set") << "" << true << "first" << false << "first";
 }
 
 void OptionsDialogTest::passwords()
@@ -275,6 +278,7 @@ void OptionsDialogTest::passwords()
     QFETCH(QString, stored);
     QFETCH(bool, touch);
     QFETCH(QString, typed);
+    QFETCH(bool, remove);
     QFETCH(QString, expected);
     QVERIFY(set_user_password(stored));
     save_user_password(fixture_->env.db());
@@ -286,11 +290,21 @@ void OptionsDialogTest::passwords()
     QCOMPARE(second->echoMode(), QLineEdit::Password);
     QVERIFY(first->text().isEmpty() && second->text().isEmpty());
     QCOMPARE(first->placeholderText().isEmpty(), stored.isEmpty());
+    // Removal has a control of its own, offered only while there is a password to remove.
+    auto* removal = child<QCheckBox>(dialog, "ck_sterge_parola");
+    QVERIFY(!removal->isHidden());
+    QVERIFY(!removal->isChecked());
+    QCOMPARE(removal->isEnabled(), !stored.isEmpty());
+    QVERIFY(!lang("ck_sterge_parola").isEmpty());
     if (touch) {
         type(first, "x");
         type(second, "x");
         type(first, typed);
         type(second, typed);
+    }
+    if (remove) {
+        removal->click();
+        QVERIFY(!first->isEnabled() && !second->isEnabled());
     }
     save(dialog);
     load_user_password(fixture_->env.db());
@@ -320,6 +334,41 @@ void OptionsDialogTest::different_passwords_save_nothing()
     QVERIFY(dialog->isVisible());
     QCOMPARE(fileBytes(fixture_->env.settingsFile()), before);
     QVERIFY(!has_user_password());
+}
+
+void OptionsDialogTest::order_lists_name_what_the_contacts_list_does_data()
+{
+    QTest::addColumn<QString>("list"); // the order list's object name
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("shown"); // what a contact with every field filled shows
+    const QStringList phones = {"Mobile, Home, Work", "Mobile, Work, Home", "Home, Mobile, Work",
+                                "Home, Work, Mobile", "Work, Mobile, Home", "Work, Home, Mobile"};
+    const QStringList firstPhone = {"mobile no", "mobile no", "home no", "home no", "work no", "work no"};
+    for (int i = 0; i < 6; ++i)
+        QTest::addRow("phone %d", i) << "cb_phone_order" << i << phones[i] << firstPhone[i];
+    QTest::newRow("mail 0") << "cb_mail_order" << 0 << "E-mail, Postal address"
+                            << "a@example.org";
+    QTest::newRow("mail 1") << "cb_mail_order" << 1 << "Postal address, E-mail"
+                            << "Main street 1";
+}
+
+void OptionsDialogTest::order_lists_name_what_the_contacts_list_does()
+{
+    QFETCH(QString, list);
+    QFETCH(int, position);
+    QFETCH(QString, label);
+    QFETCH(QString, shown);
+    frm_optiuni* dialog = openDialog();
+    auto* box = dialog->findChild<QComboBox*>(list);
+    QVERIFY(box);
+    QCOMPARE(box->count(), list == "cb_phone_order" ? 6 : 2);
+    QCOMPARE(box->itemText(position), label);
+    // The stored position does to the contacts list what its label says.
+    const QString result = list == "cb_phone_order"
+                               ? choose_phone("home no", "mobile no", "work no", position).number
+                               : choose_address("a@example.org", "Main street 1", position).text;
+    QCOMPARE(result, shown);
 }
 
 void OptionsDialogTest::another_language_asks_for_a_restart()
