@@ -102,7 +102,7 @@ QString text1252()
 }
 QString textArchivePassword()
 {
-    return "EDL~axhvvfmn~Ijoh";
+    return kDefaultArchivePassword;
 }
 
 // The record in its order.

@@ -8,6 +8,10 @@ namespace pinvara {
 
 // The process-wide settings record, read at start and written whole by the options dialog.
 // Field names are the value names in the settings store.
+// The archive password every installation starts with, so that archives move between installations.
+// It keeps out nobody who has the program; the user may choose another in the options.
+inline const QString kDefaultArchivePassword = QStringLiteral("EDL~axhvvfmn~Ijoh");
+
 struct Settings {
     bool startup = false;
     bool minimize = false;

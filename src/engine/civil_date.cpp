@@ -38,6 +38,9 @@ bool readInt(std::string_view text, int* value)
     return true;
 }
 
+static_assert(CivilDate(-CivilDate::kYearBound, 1, 1).julian_day() == -363521074);
+static_assert(CivilDate(CivilDate::kYearBound, 12, 31).julian_day() == 366963925);
+
 } // namespace
 
 CivilDate::Parts CivilDate::parts() const
@@ -73,7 +76,10 @@ int CivilDate::days_in_month() const
 
 CivilDate CivilDate::add_days(std::int64_t days) const
 {
-    return valid() ? from_julian_day(jd_ + days) : CivilDate();
+    // Compared before adding: days may be anything a rule field multiplies out to.
+    if (!valid() || jd_ < kFirstDay || jd_ > kLastDay || days > kLastDay - jd_ || days < kFirstDay - jd_)
+        return {};
+    return from_julian_day(jd_ + days);
 }
 
 CivilDate CivilDate::add_months(int months) const
@@ -84,7 +90,9 @@ CivilDate CivilDate::add_months(int months) const
         return *this;
     Parts p = parts();
     const int oldYear = p.year;
-    p.year += months / 12;
+    if (oldYear > kYearBound || oldYear < -kYearBound)
+        return {};
+    p.year += months / 12; // |months / 12| < 2^28: no overflow from a year within the bound
     p.month += months % 12;
     if (p.month < 1) {
         p.month += 12;

@@ -12,11 +12,17 @@ namespace pinvara {
 // computes exactly what the windows show.
 class CivilDate {
 public:
+    // Beyond a million years either way there is no date: a rule stepping by huge counts ends there
+    // instead of running its arithmetic out of range.
+    static constexpr int kYearBound = 1'000'000;
+
     constexpr CivilDate() = default; // invalid
-    // Invalid when there is no such day (year 0, 31 April, 29 February of a common year).
+    // Invalid when there is no such day (year 0, 31 April, 29 February of a common year, a year
+    // beyond kYearBound either way).
     constexpr CivilDate(int year, int month, int day)
     {
-        if (year == 0 || month < 1 || month > 12 || day < 1 || day > days_in_month(year, month))
+        if (year == 0 || year > kYearBound || year < -kYearBound || month < 1 || month > 12 || day < 1 ||
+            day > days_in_month(year, month))
             return;
         jd_ = julian_from_parts(year, month, day);
     }
@@ -41,6 +47,7 @@ public:
     int day_of_week() const;
     int days_in_month() const;
 
+    // Invalid when the result would lie beyond kYearBound.
     CivilDate add_days(std::int64_t days) const;
     CivilDate add_months(int months) const;
     std::int64_t days_to(const CivilDate& later) const { return later.jd_ - jd_; }
@@ -79,6 +86,9 @@ private:
     }
 
     static constexpr std::int64_t kInvalid = std::numeric_limits<std::int64_t>::min();
+    // The day numbers of 1 January of year -kYearBound and 31 December of year kYearBound.
+    static constexpr std::int64_t kFirstDay = -363521074;
+    static constexpr std::int64_t kLastDay = 366963925;
     std::int64_t jd_ = kInvalid;
 };
 

@@ -126,7 +126,8 @@ bool is_current_event(const EventRule& event, const CivilDate& today, CivilDate*
     const CivilDate next = next_occurrence(event, today);
     if (!next.valid() || (end.valid() && next > end))
         return false;
-    if (next.add_days(-event.alarma) > today)
+    // Compared as a distance in 64 bits: negating an alarm of INT_MIN would overflow.
+    if (today.days_to(next) > event.alarma)
         return false;
     if (occurrence)
         *occurrence = next;

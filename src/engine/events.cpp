@@ -36,7 +36,7 @@ NextOccurrence urmatoarea_data_eveniment(const Event& event, const QDate& today)
     const QDate next = next_occurrence(event, today);
     if (!next.isValid())
         return {kEventNoDate, kEventNoDate};
-    return {next, next.addDays(-event.alarma)};
+    return {next, next.addDays(-qint64(event.alarma))}; // 64 bits: INT_MIN has no int negation
 }
 
 QString urmatoarea_data_eveniment(Database& db, qint64 id, const QDate& today)

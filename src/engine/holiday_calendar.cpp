@@ -91,11 +91,12 @@ CivilDate yearlyFilter(const HolidayRule& h, const CivilDate& result, int year)
     const int judged = result == kHolidayPlaceholder ? year : result.year();
     if (h.extra_t5 > judged)
         return kHolidayNoDate;
-    return (judged - h.extra_t5) % h.t5 == 0 ? result : kHolidayNoDate;
+    // In 64 bits: a start year read from a package may be any int.
+    return (std::int64_t(judged) - h.extra_t5) % h.t5 == 0 ? result : kHolidayNoDate;
 }
 
 // The rule's days, weeks, months or weekdays before or after its anchor.
-CivilDate countFrom(const HolidayRule& h, const CivilDate& anchor)
+CivilDate countedFrom(const HolidayRule& h, const CivilDate& anchor)
 {
     if (h.t1 < 0)
         return kHolidayNoDate;
@@ -120,6 +121,13 @@ CivilDate countFrom(const HolidayRule& h, const CivilDate& anchor)
     default:
         return kHolidayNoDate;
     }
+}
+
+// A count that runs past the last (or before the first) day there is gives no date.
+CivilDate countFrom(const HolidayRule& h, const CivilDate& anchor)
+{
+    const CivilDate result = countedFrom(h, anchor);
+    return result.valid() ? result : kHolidayNoDate;
 }
 
 // A rule that is not counted from another holiday.
@@ -224,7 +232,7 @@ HolidayCalendar::HolidayCalendar(std::vector<HolidayRule> rules) : rules_(std::m
 CivilDate HolidayCalendar::date(std::int64_t id, int year) const
 {
     const auto it = index_.find(id);
-    if (it == index_.end())
+    if (it == index_.end() || year > CivilDate::kYearBound || year < -CivilDate::kYearBound)
         return kHolidayNoDate;
     return compute(it->second, year);
 }

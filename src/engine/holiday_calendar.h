@@ -72,7 +72,8 @@ private:
     struct KeyHash {
         std::size_t operator()(const Key& key) const
         {
-            return std::hash<std::int64_t>()(key.id * 16411 + key.year);
+            // Unsigned: ids may be any 64-bit value, and signed arithmetic must not wrap.
+            return std::hash<std::uint64_t>()(std::uint64_t(key.id) * 16411u + std::uint64_t(key.year));
         }
     };
     mutable std::unordered_map<Key, CivilDate, KeyHash> memo_;

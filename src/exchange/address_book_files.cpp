@@ -1,6 +1,7 @@
 #include "address_book_files.h"
 
 #include "contact_csv_reader.h"
+#include "input_file.h"
 #include "vcard_reader.h"
 
 #include <QFile>
@@ -26,7 +27,7 @@ AddressBookRead AddressBookFiles::read(const std::function<void(int done, int to
     AddressBookRead all;
     for (const QString& path : paths_) {
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly) || file.size() > kLargestFile) {
+        if (!is_regular_file(path) || !file.open(QIODevice::ReadOnly) || file.size() > kLargestFile) {
             ++all.skipped;
             continue;
         }

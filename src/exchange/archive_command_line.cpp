@@ -3,6 +3,7 @@
 #include "archive_export.h"
 #include "archive_restore.h"
 #include "holiday_package_file.h"
+#include "input_file.h"
 
 #include "core/app_paths.h"
 #include "core/command_line_tool.h"
@@ -96,6 +97,8 @@ Request parse(const QStringList& args)
 
 int restoreArchive(const Request& request, const QString& userDir)
 {
+    if (!is_regular_file(request.file))
+        return fail(kExitFailed, "err_fisier_neregulat", QDir::toNativeSeparators(request.file));
     // The lock of the running program: taken here, it also keeps the program from starting while
     // the user folder changes.
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
@@ -140,6 +143,8 @@ int execute(const Request& request)
             break;
         }
         case Command::ImportPvh: {
+            if (!is_regular_file(request.file))
+                return fail(kExitFailed, "err_fisier_neregulat", shown);
             const std::optional<HolidayPackage> package =
                 load_holiday_package(request.file, settings().code_page);
             if (!package)

@@ -59,7 +59,7 @@ bool verify_archive(const QString& archive, const QString& password, const QStri
     if (!QFileInfo(database).isFile())
         return fail(error, "no " + kArchiveDatabaseEntry);
     try {
-        std::unique_ptr<Database> db = Database::open(database, dbKey);
+        std::unique_ptr<Database> db = Database::open(database, dbKey, KeyCache::Untouched);
         if (database_version(*db) != 5)
             return fail(error, "the database is not of version 5");
     } catch (const DatabaseError& e) {

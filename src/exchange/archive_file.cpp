@@ -1,5 +1,7 @@
 #include "archive_file.h"
 
+#include "input_file.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QDirIterator>
@@ -12,6 +14,7 @@
 
 #include <sys/stat.h>
 
+#include <limits>
 #include <memory>
 
 namespace pinvara {
@@ -162,9 +165,38 @@ std::optional<QString> safe_entry_path(const QString& name)
     return parts.join('/') + (path.endsWith('/') ? QStringLiteral("/") : QString());
 }
 
+std::optional<qint64> checked_unpack_total(const QList<quint64>& declaredSizes, qint64 archiveBytes,
+                                           QString* error)
+{
+    // Deflate cannot pack more than about 1032 bytes into one; anything claiming more than that
+    // ratio (plus room for empty files' headers) is not an archive this program wrote.
+    constexpr quint64 kMaxRatio = 1100;
+    constexpr quint64 kSlack = 1024 * 1024;
+    const auto archive = static_cast<quint64>(qBound<qint64>(0, archiveBytes, qint64(1) << 50));
+    const quint64 limit = archive * kMaxRatio + kSlack; // cannot wrap: 2^50 * 1100 < 2^61
+    quint64 total = 0;
+    for (const quint64 size : declaredSizes) {
+        if (size > static_cast<quint64>(std::numeric_limits<qint64>::max())) {
+            fail(error, QStringLiteral("an entry declares a negative size"));
+            return std::nullopt;
+        }
+        if (size > limit || total > limit - size) {
+            fail(error, QStringLiteral("the entries declare more than %1 bytes, far more than an archive "
+                                       "of %2 bytes can hold")
+                            .arg(limit)
+                            .arg(archive));
+            return std::nullopt;
+        }
+        total += size;
+    }
+    return static_cast<qint64>(total);
+}
+
 bool unpack_archive(const QString& archivePath, const QString& password, const QString& staging,
                     bool writeAttachments, const ArchiveProgress& progress, QString* error)
 {
+    if (!is_regular_file(archivePath))
+        return fail(error, QStringLiteral("not a regular file"));
     int code = 0;
     ZipHandle archive(
         zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code));
@@ -174,16 +206,23 @@ bool unpack_archive(const QString& archivePath, const QString& password, const Q
     zip_set_default_password(archive.get(), secret.constData());
 
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
-    qint64 totalBytes = 0;
-    QList<qint64> declared;
+    QList<quint64> sizes;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t stat;
         if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(i), 0, &stat) != 0 ||
             !(stat.valid & ZIP_STAT_SIZE))
             return fail(error, zipError(archive.get()));
-        declared << static_cast<qint64>(stat.size);
-        totalBytes += static_cast<qint64>(stat.size);
+        sizes << stat.size;
     }
+    const std::optional<qint64> declaredTotal =
+        checked_unpack_total(sizes, QFileInfo(archivePath).size(), error);
+    if (!declaredTotal)
+        return false;
+    QList<qint64> declared;
+    declared.reserve(sizes.size());
+    for (const quint64 size : sizes)
+        declared << static_cast<qint64>(size); // each one below the checked total
+    const qint64 totalBytes = *declaredTotal;
     // An archive that would not fit is refused before anything is written; each entry is held to
     // the size it declares below, so a crafted archive cannot fill the disk either.
     const QStorageInfo volume(staging);
@@ -251,6 +290,10 @@ bool unpack_archive(const QString& archivePath, const QString& password, const Q
                 return fail(error, "cannot write " + *relative);
             }
             doneBytes += read;
+            if (doneBytes > totalBytes) {
+                zip_fclose(entry);
+                return fail(error, name + ": more data than the archive declares");
+            }
             const int percent = totalBytes > 0 ? static_cast<int>(doneBytes * 100 / totalBytes) : 100;
             if (progress && percent != lastPercent) {
                 lastPercent = percent;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -25,6 +26,13 @@ bool pack_archive(const QString& target, const QString& databaseCopy, const QStr
 // that could leave that folder or name something else: an absolute path, a drive prefix, a ".."
 // part, an empty name. Backslashes count as separators.
 std::optional<QString> safe_entry_path(const QString& name);
+
+// The sum of an archive's declared entry sizes, checked before anything is unpacked. None with a
+// reason for a size that does not fit a signed 64-bit number (it reads as negative elsewhere), or
+// a sum above 1100 times the archive's size plus 1 MiB, more than deflate can give back: such an
+// archive is crafted to fill the disk.
+std::optional<qint64> checked_unpack_total(const QList<quint64>& declaredSizes, qint64 archiveBytes,
+                                           QString* error);
 
 // Unpacks "main.pvz" and "sm/..." of an archive into the empty folder `staging`, reading every
 // entry to its end so that a wrong password or a damaged entry is noticed (other entries are read

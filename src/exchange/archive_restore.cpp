@@ -1,14 +1,17 @@
 #include "archive_restore.h"
 
+#include "core/settings.h"
 #include "store/connection.h"
 #include "store/database.h"
 #include "store/database_copy.h"
+#include "store/key_cache.h"
 #include "store/schema_check.h"
 #include "store/user_folder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace pinvara {
@@ -27,7 +30,7 @@ bool checkDatabase(const QString& path, const QString& dbKey, QString* error)
     if (!QFileInfo(path).isFile())
         return fail(error, "the archive holds no " + kArchiveDatabaseEntry);
     try {
-        std::unique_ptr<Database> db = Database::open(path, dbKey);
+        std::unique_ptr<Database> db = Database::open(path, dbKey, KeyCache::Untouched);
         const int version = database_version(*db);
         if (version != 4 && version != 5)
             return fail(error, "a database of version " + QString::number(version));
@@ -50,16 +53,30 @@ QString stage_archive(const QString& archive, const QString& userDir, const QStr
         fail(error, "cannot make " + folder.filePath("temp"));
         return {};
     }
-    QTemporaryDir staging(folder.filePath("temp/restore-XXXXXX"));
-    if (!staging.isValid()) {
-        fail(error, "cannot make a folder in " + folder.filePath("temp"));
-        return {};
+    // The user's own password first, then the one every installation starts with: archives written
+    // before the password was changed, or by another installation, still restore.
+    QStringList passwords{password};
+    if (password != kDefaultArchivePassword)
+        passwords << kDefaultArchivePassword;
+    QString firstError;
+    for (const QString& tried : passwords) {
+        QTemporaryDir staging(folder.filePath("temp/restore-XXXXXX"));
+        if (!staging.isValid()) {
+            fail(error, "cannot make a folder in " + folder.filePath("temp"));
+            return {};
+        }
+        QString reason;
+        if (unpack_archive(archive, tried, staging.path(), true, progress, &reason) &&
+            checkDatabase(QDir(staging.path()).filePath(kArchiveDatabaseEntry), dbKey, &reason)) {
+            staging.setAutoRemove(false);
+            return staging.path();
+        }
+        if (firstError.isEmpty())
+            firstError = reason;
     }
-    if (!unpack_archive(archive, password, staging.path(), true, progress, error) ||
-        !checkDatabase(QDir(staging.path()).filePath(kArchiveDatabaseEntry), dbKey, error))
-        return {};
-    staging.setAutoRemove(false);
-    return staging.path();
+    // The reason of the user's own password tells most; the secrets themselves are never named.
+    fail(error, firstError);
+    return {};
 }
 
 bool place_staged_archive(const QString& staging, const QString& userDir, QString* error)
@@ -122,7 +139,11 @@ bool restore_archive_now(const QString& archive, const QString& userDir, const Q
         return false;
     if (!swap_replacement_database(userDir))
         return fail(error, "cannot put the restored database in place");
+    // The check opens the candidate as the user's database, which fills the key cache: a rejected
+    // candidate must leave the settings as they were.
+    const QString keyCacheBefore = key_cache::saved_entry();
     if (check_database() != DatabaseCheck::Usable) {
+        key_cache::put_back(keyCacheBefore);
         reject_replacement_database(userDir);
         return fail(error, "the restored database does not pass the check");
     }

@@ -8,8 +8,10 @@ namespace pinvara {
 
 // Unpacks an archive into a new, empty folder under the user folder's "temp" and checks it:
 // every entry reads to its end, no entry leaves the folder or is a link, and "main.pvz" opens
-// with the key and is of version 4 or 5. Returns the staging folder; empty with a reason when the
-// archive cannot be restored (the staging folder is then removed and nothing else was touched).
+// with the key and is of version 4 or 5. The archive is tried with `password`, then, when that
+// fails, with the built-in kDefaultArchivePassword. Returns the staging folder; empty with a reason
+// when the archive cannot be restored (the staging folder is then removed and nothing else was
+// touched).
 QString stage_archive(const QString& archive, const QString& userDir, const QString& password,
                       const QString& dbKey, const ArchiveProgress& progress, QString* error);
 

@@ -3,6 +3,7 @@
 #include "engine/dates.h"
 #include "engine/holidays.h"
 #include "store/code_page.h"
+#include "records/rule_ranges.h"
 #include "store/text_encoder.h"
 
 #include <QHash>
@@ -201,6 +202,9 @@ std::optional<HolidayPackage> read_holiday_package(const QByteArray& bytes, int 
         package.anchors.append(anchored ? dependency : kNoAnchor);
         h.extra_t4_data = Text2Date(elements[i + 10]);
         h.random = lipeste_random(elements[i + 12]);
+        // The engine computes with these fields as they are: a value no editor writes is refused.
+        if (!holiday_field_out_of_range(h).isEmpty())
+            return std::nullopt;
         package.holidays.append(h);
     }
     return package;

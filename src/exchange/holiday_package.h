@@ -39,7 +39,8 @@ std::optional<QByteArray> write_holiday_package(const QString& title, const QLis
 // Reads a package's bytes. None for anything that is not a whole, well-formed package: a wrong
 // magic, a failed check number, a body that is not whole groups of digits, a count that is not a
 // number, fewer fields than the count promises, a number field that is not a number, a dependency
-// position outside the package. An empty number field (as some writers leave it) reads as 0.
+// position outside the package, a rule field outside its range (holiday_field_out_of_range). An
+// empty number field (as some writers leave it) reads as 0.
 std::optional<HolidayPackage> read_holiday_package(const QByteArray& bytes, int codePage);
 
 } // namespace pinvara

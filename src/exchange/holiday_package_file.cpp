@@ -1,5 +1,7 @@
 #include "holiday_package_file.h"
 
+#include "input_file.h"
+
 #include "records/holiday.h"
 #include "store/savepoint.h"
 
@@ -9,9 +11,9 @@
 namespace pinvara {
 
 namespace {
-// A package of ten thousand holidays is well under a megabyte; anything far larger is not one,
-// and is not read into memory.
-constexpr qint64 kLargestPackage = 64LL * 1024 * 1024;
+// Each character takes three digits; ten thousand holidays with long greetings stay under a few
+// megabytes. Anything larger is not a package and is not read into memory.
+constexpr qint64 kLargestPackage = 16LL * 1024 * 1024;
 } // namespace
 
 PackageExport export_holiday_package(Database& db, const QString& path, const QString& title, int codePage,
@@ -31,6 +33,8 @@ PackageExport export_holiday_package(Database& db, const QString& path, const QS
 
 std::optional<HolidayPackage> load_holiday_package(const QString& path, int codePage)
 {
+    if (!is_regular_file(path))
+        return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > kLargestPackage)
         return std::nullopt;

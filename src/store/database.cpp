@@ -83,9 +83,9 @@ sqlite3* openWithDerivedKey(const QString& path, const QByteArray& derived)
 // else from our own derivation (which then fills the cache), so an open with the right passphrase
 // costs one derivation at most and usually none. The engine's own derivation from the passphrase
 // remains the last resort, for a file whose key was derived with other settings.
-sqlite3* openExisting(const QString& path, const QString& passphrase)
+sqlite3* openExisting(const QString& path, const QString& passphrase, KeyCache keyCache)
 {
-    const QByteArray salt = key_cache::file_salt(path);
+    const QByteArray salt = keyCache == KeyCache::Used ? key_cache::file_salt(path) : QByteArray();
     if (!salt.isEmpty()) {
         QByteArray derived = key_cache::cached_key(salt, passphrase);
         if (!derived.isEmpty()) {
@@ -340,11 +340,11 @@ QDateTime Statement::toDateTime(int column) const
 
 // --- Database ---
 
-std::unique_ptr<Database> Database::open(const QString& path, const QString& key)
+std::unique_ptr<Database> Database::open(const QString& path, const QString& key, KeyCache keyCache)
 {
     if (!QFileInfo::exists(path))
         throw DatabaseError("No such file: " + path, SQLITE_CANTOPEN);
-    std::unique_ptr<Database> db(new Database(openExisting(path, key), path));
+    std::unique_ptr<Database> db(new Database(openExisting(path, key, keyCache), path, keyCache));
     Statement mode = db->prepare("PRAGMA journal_mode");
     if (mode.next() && mode.toText(0).compare("wal", Qt::CaseInsensitive) == 0)
         db->execute("PRAGMA synchronous=NORMAL"); // crash safe with a write-ahead log
@@ -416,7 +416,8 @@ void Database::rekey(const QString& key)
     if (rc != SQLITE_OK)
         fail(db_, rc, "rekey");
     // The cached derived key belonged to the old passphrase.
-    key_cache::forget();
+    if (keyCache_ == KeyCache::Used)
+        key_cache::forget();
 }
 
 bool Database::useWriteAheadLog()

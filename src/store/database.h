@@ -102,6 +102,11 @@ private:
     sqlite3_stmt* stmt_;
 };
 
+// Whether opening a database may read and fill the settings' cache of derived keys. Only the user's
+// own database may: the cache holds one entry, and a file checked on the side (an archive's copy, a
+// restore candidate) must not take its place nor change the settings.
+enum class KeyCache { Used, Untouched };
+
 // A connection to one encrypted database file.
 class Database {
 public:
@@ -112,7 +117,8 @@ public:
     // Opens an existing file with the key and checks the key at once (a wrong key is only noticed
     // by the first statement). Throws DatabaseError when the file is missing, not a database of
     // this engine or the key does not fit.
-    static std::unique_ptr<Database> open(const QString& path, const QString& key);
+    static std::unique_ptr<Database> open(const QString& path, const QString& key,
+                                          KeyCache keyCache = KeyCache::Used);
     // Creates (or opens) a file, encrypted with the key; a new file has pages of kDatabasePageSize.
     static std::unique_ptr<Database> create(const QString& path, const QString& key);
 
@@ -153,9 +159,13 @@ public:
     sqlite3* handle() const { return db_; }
 
 private:
-    Database(sqlite3* db, QString path) : db_(db), path_(std::move(path)) {}
+    Database(sqlite3* db, QString path, KeyCache keyCache = KeyCache::Used)
+        : db_(db), path_(std::move(path)), keyCache_(keyCache)
+    {
+    }
     sqlite3* db_;
     QString path_;
+    KeyCache keyCache_;
 };
 
 // A transaction that rolls back unless committed.

@@ -97,6 +97,21 @@ void forget()
         remove_registry(kSetting);
 }
 
+QString saved_entry()
+{
+    return read_registry(kSetting);
+}
+
+void put_back(const QString& entry)
+{
+    if (read_registry(kSetting) == entry)
+        return;
+    if (entry == kNotFound)
+        remove_registry(kSetting);
+    else
+        write_registry(kSetting, entry);
+}
+
 QByteArray raw_key_text(const QByteArray& key)
 {
     return "x'" + key.toHex() + "'";

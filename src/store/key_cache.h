@@ -20,6 +20,10 @@ QByteArray derive_key(const QString& passphrase, const QByteArray& salt);
 QByteArray cached_key(const QByteArray& salt, const QString& passphrase);
 void remember(const QByteArray& salt, const QString& passphrase, const QByteArray& key);
 void forget();
+// The cache's stored entry as it is (kNotFound when there is none), and putting such an entry back:
+// an operation that may give up after opening another file as the user's restores what was there.
+QString saved_entry();
+void put_back(const QString& entry);
 
 // The engine's text form of a derived key ("x'<hex>'"), given to it instead of a passphrase.
 QByteArray raw_key_text(const QByteArray& key);

@@ -199,6 +199,21 @@ void remove_database_files(const QString& path)
     removeDatabaseFiles(path);
 }
 
+int remove_stale_staging(const QString& userDir)
+{
+    const QDir temp(QDir(userDir).filePath("temp"));
+    int removed = 0;
+    const QStringList stale = temp.entryList({"restore-*", "check-*"}, QDir::Dirs | QDir::NoDotAndDotDot |
+                                                                           QDir::Hidden | QDir::NoSymLinks);
+    for (const QString& name : stale) {
+        if (QDir(temp.filePath(name)).removeRecursively())
+            ++removed;
+    }
+    if (removed > 0)
+        log(log_line("Sterse " + QString::number(removed) + " foldere de lucru ramase de la o restaurare"));
+    return removed;
+}
+
 void keep_replacement_database(const QString& userDir)
 {
     removeDatabaseFiles(swapFiles(userDir).previous);

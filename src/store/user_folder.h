@@ -37,6 +37,11 @@ bool swap_in_database(const QString& userDir, const QString& replacement);
 // when there was no old database or it could not be moved back (a later start brings it back).
 bool restore_previous_database(const QString& userDir);
 
+// Removes the staging folders that a restore or an archive check died in ("temp/restore-*",
+// "temp/check-*"). Only while no other instance can be using the user folder (under the
+// single-instance lock, at the start). Returns how many were removed.
+int remove_stale_staging(const QString& userDir);
+
 // Deletes a database file and the engine's files beside it.
 void remove_database_files(const QString& path);
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <random>
 
 namespace pinvara {
@@ -49,6 +51,38 @@ TEST(CivilDate, InvalidDatesStayInvalid)
     EXPECT_FALSE(to_civil(QDate()).valid());
     EXPECT_FALSE(CivilDate(2027, 2, 29).valid());
     EXPECT_FALSE(CivilDate(0, 1, 1).valid());
+}
+
+// No date lies beyond a million years either way, and no step, however large, computes one.
+TEST(CivilDate, HasNoDateBeyondTheYearBound)
+{
+    constexpr int kBound = CivilDate::kYearBound;
+    struct Case {
+        const char* name;
+        CivilDate result;
+        bool valid;
+    };
+    const CivilDate last(kBound, 12, 31), first(-kBound, 1, 1);
+    const Case cases[] = {
+        {"last_day", last, true},
+        {"first_day", first, true},
+        {"year_after_the_bound", CivilDate(kBound + 1, 1, 1), false},
+        {"year_before_the_bound", CivilDate(-kBound - 1, 12, 31), false},
+        {"int_max_year", CivilDate(INT_MAX, 1, 1), false},
+        {"int_min_year", CivilDate(INT_MIN, 1, 1), false},
+        {"one_day_past_the_last", last.add_days(1), false},
+        {"one_day_before_the_first", first.add_days(-1), false},
+        {"int64_max_days", CivilDate(2000, 1, 1).add_days(INT64_MAX), false},
+        {"int64_min_days", CivilDate(2000, 1, 1).add_days(INT64_MIN), false},
+        {"int_max_months", CivilDate(2000, 1, 1).add_months(INT_MAX), false},
+        {"int_min_months", CivilDate(2000, 1, 1).add_months(INT_MIN), false},
+        {"one_month_past_the_last", last.add_months(1), false},
+        {"to_the_last_month", CivilDate(kBound, 1, 31).add_months(11), true},
+        {"from_an_unbounded_day_number", CivilDate::from_julian_day(INT64_MAX / 2).add_days(1), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.result.valid(), c.valid) << c.name;
+    EXPECT_EQ(last.add_days(-1), CivilDate(kBound, 12, 30));
 }
 
 TEST(CivilDate, ReadsAndWritesTheStoredForms)

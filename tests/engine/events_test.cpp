@@ -290,6 +290,12 @@ INSTANTIATE_TEST_SUITE_P(
         CurrentCase{"next_occurrence_after_end", endingOn(kWeeklyFriday, QDate(2007, 1, 11)),
                     QDate(2007, 1, 10), false},
         CurrentCase{"once_today_no_notice", makeEvent(QDate(2007, 1, 1), kOnce), QDate(2007, 1, 1), true},
+        // A notice of INT_MIN days puts the alarm day after the date: never current (its negation
+        // used to overflow and bring the alarm day millions of years back).
+        CurrentCase{"notice_of_int_min_days", makeEvent(QDate(2007, 1, 1), kOnce, 0, INT_MIN),
+                    QDate(2007, 1, 1), false},
+        CurrentCase{"notice_of_int_max_days", makeEvent(QDate(2007, 1, 1), kWeekly, 0, INT_MAX),
+                    QDate(2007, 1, 2), true},
         CurrentCase{"once_yesterday", makeEvent(QDate(2007, 1, 1), kOnce), QDate(2007, 1, 2), false},
         CurrentCase{"once_in_notice", makeEvent(QDate(2008, 1, 1), kOnce, 0, 3), QDate(2007, 12, 29), true},
         CurrentCase{"once_before_notice", makeEvent(QDate(2008, 1, 1), kOnce, 0, 3), QDate(2007, 12, 28),

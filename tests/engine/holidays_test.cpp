@@ -7,6 +7,9 @@
 
 #include <QCalendar>
 
+#include <climits>
+#include <cstdint>
+
 #include <gtest/gtest.h>
 
 using namespace pinvara;
@@ -395,6 +398,33 @@ TEST(HolidayRules, LongChainWithoutCycleIsDated)
     const HolidayRules rules(rows);
     EXPECT_EQ(rules.date(300, QDate(2007, 1, 1)), QDate(2007, 12, 20).addDays(299));
     EXPECT_EQ(rules.date(2, QDate(2007, 1, 1)), QDate(2007, 12, 21));
+}
+
+// Values a package may carry and no editor writes: computed in range, never overflowing.
+TEST(HolidayRules, ExtremeFieldsComputeWithoutOverflow)
+{
+    // Every 3 years from INT_MIN: 2024 - INT_MIN = 2147485672 = 1 (mod 3), 2026 - INT_MIN = 0.
+    Holiday everyThird = ruleHoliday(1, 1, Mon, kOf, 5);
+    everyThird.t5 = 3;
+    everyThird.extra_t5 = INT_MIN;
+    Holiday everyMax = ruleHoliday(2, 1, Mon, kOf, 5);
+    everyMax.t5 = INT_MAX;
+    everyMax.extra_t5 = INT_MIN;
+    // Thirteen holidays each INT_MAX months after the last: the first step is already beyond any date.
+    QList<Holiday> rows{everyThird, everyMax, fixedHoliday(10, 1, 1)};
+    for (int id = 11; id <= 23; ++id)
+        rows << anchoredOn(id, id - 1, 0, kMonth, kAfter, INT_MAX);
+    rows << anchoredOn(24, 10, 0, kDay, kBefore, INT_MAX) << anchoredOn(25, 10, 0, Sun, kAfter, INT_MAX);
+    rows << fixedHoliday(INT64_MAX, 3, 8); // an id the memo's hash must not overflow on
+    const HolidayRules rules(rows);
+    EXPECT_EQ(rules.date(1, QDate(2024, 6, 1)), kNoDate);
+    EXPECT_EQ(rules.date(1, QDate(2026, 6, 1)), QDate(2026, 5, 4));
+    EXPECT_EQ(rules.date(2, QDate(2026, 6, 1)), kNoDate);
+    for (qint64 id = 11; id <= 25; ++id)
+        EXPECT_EQ(rules.date(id, QDate(2026, 6, 1)), kNoDate) << id;
+    EXPECT_EQ(rules.date(INT64_MAX, QDate(2026, 6, 1)), QDate(2026, 3, 8));
+    EXPECT_EQ(rules.date(1, QDate(2000000, 6, 1)), kNoDate);
+    EXPECT_EQ(rules.date(10, QDate(-2000000, 6, 1)), kNoDate);
 }
 
 TEST(HolidayRules, SameRulesAnswerEachYearOnItsOwn)

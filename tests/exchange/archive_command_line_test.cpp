@@ -3,6 +3,7 @@
 #include "core/settings.h"
 #include "records/holiday.h"
 #include "store/connection.h"
+#include "support/fifo_watch.h"
 #include "support/test_environment.h"
 
 #include <QDir>
@@ -126,6 +127,26 @@ TEST(ArchiveCommandLine, DamagedArchiveFailsAndChangesNothing)
     bad.write(QByteArray(3000, 'z'));
     bad.close();
     EXPECT_EQ(run({"--restore-archive", env.path("bad.pvd"), "--user-dir", env.userDir()}), 1);
+    EXPECT_EQ(count_holidays(env.db()), before);
+}
+
+// A FIFO (or a device) given where a package or an archive is read is refused with a message and
+// never opened: reading it would block forever.
+TEST(ArchiveCommandLine, FifoIsRefusedWithoutBeingOpened)
+{
+    TestEnvironment env;
+    addHoliday(env.db(), "Stays");
+    const int before = count_holidays(env.db());
+    const QString fifo = env.path("pipe.pvh");
+    ASSERT_TRUE(pinvara::test::make_fifo(fifo));
+    for (const char* command : {"--import-pvh", "--restore-archive"}) {
+        close_database();
+        int code = -1;
+        EXPECT_FALSE(pinvara::test::fifo_was_opened(fifo, [&] {
+            code = run({command, fifo, "--user-dir", env.userDir()});
+        })) << command;
+        EXPECT_EQ(code, 1) << command;
+    }
     EXPECT_EQ(count_holidays(env.db()), before);
 }
 

@@ -10,8 +10,10 @@
 #include "records/holiday.h"
 #include "store/connection.h"
 #include "store/database.h"
+#include "store/database_copy.h"
 #include "store/schema_check.h"
 #include "store/user_folder.h"
+#include "support/fifo_watch.h"
 #include "support/test_environment.h"
 
 #include <QCryptographicHash>
@@ -183,6 +185,25 @@ TEST(Archive, WithoutAttachmentsTheRestoredFolderHasNoSm)
     EXPECT_FALSE(QFileInfo::exists(env.userDir() + QString("/sm")));
 }
 
+// The archive's copy of the database has a salt of its own: checking it must not put its key in
+// the settings' cache, which belongs to the user's database (the terminal front reads it).
+TEST(Archive, ExportLeavesTheSettingsFileUnchanged)
+{
+    TestEnvironment env;
+    addHoliday(env.db(), "Mine");
+    QFile settingsFile(env.settingsFile());
+    ASSERT_TRUE(settingsFile.open(QIODevice::ReadOnly));
+    const QByteArray before = settingsFile.readAll();
+    settingsFile.close();
+    ASSERT_TRUE(before.contains("db_key_cache"));
+    QString error;
+    ASSERT_TRUE(
+        export_archive(env.db(), env.userDir(), env.path("a.pvd"), kPassword, settings().db_key, {}, &error))
+        << error.toStdString();
+    ASSERT_TRUE(settingsFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(settingsFile.readAll(), before);
+}
+
 TEST(Archive, RestoredDatabaseThatFailsTheStartCheckBringsEverythingBack)
 {
     TestEnvironment env;
@@ -290,7 +311,8 @@ enum class Fault {
     AbsolutePath,
     Symlink,
     NoDatabase,
-    NotAZip
+    NotAZip,
+    OldVersionFromAnotherFile
 };
 struct FaultCase {
     const char* name;
@@ -323,8 +345,10 @@ TEST_P(ArchiveFault, LeavesTheUserFolderByteForByteUnchanged)
         writeFile(bad, goodBytes.left(goodBytes.size() * 2 / 3));
         break;
     case Fault::WrongPassword:
-        QFile::copy(good, bad);
-        password = "EDL~axhvvfmn~Ijoi";
+        // Neither the password given nor the built-in one opens it.
+        ASSERT_TRUE(
+            export_archive(env.db(), env.userDir(), bad, "my own secret", settings().db_key, {}, &error));
+        password = "my own secreT";
         break;
     case Fault::NotADatabase:
         makeArchive(bad, {{"main.pvz", QByteArray(8192, 'x')}, {"sm/a.txt", "a"}}, kPassword);
@@ -344,27 +368,41 @@ TEST_P(ArchiveFault, LeavesTheUserFolderByteForByteUnchanged)
     case Fault::NotAZip:
         writeFile(bad, "PK\x03\x04 not really");
         break;
+    case Fault::OldVersionFromAnotherFile: {
+        // Opens with the key but has a salt of its own, and is refused after the open.
+        const QString other = env.path("other.pvz");
+        copy_database(env.db(), other, settings().db_key);
+        Database::open(other, settings().db_key, KeyCache::Untouched)
+            ->run("UPDATE db_ver SET db_ver = ?1", 3);
+        QFile file(other);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        makeArchive(bad, {{"main.pvz", file.readAll()}}, kPassword);
+        QFile::remove(other);
+        break;
+    }
     }
     close_database();
-    const QMap<QString, QByteArray> before = treeOf(env.userDir());
+    // The settings file (with its key cache) and the log live in the root beside the user folder.
+    ASSERT_TRUE(QFileInfo(env.settingsFile()).isFile());
+    const QMap<QString, QByteArray> before = treeOf(env.root());
     const QString staging = stage_archive(bad, env.userDir(), password, settings().db_key, {}, &error);
     EXPECT_TRUE(staging.isEmpty());
     EXPECT_FALSE(error.isEmpty());
     close_database();
-    EXPECT_EQ(treeOf(env.userDir()), before);
+    EXPECT_EQ(treeOf(env.root()), before);
     EXPECT_FALSE(QFileInfo::exists(env.root() + "/evil.txt"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Archive, ArchiveFault,
-                         ::testing::Values(FaultCase{"truncated", Fault::Truncated},
-                                           FaultCase{"wrong_password", Fault::WrongPassword},
-                                           FaultCase{"main_pvz_not_a_database", Fault::NotADatabase},
-                                           FaultCase{"zip_slip", Fault::ZipSlip},
-                                           FaultCase{"absolute_path", Fault::AbsolutePath},
-                                           FaultCase{"symlink", Fault::Symlink},
-                                           FaultCase{"no_database", Fault::NoDatabase},
-                                           FaultCase{"not_a_zip", Fault::NotAZip}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Archive, ArchiveFault,
+    ::testing::Values(FaultCase{"truncated", Fault::Truncated},
+                      FaultCase{"wrong_password", Fault::WrongPassword},
+                      FaultCase{"main_pvz_not_a_database", Fault::NotADatabase},
+                      FaultCase{"zip_slip", Fault::ZipSlip}, FaultCase{"absolute_path", Fault::AbsolutePath},
+                      FaultCase{"symlink", Fault::Symlink}, FaultCase{"no_database", Fault::NoDatabase},
+                      FaultCase{"not_a_zip", Fault::NotAZip},
+                      FaultCase{"old_version_from_another_file", Fault::OldVersionFromAnotherFile}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Archive, EntryNames)
 {
@@ -428,3 +466,115 @@ TEST(SampleDatabase, EventsAndTasksMoveWithTheDayOfInstallation)
 }
 
 } // namespace
+
+QString fixture(const QString& name)
+{
+    return QDir(qEnvironmentVariable("PINVARA_SOURCE_DIR")).filePath("tests/exchange/fixtures/" + name);
+}
+
+// A fuzzer's archive: one entry declares 2^63-1 bytes, so the sum of the declared sizes used to
+// overflow; it must be refused before anything is written, the user folder untouched.
+TEST(Archive, DeclaredSizesThatOverflowAreRefusedBeforeUnpacking)
+{
+    TestEnvironment env;
+    addHoliday(env.db(), "Mine");
+    close_database();
+    const QMap<QString, QByteArray> before = treeOf(env.userDir());
+    QString error;
+    const QString staging = stage_archive(fixture("archive-size-overflow.pvd"), env.userDir(), kPassword,
+                                          settings().db_key, {}, &error);
+    EXPECT_TRUE(staging.isEmpty());
+    EXPECT_TRUE(error.contains("declare")) << error.toStdString();
+    EXPECT_EQ(treeOf(env.userDir()), before);
+}
+
+struct DeclaredCase {
+    const char* name;
+    QList<quint64> sizes;
+    qint64 archiveBytes;
+    std::optional<qint64> total;
+};
+void PrintTo(const DeclaredCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+class DeclaredTotal : public ::testing::TestWithParam<DeclaredCase> {};
+
+TEST_P(DeclaredTotal, IsSummedWithoutOverflowAndHeldToARatioOfTheArchive)
+{
+    const DeclaredCase& c = GetParam();
+    QString error;
+    EXPECT_EQ(checked_unpack_total(c.sizes, c.archiveBytes, &error), c.total);
+    EXPECT_EQ(error.isEmpty(), c.total.has_value());
+}
+
+constexpr quint64 kMiB = 1024 * 1024;
+constexpr quint64 kInt64Max = 9223372036854775807ULL;
+INSTANTIATE_TEST_SUITE_P(
+    Archive, DeclaredTotal,
+    ::testing::Values(
+        DeclaredCase{"empty", {}, 100, qint64(0)}, DeclaredCase{"ordinary", {1000, 2000}, 1000, qint64(3000)},
+        DeclaredCase{"at_the_ratio", {1100 * 1000 + kMiB}, 1000, qint64(1100 * 1000 + kMiB)},
+        DeclaredCase{"one_past_the_ratio", {1100 * 1000 + kMiB + 1}, 1000, std::nullopt},
+        DeclaredCase{"sum_past_the_ratio", {kMiB, 1100 * 1000 + 1}, 1000, std::nullopt},
+        DeclaredCase{"negative_as_signed", {kInt64Max + 1}, 1000, std::nullopt},
+        DeclaredCase{"all_ones", {~quint64(0)}, 1000, std::nullopt},
+        DeclaredCase{"two_int64_max_overflow_the_sum", {kInt64Max, kInt64Max}, 143000, std::nullopt},
+        DeclaredCase{"huge_archive_size_does_not_wrap", {kInt64Max}, 9223372036854775807LL, std::nullopt},
+        DeclaredCase{"one_tebibyte_in_143_kb", {kMiB * kMiB}, 143000, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A restore tries the user's own password, then the built-in one, so archives written before the
+// password was changed (or by another installation) still restore; the reason never names either.
+TEST(Archive, RestoreTriesTheUsersPasswordThenTheBuiltInOne)
+{
+    TestEnvironment env;
+    addHoliday(env.db(), "Mine");
+    QString error;
+    const QString builtIn = env.path("built-in.pvd"), own = env.path("own.pvd");
+    ASSERT_TRUE(export_archive(env.db(), env.userDir(), builtIn, kDefaultArchivePassword, settings().db_key,
+                               {}, &error));
+    ASSERT_TRUE(export_archive(env.db(), env.userDir(), own, "own secret", settings().db_key, {}, &error));
+    close_database();
+    struct Case {
+        const char* name;
+        QString archive;
+        QString password;
+        bool restores;
+    };
+    const Case cases[] = {
+        {"built_in_archive_with_own_password", builtIn, "own secret", true},
+        {"own_archive_with_own_password", own, "own secret", true},
+        {"own_archive_with_the_built_in_password", own, kDefaultArchivePassword, false},
+        {"own_archive_with_another_password", own, "other secret", false},
+    };
+    for (const Case& c : cases) {
+        error.clear();
+        const QString staging =
+            stage_archive(c.archive, env.userDir(), c.password, settings().db_key, {}, &error);
+        EXPECT_EQ(!staging.isEmpty(), c.restores) << c.name << ": " << error.toStdString();
+        if (!staging.isEmpty()) {
+            EXPECT_TRUE(QFileInfo(QDir(staging).filePath("main.pvz")).isFile()) << c.name;
+            QDir(staging).removeRecursively();
+        } else {
+            EXPECT_FALSE(error.contains("secret") || error.contains(kDefaultArchivePassword)) << c.name;
+        }
+    }
+    // Nothing is left in the work folder by the tries.
+    EXPECT_TRUE(QDir(env.userDir() + QString("/temp")).entryList({"restore-*"}, QDir::Dirs).isEmpty());
+}
+
+// A FIFO where an archive is expected is refused at once instead of blocking on its first read.
+TEST(Archive, FifoIsRefusedWithoutBeingOpened)
+{
+    TestEnvironment env;
+    const QString fifo = env.path("pipe.pvd");
+    ASSERT_TRUE(pinvara::test::make_fifo(fifo));
+    QString error;
+    QString staging;
+    EXPECT_FALSE(pinvara::test::fifo_was_opened(fifo, [&] {
+        staging = stage_archive(fifo, env.userDir(), kPassword, settings().db_key, {}, &error);
+    }));
+    EXPECT_TRUE(staging.isEmpty());
+    EXPECT_TRUE(error.contains("not a regular file")) << error.toStdString();
+}

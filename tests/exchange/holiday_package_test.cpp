@@ -6,7 +6,9 @@
 #include "store/text_encoder.h"
 #include "support/test_environment.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -420,6 +422,41 @@ TEST(HolidayPackage, ImportFailingHalfwayAddsNothing)
     EXPECT_THROW(add_holiday_package(env.db(), package), DatabaseError);
     env.db().execute("DROP TRIGGER refuse_b");
     EXPECT_EQ(count_holidays(env.db()), before);
+}
+
+} // namespace
+
+namespace {
+
+// A fuzzer's package: well formed, but a rule field of INT_MIN made every computation overflow.
+TEST(HolidayPackage, RuleFieldOutOfRangeIsRefused)
+{
+    const QString path = QDir(qEnvironmentVariable("PINVARA_SOURCE_DIR"))
+                             .filePath("tests/exchange/fixtures/holiday-rule-overflow.pvh");
+    ASSERT_TRUE(QFileInfo(path).isFile());
+    EXPECT_FALSE(load_holiday_package(path, kWestern));
+}
+
+TEST(HolidayPackage, EveryRuleFieldIsHeldToItsRange)
+{
+    const QString nul(QChar::Null);
+    const QString date = "1" + QString(kTwo) + "1" + QString(kTwo) + "2000";
+    // name, date, tip, t1..t5, extra_t1, dependency, anchor date, extra_t5, text
+    const auto package = [&](const QStringList& numbers) {
+        QString body = "T" + nul + "1" + nul + "A" + nul + date;
+        for (int k = 0; k < 7; ++k)
+            body += nul + numbers[k];
+        body += nul + "0" + nul + date + nul + numbers[7] + nul + "-";
+        return encodedPackage(body);
+    };
+    const QStringList ordinary{"2", "1", "2", "1", "5", "0", "0", "2000"};
+    ASSERT_TRUE(read_holiday_package(package(ordinary), kWestern));
+    const QStringList outside{"4", "6", "11", "4", "17", "-1", "367", "-2147483648"};
+    for (int k = 0; k < ordinary.size(); ++k) {
+        QStringList numbers = ordinary;
+        numbers[k] = outside[k];
+        EXPECT_FALSE(read_holiday_package(package(numbers), kWestern)) << "field " << k;
+    }
 }
 
 } // namespace

@@ -176,3 +176,28 @@ TEST(ReplacementDatabase, LogOfTheOldDatabaseLeftByACrashIsNotPlayedIntoTheRepla
     EXPECT_EQ(env.db().scalar("SELECT count(*) FROM notes WHERE titlu = 'old'"), 0);
     EXPECT_FALSE(QFileInfo::exists(QDir(env.userDir()).filePath("temp/main.pva.old-wal")));
 }
+
+// A restore or check that died leaves its staging folder in "temp": the next start clears those,
+// and only those.
+TEST(UserFolder, StaleStagingFoldersAreRemovedAndNothingElse)
+{
+    test::TestEnvironment env;
+    const QDir temp(QDir(env.userDir()).filePath("temp"));
+    const auto writeFile = [](const QString& path, const QByteArray& bytes) {
+        QDir().mkpath(QFileInfo(path).path());
+        ::writeFile(path, bytes);
+    };
+    writeFile(temp.filePath("restore-a1b2c3/main.pvz"), "half");
+    writeFile(temp.filePath("restore-a1b2c3/sm/photo.jpg"), "half");
+    writeFile(temp.filePath("check-zz9/main.pvz"), "half");
+    writeFile(temp.filePath("ndb"), "waiting");
+    writeFile(temp.filePath("sm.old/kept.txt"), "kept");
+    writeFile(temp.filePath("restore-file-not-folder"), "kept");
+    EXPECT_EQ(remove_stale_staging(env.userDir()), 2);
+    EXPECT_FALSE(QFileInfo::exists(temp.filePath("restore-a1b2c3")));
+    EXPECT_FALSE(QFileInfo::exists(temp.filePath("check-zz9")));
+    EXPECT_EQ(readFile(temp.filePath("ndb")), "waiting");
+    EXPECT_EQ(readFile(temp.filePath("sm.old/kept.txt")), "kept");
+    EXPECT_EQ(readFile(temp.filePath("restore-file-not-folder")), "kept");
+    EXPECT_EQ(remove_stale_staging(env.userDir()), 0);
+}
