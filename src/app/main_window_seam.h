@@ -15,7 +15,7 @@ public:
     // the start and then shows the window, keeps it hidden, or asks for the user password.
     virtual void load(const SessionStart& start) = 0;
     // A command handed over by a second start, already checked: "note", "show", or the path of an
-    // existing ".pvh"/".pvd" file.
+    // existing ".pvh"/".pvd" file. The main window asks for the user password when one is set.
     virtual void handleHandOver(const QString& command) = 0;
 };
 

@@ -20,7 +20,6 @@
 #include "store/page_conversion.h"
 #include "store/schema_check.h"
 #include "store/user_folder.h"
-#include "store/user_password.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -243,15 +242,8 @@ void Startup::receive(const QString& message)
 
 void Startup::deliver(const QString& command)
 {
-    // "show" follows the main window's own rules (it asks for the password when one is set); a new
-    // note and the imports open nothing before the password is typed.
-    if (command != "show" && has_user_password()) {
-        ui_.askPassword([this, command] {
-            if (mainWindow_)
-                mainWindow_->handleHandOver(command);
-        });
-        return;
-    }
+    // The main window keeps every command from outside behind the user password: asking here too
+    // would ask twice.
     mainWindow_->handleHandOver(command);
 }
 

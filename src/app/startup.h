@@ -30,8 +30,6 @@ public:
     virtual void showFatal(const QString& text, bool critical) = 0;
     // A message after which the start goes on; returns once the user has read it.
     virtual void showMessage(const QString& text) = 0;
-    // Asks for the user password; calls onAccepted once it is typed, nothing on cancel.
-    virtual void askPassword(std::function<void()> onAccepted) = 0;
     // A Yes/No question with the holiday picture; true on Yes.
     virtual bool askHolidayQuestion(const QString& text) = 0;
 };

@@ -2,8 +2,8 @@
 
 #include "engine/dates.h"
 #include "engine/holidays.h"
-#include "store/code_page.h"
 #include "records/rule_ranges.h"
+#include "store/code_page.h"
 #include "store/text_encoder.h"
 
 #include <QHash>

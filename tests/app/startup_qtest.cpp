@@ -31,7 +31,6 @@ struct FakeUi : StartupUi {
     QString fatalText;
     bool fatalCritical = false;
     QStringList messages;
-    std::function<void()> passwordAccepted;
     void showLogWindow() override { calls << "log window"; }
     QSize screenSize() const override { return {1280, 1024}; }
     void showSplash() override { calls << "splash"; }
@@ -43,11 +42,6 @@ struct FakeUi : StartupUi {
         fatalCritical = critical;
     }
     void showMessage(const QString& text) override { messages << text; }
-    void askPassword(std::function<void()> onAccepted) override
-    {
-        calls << "password";
-        passwordAccepted = std::move(onAccepted);
-    }
     QStringList holidayQuestions;
     bool holidayAnswer = false;
     bool askHolidayQuestion(const QString& text) override
@@ -593,8 +587,9 @@ private slots:
         QVERIFY(log.contains("\r\nlink dde >> am primit: " + package));
     }
 
-    void noteAndImportsWaitForThePasswordWhenOneIsSet()
+    void handOversGoStraightToTheMainWindowWhichAsksForThePassword()
     {
+        // Start-up asks nothing itself: a second question after the main window's would ask twice.
         Run run(*env_);
         QVERIFY(run.main().running);
         settings().user_password = hash_password("pw");
@@ -604,10 +599,8 @@ private slots:
         std::thread thread([&] { sent = sender.send("note", 3000) ? 1 : 0; });
         QTRY_COMPARE(sent.load(), 1);
         thread.join();
-        QTRY_VERIFY(run.ui.calls.contains("password"));
-        QVERIFY(run.window.handedOver.isEmpty());
-        run.ui.passwordAccepted();
-        QCOMPARE(run.window.handedOver, QStringList({"note"}));
+        QTRY_COMPARE(run.window.handedOver, QStringList({"note"}));
+        settings().user_password.clear();
     }
 
 private:

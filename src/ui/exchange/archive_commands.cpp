@@ -15,12 +15,10 @@
 #include "store/connection.h"
 #include "ui/main/form0.h"
 #include "ui/main/message_box.h"
-#include "ui/main/password_window.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QPointer>
 
@@ -68,23 +66,6 @@ bool writeArchive(frm_progress& progress, const QString& target, QString* error)
     });
 }
 
-bool confirmUserPassword(QWidget* parent)
-{
-    if (settings().user_password.isEmpty())
-        return true;
-    PasswordWindow ask(parent);
-    QEventLoop loop;
-    bool accepted = false;
-    QObject::connect(&ask, &PasswordWindow::accepted, &loop, [&] {
-        accepted = true;
-        loop.quit();
-    });
-    QObject::connect(&ask, &PasswordWindow::cancelled, &loop, &QEventLoop::quit);
-    ask.ask();
-    loop.exec();
-    return accepted;
-}
-
 } // namespace
 
 void exporta_arhiva(Form0& window, bool automat)
@@ -128,14 +109,11 @@ void exporta_arhiva(Form0& window, bool automat)
     }
 }
 
-void importa_arhiva(Form0& window, const QString& file, bool fromOutside)
+void importa_arhiva(Form0& window, const QString& file)
 {
     window.showMainWindow();
     if (MessageBox::show(&window, lang("msg_atentie_se_sterge_tot_import"),
                          QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning) != QMessageBox::Yes)
-        return;
-    // A file from outside may come from anyone at the keyboard: the data are the password's.
-    if (fromOutside && !confirmUserPassword(&window))
         return;
     QString path = file;
     if (path.isEmpty()) {

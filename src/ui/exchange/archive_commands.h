@@ -10,9 +10,9 @@ class Form0;
 // UI thread behind the progress window.
 void exporta_arhiva(Form0& window, bool automat);
 
-// Restores an archive after asking; without a file name asks for one. A file handed over from
-// outside (command line, second start) then also asks for the user password when one is set. After a
+// Restores an archive after asking; without a file name asks for one. A file from outside (command
+// line, second start) reaches it only after the main window has had the user password. After a
 // restore the program ends; the next start puts the database in place and checks it.
-void importa_arhiva(Form0& window, const QString& file, bool fromOutside);
+void importa_arhiva(Form0& window, const QString& file);
 
 } // namespace pinvara

@@ -43,7 +43,7 @@ void install_archive_feature()
              registry.add(cmd::ExportArchive, [&window] { exporta_arhiva(window, false); });
              // A file name comes only from the command line or a second start.
              registry.add(cmd::ImportArchive,
-                          [&window](const QString& file) { importa_arhiva(window, file, !file.isEmpty()); });
+                          [&window](const QString& file) { importa_arhiva(window, file); });
              // At the end of the window's load: the file types point at this program, then the
              // automatic backup runs when one is due (on the splash window while it is up).
              QObject::connect(&window, &Form0::loaded, &window, [&window] {

@@ -386,12 +386,15 @@ void Form0::load(const SessionStart& start)
     d->scheduler->setReplacedDatabase(start.replacedDatabase);
     d->scheduler->start(session().start.isValid() ? session().start : appClock().now(), screenSize());
 
-    prelucreaza_command_line(start.arguments);
+    const QStringList commands = prelucreaza_command_line(start.arguments);
 
     save_start();
     if (start.startupWord)
         save_autostart();
     decideVisibility(start);
+    // After the visibility is decided: with a user password they wait behind the password window.
+    for (const QString& command : commands)
+        runFromOutside(command);
 
     // The welcome points at the tray icon: without a tray the notice saying so stays instead.
     if (start.newUserFolder && d->tray->isAvailable())
@@ -417,53 +420,70 @@ void Form0::decideVisibility(const SessionStart& start)
     seteaza_bara_status();
 }
 
-void Form0::prelucreaza_command_line(const QStringList& arguments)
+QStringList Form0::prelucreaza_command_line(const QStringList& arguments) const
 {
+    QStringList commands;
     QString line = arguments.join(QLatin1Char(' ')).trimmed();
     if (line.isEmpty())
-        return;
+        return commands;
     const QString tail = line.right(5).toLower();
     if (tail == QLatin1String(".pvd\"") || tail == QLatin1String(".pvh\""))
         line = line.mid(1, line.size() - 2);
     if (QFileInfo(line).isFile()) {
         const QString lower = line.toLower();
-        // The import commands ask before they change anything.
-        if (lower.endsWith(QLatin1String("pvd"))) {
+        if (lower.endsWith(QLatin1String(".pvd"))) {
             log(log_line(QStringLiteral("Gasit parametru import PVD: '") + loggable_text(line) +
                          QLatin1Char('\'')));
-            execute(cmd::ImportArchive, line);
-        } else if (lower.endsWith(QLatin1String("pvh"))) {
+            commands << QFileInfo(line).absoluteFilePath();
+        } else if (lower.endsWith(QLatin1String(".pvh"))) {
             log(log_line(QStringLiteral("Gasit parametru import PVH: '") + loggable_text(line) +
                          QLatin1Char('\'')));
-            execute(cmd::ImportPvh, line);
+            commands << QFileInfo(line).absoluteFilePath();
         }
     }
     if (has_argument(arguments, QStringLiteral("note")))
-        execute(cmd::NewNote);
+        commands << QStringLiteral("note");
+    return commands;
 }
 
 void Form0::handleHandOver(const QString& command)
 {
     log(QStringLiteral("link > ") + loggable_text(command));
+    runFromOutside(command);
+}
+
+bool Form0::outsideCommandWaitsForPassword(const QString& command) const
+{
+    if (!userPasswordSet())
+        return false;
+    return !isVisible() || command.endsWith(QLatin1String(".pvd"), Qt::CaseInsensitive);
+}
+
+void Form0::runFromOutside(const QString& command)
+{
+    if (outsideCommandWaitsForPassword(command)) {
+        d->outsideWaiting << command;
+        showPasswordWindow();
+        return;
+    }
+    runOutsideCommand(command);
+}
+
+QStringList Form0::waitingForPassword() const
+{
+    return d->outsideWaiting;
+}
+
+void Form0::runOutsideCommand(const QString& command)
+{
     if (command == QLatin1String("show")) {
-        if (userPasswordSet()) {
-            showPasswordWindow();
-        } else {
-            showMainWindow();
-            save_click_intern();
-        }
+        showMainWindow();
+        save_click_intern();
     } else if (command == QLatin1String("note")) {
-        // A note opened from outside shows the user's data too: with a user password, it is asked
-        // first and the note opens after it.
-        if (userPasswordSet() && !isVisible()) {
-            d->afterPassword = cmd::NewNote;
-            showPasswordWindow();
-        } else {
-            execute(cmd::NewNote);
-        }
-    } else if (command.contains(QLatin1String(".pvh"), Qt::CaseInsensitive)) {
+        execute(cmd::NewNote);
+    } else if (command.endsWith(QLatin1String(".pvh"), Qt::CaseInsensitive)) {
         execute(cmd::ImportPvh, command);
-    } else if (command.contains(QLatin1String(".pvd"), Qt::CaseInsensitive)) {
+    } else if (command.endsWith(QLatin1String(".pvd"), Qt::CaseInsensitive)) {
         execute(cmd::ImportArchive, command);
     }
 }

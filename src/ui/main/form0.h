@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -47,6 +48,15 @@ public:
     // MainWindowSeam
     void load(const SessionStart& start) override;
     void handleHandOver(const QString& command) override;
+
+    // Every command from outside the window (the first start's own command line, a second start's
+    // hand-over): "show", "note" or the path of a ".pvh"/".pvd" file. While a user password is set
+    // and the window is hidden, the commands wait behind the password window and a cancel drops
+    // them; a restore from outside replaces every record, so it waits for the password even when
+    // the window is open.
+    void runFromOutside(const QString& command);
+    // Commands from outside still waiting for the password (tests).
+    QStringList waitingForPassword() const;
 
     // The command dispatcher: runs the command with this id; ids it does not know and commands not
     // available in this build do nothing. A parameter is carried by the month, year, status,
@@ -152,7 +162,10 @@ private:
     void registerWindowCommands();
     void updateCommandStates();
     void onTabBarChanged(int index);
-    void prelucreaza_command_line(const QStringList& arguments);
+    // The commands the first start's own command line carries, in the order they run.
+    QStringList prelucreaza_command_line(const QStringList& arguments) const;
+    bool outsideCommandWaitsForPassword(const QString& command) const;
+    void runOutsideCommand(const QString& command);
     void decideVisibility(const SessionStart& start);
     void toggleOnTop();
     void toggleMute();

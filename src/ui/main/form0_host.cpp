@@ -2,6 +2,7 @@
 // hiding and the exit path.
 #include "ui/main/form0.h"
 
+#include "app/hand_over.h"
 #include "core/clock.h"
 #include "core/duration.h"
 #include "core/language.h"
@@ -123,8 +124,15 @@ void Form0::showPasswordWindow()
         connect(d->passwordWindow, &PasswordWindow::accepted, this, [this] {
             showMainWindow();
             log(log_line(QStringLiteral("Afisat fereastra program")));
-            if (const int pending = std::exchange(d->afterPassword, 0))
-                execute(pending);
+            for (const QString& command : std::exchange(d->outsideWaiting, {}))
+                runOutsideCommand(command);
+        });
+        // Whoever could not give the password gets nothing of what was asked from outside.
+        connect(d->passwordWindow, &PasswordWindow::cancelled, this, [this] {
+            const QStringList dropped = std::exchange(d->outsideWaiting, {});
+            for (const QString& command : dropped)
+                log(log_line(QStringLiteral("Comanda renuntata fara parola: '") + loggable_text(command) +
+                             QLatin1Char('\'')));
         });
     }
     d->passwordWindow->ask();

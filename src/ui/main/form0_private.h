@@ -9,6 +9,7 @@
 #include "ui/main/status_panes.h"
 
 #include <QHash>
+#include <QStringList>
 
 class QAction;
 class QLabel;
@@ -45,8 +46,8 @@ public:
     SizeBand::Kind sizeBand = SizeBand::TooSmall;
     int listsRaise = 0;
     PasswordWindow* passwordWindow = nullptr;
-    // A command handed over by a second start that waits for the user password (0: none).
-    int afterPassword = 0;
+    // Commands from outside that wait for the user password, in the order they came.
+    QStringList outsideWaiting;
     bool tipShown = false;
     FeedbackRequest feedback;
 };

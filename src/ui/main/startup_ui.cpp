@@ -2,7 +2,6 @@
 
 #include "log_window.h"
 #include "message_box.h"
-#include "password_window.h"
 #include "splash_window.h"
 
 #include "core/log.h"
@@ -19,7 +18,6 @@ StartupWidgets::~StartupWidgets()
     session_log::setEcho({});
     delete splash_;
     delete log_;
-    delete password_;
 }
 
 void StartupWidgets::showLogWindow()
@@ -74,16 +72,6 @@ void StartupWidgets::showMessage(const QString& text)
     MessageBox::show(nullptr, text, QMessageBox::Ok, QMessageBox::Warning);
     if (splash_)
         splash_->show();
-}
-
-void StartupWidgets::askPassword(std::function<void()> onAccepted)
-{
-    // One password window at a time; a newer request replaces what the older one would have done.
-    delete password_;
-    password_ = new PasswordWindow;
-    password_->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(password_, &PasswordWindow::accepted, password_, [onAccepted] { onAccepted(); });
-    password_->ask();
 }
 
 bool StartupWidgets::askHolidayQuestion(const QString& text)

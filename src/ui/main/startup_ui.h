@@ -7,10 +7,9 @@
 namespace pinvara {
 
 class LogWindow;
-class PasswordWindow;
 class SplashWindow;
 
-// Start-up's windows: the splash, the debug log window, the final messages and the password window.
+// Start-up's windows: the splash, the debug log window and the final messages.
 class StartupWidgets : public StartupUi {
 public:
     StartupWidgets();
@@ -23,13 +22,11 @@ public:
     void closeSplash() override;
     void showFatal(const QString& text, bool critical) override;
     void showMessage(const QString& text) override;
-    void askPassword(std::function<void()> onAccepted) override;
     bool askHolidayQuestion(const QString& text) override;
 
 private:
     QPointer<SplashWindow> splash_;
     QPointer<LogWindow> log_;
-    QPointer<PasswordWindow> password_;
 };
 
 } // namespace pinvara
