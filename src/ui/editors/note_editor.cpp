@@ -239,6 +239,8 @@ bool NoteEditor::save()
             Note note = read_note(db, id_, &found);
             if (!found) {
                 log(log_line(QStringLiteral("============= eroare fii pe faza =============")));
+                // Deleted from the list while open: the user must not believe the text is kept.
+                MessageBox::information(this, lang(QStringLiteral("msg_nota_stearsa")));
                 return false;
             }
             // The title is saved with the text: a renamed note keeps its new name.
