@@ -92,6 +92,8 @@ void show_editor(Form0& window, const std::function<bool(Form3&)>& load)
             open_editor() = nullptr;
         window.showMainWindow();
     });
+    QObject::connect(editor, &Form3::attachmentsStored, &window,
+                     [&window](qint64 id) { refill_contact_lists(window, id); });
     QObject::connect(editor, &Form3::groupsRequested, &window, [&window, editor] {
         editor->hide();
         show_groups_window(window, nullptr);

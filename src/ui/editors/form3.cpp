@@ -337,12 +337,27 @@ void Form3::openDetailsEditor()
 {
     if (mode_ != Mode::Editeaza || contact_.id == 0)
         return;
+    if (detailsEditor_) {
+        detailsEditor_->show();
+        detailsEditor_->raise();
+        detailsEditor_->activateWindow();
+        return;
+    }
     auto* editor = new NoteEditor(this);
     editor->setAttribute(Qt::WA_DeleteOnClose);
-    if (!editor->loadContactDetails(contact_.id)) {
+    // The editor starts from what the box shows now, typed changes included.
+    if (!editor->loadContactDetails(contact_.id, details_->toPlainText())) {
         delete editor;
         return;
     }
+    detailsEditor_ = editor;
+    // One place to change the details at a time: the box waits for the editor.
+    details_->setReadOnly(true);
+    // The box may go first when the whole contact editor is destroyed.
+    connect(editor, &QObject::destroyed, this, [box = QPointer<QTextEdit>(details_)] {
+        if (box)
+            box->setReadOnly(false);
+    });
     connect(editor, &NoteEditor::contactDetailsSaved, this, [this](qint64 id, const QString& details) {
         if (id != contact_.id)
             return;
@@ -353,6 +368,35 @@ void Form3::openDetailsEditor()
         setEdited(edited);
     });
     editor->show();
+}
+
+NoteEditor* Form3::detailsEditor() const
+{
+    return detailsEditor_;
+}
+
+bool Form3::closeDetailsEditor()
+{
+    if (!detailsEditor_)
+        return true;
+    if (detailsEditor_->isEdited() &&
+        !MessageBox::question(this, lang(QStringLiteral("msg_detalii_nesalvate")))) {
+        detailsEditor_->show();
+        detailsEditor_->raise();
+        detailsEditor_->activateWindow();
+        return false;
+    }
+    // Already answered: the details editor closes without asking again.
+    detailsEditor_->setEdited(false);
+    detailsEditor_->close();
+    return true;
+}
+
+void Form3::reject()
+{
+    if (!closeDetailsEditor())
+        return;
+    EditorDialog::reject();
 }
 
 void Form3::showContact(const Contact& contact)
@@ -394,6 +438,8 @@ void Form3::seteaza_controale_pentru_aniversare()
 
 bool Form3::salveaza()
 {
+    if (!closeDetailsEditor())
+        return false;
     Contact contact = contact_;
     contact.nume = name_->text();
     contact.aniversare = anniversary_->isChecked();
@@ -519,9 +565,35 @@ void Form3::openAttachments()
     hide();
     window.exec();
     show();
-    if (folder_->files() != before)
+    const QStringList after = folder_->files();
+    if (after != before) {
         setEdited(true);
+        // The window changed the folder for good: the stored list follows it now, so a cancelled
+        // edit does not leave the details panel listing files that are gone or missing new ones.
+        if (mode_ == Mode::Editeaza)
+            storeAttachmentList(after);
+    }
     showAttachmentCount();
+}
+
+void Form3::storeAttachmentList(const QStringList& files)
+{
+    const QString fisiere = attachments_field(files);
+    try {
+        Database& db = open_database();
+        bool found = false;
+        Contact stored = read_contact(db, contact_.id, &found);
+        if (found && stored.fisiere != fisiere) {
+            stored.fisiere = fisiere;
+            update_contact(db, stored);
+        }
+    } catch (const std::exception& error) {
+        log(log_line(QStringLiteral("Eroare la salvarea listei de fisiere atasate: ") +
+                     QString::fromUtf8(error.what())));
+        return;
+    }
+    contact_.fisiere = fisiere;
+    emit attachmentsStored(contact_.id);
 }
 
 void Form3::checkCnp()

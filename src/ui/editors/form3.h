@@ -19,6 +19,7 @@ class QTextEdit;
 namespace pinvara {
 
 class ContactAttachmentFolder;
+class NoteEditor;
 
 // The contact editor: one row of the address book, new ("adauga") or existing ("editeaza").
 class Form3 : public EditorDialog {
@@ -57,15 +58,23 @@ public:
     CalendarWindow* calendarWindow() const { return calendar_; }
     // The day chosen in the calendar window.
     void takeDate(const QDate& date);
-    // The details button: the note editor on the stored contact's details, whose save also
-    // updates the details box here. A new contact has no stored details yet: its box is the editor.
+    // The details button: the note editor on the text the details box shows, whose save writes the
+    // stored contact's details and the box. While it is open the box is read-only, and closing or
+    // saving the contact editor asks before an unsaved details text is lost. A new contact has no
+    // stored details yet: its box is the editor.
     void openDetailsEditor();
+    NoteEditor* detailsEditor() const;
+
+    // Esc, the close box and the cancel button; an open details editor with unsaved text asks first.
+    void reject() override;
 
 signals:
     // A save went through; the id of the contact written.
     void saved(qint64 id);
     // The groups link was confirmed: the groups window should open.
     void groupsRequested();
+    // The attachments window changed the folder of a stored contact, whose list was written at once.
+    void attachmentsStored(qint64 id);
 
 public:
     // Refills the group list from the groups, keeping the chosen group.
@@ -81,6 +90,10 @@ private:
     void browsePicture();
     void deletePicture();
     void checkCnp();
+    void storeAttachmentList(const QStringList& files);
+    // True when no details editor is left open (closed now, or there was none); false when the user
+    // keeps its unsaved text.
+    bool closeDetailsEditor();
     QLineEdit* addLine();
 
     Mode mode_ = Mode::Adauga;
@@ -117,6 +130,7 @@ private:
     QLabel* attachmentsText_ = nullptr;
     QPushButton* save_ = nullptr;
     QPointer<CalendarWindow> calendar_;
+    QPointer<NoteEditor> detailsEditor_;
 };
 
 } // namespace pinvara

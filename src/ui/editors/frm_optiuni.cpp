@@ -325,9 +325,10 @@ QWidget* frm_optiuni::buildMisc()
     const QString sep = QStringLiteral(", ");
     // Each entry names what the contacts list does with its position.
     const auto phoneName = [](const QString& kind) {
-        return lang(kind == QLatin1String("fix")     ? QStringLiteral("op_ph_home")
-                    : kind == QLatin1String("mobil") ? QStringLiteral("op_ph_mobile")
-                                                     : QStringLiteral("op_ph_work"));
+        const QString home = lang(QStringLiteral("op_ph_home"));
+        const QString mobile = lang(QStringLiteral("op_ph_mobile"));
+        const QString work = lang(QStringLiteral("op_ph_work"));
+        return kind == QLatin1String("fix") ? home : kind == QLatin1String("mobil") ? mobile : work;
     };
     for (int position = 0; position < kPhoneOrderCount; ++position) {
         QStringList names;

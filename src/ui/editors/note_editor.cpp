@@ -170,7 +170,7 @@ bool NoteEditor::loadNote(qint64 id)
     return true;
 }
 
-bool NoteEditor::loadContactDetails(qint64 contactId)
+bool NoteEditor::loadContactDetails(qint64 contactId, const std::optional<QString>& startText)
 {
     bool found = false;
     const Contact contact = read_contact(open_database(), contactId, &found);
@@ -185,7 +185,10 @@ bool NoteEditor::loadContactDetails(qint64 contactId)
     title_->setText(contact.nume);
     title_->setReadOnly(true);
     titleNotice_->setVisible(false);
-    text_->setPlainText(contact.detalii == QLatin1String("-") ? QString() : contact.detalii);
+    if (startText)
+        text_->setPlainText(*startText);
+    else
+        text_->setPlainText(contact.detalii == QLatin1String("-") ? QString() : contact.detalii);
     setInitialFocus(text_);
     setEdited(false);
     return true;
@@ -239,6 +242,8 @@ bool NoteEditor::save()
             Note note = read_note(db, id_, &found);
             if (!found) {
                 log(log_line(QStringLiteral("============= eroare fii pe faza =============")));
+                // Deleted from the list while open: the user must not believe the text is kept.
+                MessageBox::information(this, lang(QStringLiteral("msg_nota_stearsa")));
                 return false;
             }
             // The title is saved with the text: a renamed note keeps its new name.

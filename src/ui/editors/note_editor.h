@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -27,8 +28,9 @@ public:
 
     // Edit mode: false (and the log line of a missing row) when there is no such note.
     bool loadNote(qint64 id);
-    // Contact-details mode: false when there is no such contact.
-    bool loadContactDetails(qint64 contactId);
+    // Contact-details mode: false when there is no such contact. `startText`, when given, is the
+    // text to start from (what the contact editor's box shows) in place of the stored details.
+    bool loadContactDetails(qint64 contactId, const std::optional<QString>& startText = std::nullopt);
 
     Mode mode() const { return mode_; }
     qint64 recordId() const { return id_; }

@@ -8,6 +8,7 @@
 #include "engine/dates.h"
 #include "online/help_manual.h"
 #include "records/contact.h"
+#include "ui/editors/contact_editor_dialogs.h"
 #include "ui/main/message_box.h"
 #include "wallpaper/photo_filters.h"
 #include "wallpaper/photo_rescale.h"
@@ -59,6 +60,14 @@ PhotoTool::PhotoTool(QWidget* parent) : QDialog(parent)
     zoomSlider_->setRange(kMinZoom, kMaxZoom);
     zoomSlider_->setValue(100);
 
+    // Another picture can be chosen from here, without going back to the contact editor.
+    auto* browse = new QPushButton(lang(QStringLiteral("bt_browse")), this);
+    browse->setObjectName(QStringLiteral("bt_browse"));
+    connect(browse, &QPushButton::clicked, this, [this] {
+        const QStringList chosen = choose_files_to_open(this, picture_file_filter(), false);
+        if (!chosen.isEmpty())
+            loadFile(chosen.first()); // an unreadable file says why and leaves the picture shown
+    });
     fileName_ = new QLabel(this);
     fileName_->setObjectName(QStringLiteral("lb_file"));
     fileSize_ = new QLabel(this);
@@ -99,6 +108,7 @@ PhotoTool::PhotoTool(QWidget* parent) : QDialog(parent)
 
     auto* step1 = new QGroupBox(lang(QStringLiteral("img_step1")), this);
     auto* step1Layout = new QVBoxLayout(step1);
+    step1Layout->addWidget(browse, 0, Qt::AlignLeft);
     step1Layout->addWidget(viewport_);
     step1Layout->addWidget(zoomSlider_);
     step1Layout->addWidget(fileName_);

@@ -86,24 +86,40 @@ void open_task_editor(Form0& window, qint64 id)
     show_editor_over(window, editor);
 }
 
-// The note editor that is open now, if any.
-NoteEditor* open_note()
+// The note editors that are open now (the details editors of contacts are the contact editor's).
+QList<NoteEditor*> open_notes()
 {
+    QList<NoteEditor*> notes;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         auto* note = qobject_cast<NoteEditor*>(widget);
-        if (note && note->isVisible())
-            return note;
+        if (note && note->isVisible() && note->mode() != NoteEditor::Mode::ContactDetails)
+            notes << note;
     }
-    return nullptr;
+    return notes;
+}
+
+// The note the text commands act on: the active note editor, else the first one open.
+NoteEditor* open_note()
+{
+    const QList<NoteEditor*> notes = open_notes();
+    for (NoteEditor* note : notes)
+        if (note->isActiveWindow())
+            return note;
+    return notes.value(0);
 }
 
 void open_note_editor(Form0& window, qint64 id)
 {
-    // One note at a time: a second "new note" brings the open one forward.
-    if (NoteEditor* open = open_note()) {
-        open->raise();
-        open->activateWindow();
-        return;
+    // One editor per note: a note already open (or the new note being written) comes forward;
+    // any other note opens an editor of its own.
+    for (NoteEditor* open : open_notes()) {
+        const bool same = id == 0 ? open->mode() == NoteEditor::Mode::NewNote
+                                  : open->mode() == NoteEditor::Mode::EditNote && open->recordId() == id;
+        if (same) {
+            open->raise();
+            open->activateWindow();
+            return;
+        }
     }
     auto* editor = new NoteEditor;
     if (id != 0 && !loaded([&] { return editor->loadNote(id); })) {

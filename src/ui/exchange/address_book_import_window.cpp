@@ -3,6 +3,7 @@
 #include "background_work.h"
 
 #include "core/language.h"
+#include "core/log.h"
 #include "core/settings.h"
 #include "exchange/address_book_source.h"
 #include "records/contact_group.h"
@@ -36,8 +37,13 @@ struct Choice {
 QList<Choice> groupChoices()
 {
     QList<Choice> choices{{QStringLiteral("-"), 0}};
-    for (const ContactGroup& group : read_contact_groups(open_database()))
-        choices.append({group.tx, group.id});
+    try {
+        for (const ContactGroup& group : read_contact_groups(open_database()))
+            choices.append({group.tx, group.id});
+    } catch (const std::exception& error) {
+        // The rows can still be imported without a group.
+        log(log_line(QStringLiteral("Eroare la citirea grupurilor: ") + QString::fromUtf8(error.what())));
+    }
     return choices;
 }
 
@@ -280,14 +286,25 @@ void frm_import_outlook::importTicked()
     progress.show();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     const QString notes = settings().det_import_outlook ? lang("importat_din_outlook") : QStringLiteral("-");
-    const int added = import_address_book_rows(open_database(), rows, notes, [&](int done, int total) {
-        if (done % 100 != 0 && done != total)
-            return;
-        progress.setLabelText(QStringLiteral("Import ") + QString::number(done) + '/' +
-                              QString::number(total));
-        progress.setValue(done);
-        progress.repaint();
-    });
+    int added = 0;
+    try {
+        // One transaction: a failure part way leaves the contacts as they were.
+        added = import_address_book_rows(open_database(), rows, notes, [&](int done, int total) {
+            if (done % 100 != 0 && done != total)
+                return;
+            progress.setLabelText(QStringLiteral("Import ") + QString::number(done) + '/' +
+                                  QString::number(total));
+            progress.setValue(done);
+            progress.repaint();
+        });
+    } catch (const std::exception& error) {
+        progress.close();
+        log(log_line(QStringLiteral("Eroare la importul contactelor: ") + QString::fromUtf8(error.what())));
+        // The grid stays, with its ticks and edits, for another try.
+        MessageBox::critical(this,
+                             lang_with_value("err_import_baza_de_date", QString::fromUtf8(error.what())));
+        return;
+    }
     progress.close();
     QString text = lang_with_value("x_inreg_au_fost_importate", QString::number(added));
     if (skipped_ > 0)

@@ -7,6 +7,7 @@
 
 #include "core/clock.h"
 #include "core/language.h"
+#include "core/log.h"
 #include "engine/dates.h"
 #include "exchange/address_book_files.h"
 #include "exchange/contact_csv.h"
@@ -21,11 +22,15 @@
 #include "ui/main/command_table.h"
 #include "ui/main/contact_details_panel.h"
 #include "ui/main/form0.h"
+#include "ui/main/list_fillers.h"
 #include "ui/main/list_host.h"
 #include "ui/main/message_box.h"
 #include "ui/main/window_feature.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
 
 namespace pinvara {
 
@@ -44,6 +49,22 @@ qint64 contactOf(Form0& window, const QString& parameter)
                : 0;
 }
 
+// Runs the database reads of an export or a printout. A database that fails (busy, damaged, a full
+// disk) is told to the user and ends the command before anything is written; false then.
+template <typename Read> bool readDatabase(Form0& window, Read read)
+{
+    try {
+        read();
+        return true;
+    } catch (const std::exception& error) {
+        log(log_line(QStringLiteral("Eroare la citirea contactelor pentru export: ") +
+                     QString::fromUtf8(error.what())));
+        MessageBox::critical(&window,
+                             lang_with_value("err_export_baza_de_date", QString::fromUtf8(error.what())));
+        return false;
+    }
+}
+
 void warnMissingPhotos(Form0& window, const QStringList& names)
 {
     if (!names.isEmpty())
@@ -56,7 +77,9 @@ void exportCsv(Form0& window, bool outlook)
     const QString folder = choose_export_folder(&window);
     if (folder.isEmpty())
         return;
-    const QList<Contact> contacts = read_all_contacts_by_name(open_database());
+    QList<Contact> contacts;
+    if (!readDatabase(window, [&] { contacts = read_all_contacts_by_name(open_database()); }))
+        return;
     const QString path =
         QDir(folder).filePath(QString::fromLatin1(outlook ? kOutlookCsvFileName : kYahooCsvFileName));
     bool saved = false;
@@ -75,8 +98,10 @@ void exportCsv(Form0& window, bool outlook)
 void exportOneVcard(Form0& window, const QString& parameter)
 {
     bool found = false;
-    const Contact contact = read_contact(open_database(), contactOf(window, parameter), &found);
-    if (!found)
+    Contact contact;
+    if (!readDatabase(
+            window, [&] { contact = read_contact(open_database(), contactOf(window, parameter), &found); }) ||
+        !found)
         return;
     const QString folder = choose_export_folder(&window);
     if (folder.isEmpty())
@@ -90,12 +115,44 @@ void exportOneVcard(Form0& window, const QString& parameter)
         MessageBox::critical(&window, lang_with_value("err_export_scriere", result.error));
 }
 
+// The files of the folder that an export of these contacts writes when the folder is empty: one
+// "name.vcf" per name, then "name (2).vcf" and so on for contacts of the same name.
+QStringList existingVcardFiles(const QList<Contact>& contacts, const QString& folder)
+{
+    const QDir dir(folder);
+    QHash<QString, int> copies;
+    QStringList existing;
+    for (const Contact& contact : contacts) {
+        const QString base = safe_contact_file_name(contact.nume);
+        const int n = ++copies[base];
+        const QString path =
+            dir.filePath(n == 1 ? base + ".vcf" : base + QStringLiteral(" (") + QString::number(n) + ").vcf");
+        if (QFileInfo(path).isFile())
+            existing << path;
+    }
+    return existing;
+}
+
 void exportAllVcards(Form0& window)
 {
     const QString folder = choose_export_folder(&window);
     if (folder.isEmpty())
         return;
-    const QList<Contact> contacts = read_all_contacts_by_id(open_database());
+    QList<Contact> contacts;
+    if (!readDatabase(window, [&] { contacts = read_all_contacts_by_id(open_database()); }))
+        return;
+    // A second export into the same folder: the user says whether its files replace the first's.
+    const QStringList earlier = existingVcardFiles(contacts, folder);
+    if (!earlier.isEmpty()) {
+        const QMessageBox::StandardButton answer = MessageBox::show(
+            &window, lang_with_value("msg_vcard_inlocuiesti", QString::number(earlier.size())),
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Question);
+        if (answer == QMessageBox::Cancel)
+            return;
+        if (answer == QMessageBox::Yes)
+            for (const QString& path : earlier)
+                QFile::remove(path);
+    }
     const QDateTime now = appClock().now();
     VcardExport result;
     // The pictures are read from the user folder by path only: no database work off this thread.
@@ -111,8 +168,10 @@ void exportAllVcards(Form0& window)
 void exportHtmlProfile(Form0& window, const QString& parameter)
 {
     bool found = false;
-    const Contact contact = read_contact(open_database(), contactOf(window, parameter), &found);
-    if (!found)
+    Contact contact;
+    if (!readDatabase(
+            window, [&] { contact = read_contact(open_database(), contactOf(window, parameter), &found); }) ||
+        !found)
         return;
     const QString folder = choose_export_folder(&window);
     if (folder.isEmpty())
@@ -130,8 +189,10 @@ void exportHtmlProfile(Form0& window, const QString& parameter)
 void printProfile(Form0& window, const QString& parameter)
 {
     bool found = false;
-    const Contact contact = read_contact(open_database(), contactOf(window, parameter), &found);
-    if (!found)
+    Contact contact;
+    if (!readDatabase(
+            window, [&] { contact = read_contact(open_database(), contactOf(window, parameter), &found); }) ||
+        !found)
         return;
     const int pages = print_with_dialog(&window, profile_print_html(contact, appClock().today()));
     if (pages > 0)
@@ -144,13 +205,36 @@ void printTaskList(Form0& window, const QString& parameter)
     QString list = parameter;
     if (list.isEmpty() && window.listHost()) {
         bool found = false;
-        const Task task = read_task(open_database(), window.listHost()->selectedId(), &found);
-        if (!found)
+        Task task;
+        if (!readDatabase(
+                window,
+                [&] { task = read_task(open_database(), window.listHost()->selectedId(), &found); }) ||
+            !found)
             return;
         list = task.nume_lista;
     }
-    const int pages =
-        print_with_dialog(&window, task_list_print_html(list, read_tasks_of_list(open_database(), list)));
+    QList<Task> tasks;
+    if (!readDatabase(window, [&] { tasks = read_tasks_of_list(open_database(), list); }))
+        return;
+    const int pages = print_with_dialog(&window, task_list_print_html(list, tasks));
+    if (pages > 0)
+        MessageBox::information(&window, lang_with_value("msg_tiparit", QString::number(pages)));
+}
+
+// The contacts list (94) or the birthdays list (93), in the order the list shows it when it is on
+// show, else in the list's own order.
+void printList(Form0& window, int tab)
+{
+    ListContent content;
+    ListHost* host = window.listHost();
+    if (host && host->currentTab() == tab && host->content().tab == tab) {
+        content = host->content();
+    } else if (!readDatabase(window,
+                             [&] { content = fill_list(tab, open_database(), appClock().today()); })) {
+        return;
+    }
+    const QString title = lang(tab == kTabContacts ? "tc_agenda" : "tc_aniversari");
+    const int pages = print_with_dialog(&window, list_print_html(title, content));
     if (pages > 0)
         MessageBox::information(&window, lang_with_value("msg_tiparit", QString::number(pages)));
 }
@@ -174,7 +258,8 @@ void install_contact_exchange_feature()
 {
     add_window_feature(
         {{cmd::ExportOutlookCsv, cmd::ExportYahooCsv, cmd::ExportVcard, cmd::ExportAllVcards,
-          cmd::AddressBookImport, cmd::ContactProfileHtml, cmd::PrintProfile, cmd::PrintTaskList},
+          cmd::AddressBookImport, cmd::ContactProfileHtml, cmd::PrintProfile, cmd::PrintTaskList,
+          cmd::PrintContacts, cmd::PrintAnniversaries},
          [](Form0& window, CommandRegistry& registry) {
              Form0* w = &window;
              registry.add(cmd::ExportOutlookCsv, std::function<void()>([w] { exportCsv(*w, true); }));
@@ -186,6 +271,9 @@ void install_contact_exchange_feature()
              registry.add(cmd::PrintProfile, [w](const QString& parameter) { printProfile(*w, parameter); });
              registry.add(cmd::PrintTaskList,
                           [w](const QString& parameter) { printTaskList(*w, parameter); });
+             registry.add(cmd::PrintContacts, std::function<void()>([w] { printList(*w, kTabContacts); }));
+             registry.add(cmd::PrintAnniversaries,
+                          std::function<void()>([w] { printList(*w, kTabAnniversaries); }));
              registry.add(cmd::AddressBookImport, std::function<void()>([w] { importAddressBook(*w); }));
          }});
 }

@@ -1,6 +1,7 @@
 #include "contact_print.h"
 
 #include "core/language.h"
+#include "core/settings.h"
 #include "engine/dates.h"
 #include "exchange/html_profile.h"
 
@@ -66,7 +67,8 @@ QString profile_print_html(const Contact& c, const QDate& today)
     html += row(lang(QStringLiteral("id_icq")), c.im_icq);
     html += row(lang(QStringLiteral("id_aim")), c.im_aim);
     html += row(lang(QStringLiteral("adresa_titlu")), c.adresa);
-    html += row(lang(QStringLiteral("detalii_titlu")), c.detalii);
+    if (settings().afiseaza_detalii_html)
+        html += row(lang(QStringLiteral("detalii_titlu")), c.detalii);
     return html + QStringLiteral("</table>");
 }
 
@@ -80,6 +82,22 @@ QString task_list_print_html(const QString& list, const QList<Task>& tasks)
         const int status = std::clamp(task.status, 1, 5);
         html += QStringLiteral("<tr><td>") + html_text(task.nume) + QStringLiteral("</td><td>") +
                 html_text(lang(QString::fromLatin1(statusKeys[status - 1]))) + QStringLiteral("</td></tr>");
+    }
+    return html + QStringLiteral("</table>");
+}
+
+QString list_print_html(const QString& title, const ListContent& content)
+{
+    QString html = QStringLiteral("<p><b><big>") + html_text(title) +
+                   QStringLiteral("</big></b></p><table cellpadding=\"2\"><tr>");
+    for (const ListColumn& column : content.columns)
+        html += QStringLiteral("<th align=\"left\">") + html_text(column.header) + QStringLiteral("</th>");
+    html += QStringLiteral("</tr>");
+    for (const ListRow& row : content.rows) {
+        html += QStringLiteral("<tr>");
+        for (const ListCell& cell : row.cells)
+            html += QStringLiteral("<td>") + html_text(cell.text.trimmed()) + QStringLiteral("</td>");
+        html += QStringLiteral("</tr>");
     }
     return html + QStringLiteral("</table>");
 }

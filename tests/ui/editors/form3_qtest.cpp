@@ -37,6 +37,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -238,6 +239,64 @@ private slots:
         QVERIFY(!child<QToolButton>(fresh, "bt_nota")->isEnabled());
     }
 
+    void details_editor_starts_from_the_box_and_is_not_lost_silently()
+    {
+        TestEnvironment env;
+        Contact contact;
+        contact.nume = QStringLiteral("Ana");
+        contact.detalii = QStringLiteral("stored line");
+        const qint64 id = insert_contact(env.db(), contact);
+        Form3 editor;
+        QVERIFY(editor.editeaza_contact(id));
+        editor.show();
+        auto* box = child<QTextEdit>(editor, "tx_detalii");
+        box->setPlainText(QStringLiteral("typed in the box"));
+        child<QToolButton>(editor, "bt_nota")->click();
+        NoteEditor* notes = editor.detailsEditor();
+        QVERIFY(notes);
+        QCOMPARE(notes->text(), QStringLiteral("typed in the box"));
+        QVERIFY(box->isReadOnly());
+        // A second click brings the same editor forward.
+        child<QToolButton>(editor, "bt_nota")->click();
+        QCOMPARE(editor.findChildren<NoteEditor*>().size(), 1);
+
+        // Closing the contact editor asks before the unsaved details go; No keeps both open.
+        notes->findChild<QTextEdit*>(QStringLiteral("textBox"))->setPlainText(QStringLiteral("more"));
+        MessageBox::setNextAnswer(QMessageBox::No);
+        editor.reject();
+        QCOMPARE(MessageBox::lastText().trimmed(), lang(QStringLiteral("msg_detalii_nesalvate")));
+        QVERIFY(editor.isVisible());
+        QVERIFY(editor.detailsEditor());
+        // So does saving the contact.
+        MessageBox::setNextAnswer(QMessageBox::No);
+        QVERIFY(!editor.salveaza());
+        QVERIFY(editor.detailsEditor());
+        QCOMPARE(read_contact(env.db(), id).detalii, QStringLiteral("stored line"));
+
+        // Saved, the details reach the row and the box, and the box is the user's again.
+        QVERIFY(notes->save());
+        notes->acceptSaved();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!editor.detailsEditor());
+        QVERIFY(!box->isReadOnly());
+        QCOMPARE(box->toPlainText(), QStringLiteral("more"));
+        QCOMPARE(read_contact(env.db(), id).detalii, QStringLiteral("more"));
+
+        // Yes lets the contact editor close and takes the details editor with it.
+        child<QToolButton>(editor, "bt_nota")->click();
+        QVERIFY(editor.detailsEditor());
+        editor.detailsEditor()
+            ->findChild<QTextEdit*>(QStringLiteral("textBox"))
+            ->setPlainText(QStringLiteral("x"));
+        MessageBox::setNextAnswer(QMessageBox::Yes); // lose the details text
+        MessageBox::setNextAnswer(QMessageBox::Yes); // lose the box's changes
+        editor.reject();
+        QVERIFY(!editor.isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!editor.detailsEditor());
+        QCOMPARE(read_contact(env.db(), id).detalii, QStringLiteral("more"));
+    }
+
     void calendar_window_picks_the_birthday()
     {
         TestEnvironment env;
@@ -395,6 +454,38 @@ private slots:
         }
         QVERIFY(staging_folders().isEmpty());
         QCOMPARE(env.db().scalar(QStringLiteral("SELECT count(*) FROM nume")), 0);
+    }
+
+    void attachments_changed_in_edit_mode_stay_listed_after_cancel()
+    {
+        TestEnvironment env;
+        QTemporaryDir outside;
+        const QString a = write_file(outside.filePath(QStringLiteral("a.txt")), "x");
+        const QString b = write_file(outside.filePath(QStringLiteral("b.txt")), "y");
+        Contact contact;
+        contact.nume = QStringLiteral("Ann");
+        const qint64 id = insert_contact(env.db(), contact);
+        {
+            ContactAttachmentFolder folder(id);
+            folder.add(a);
+        }
+        Form3 editor;
+        QVERIFY(editor.editeaza_contact(id));
+        // In the window: one file added, the old one deleted; then the editor is cancelled.
+        QTimer::singleShot(0, [b] {
+            auto* window = qobject_cast<AttachmentsWindow*>(QApplication::activeModalWidget());
+            QVERIFY(window);
+            window->attachFiles({b});
+            window->list()->setCurrentItem(window->list()->topLevelItem(0));
+            window->deleteSelected();
+            window->accept();
+        });
+        child<QPushButton>(editor, "bt_atasamente")->click();
+        QCOMPARE(editor.attachments(), QStringList{QStringLiteral("b.txt")});
+        MessageBox::setNextAnswer(QMessageBox::Yes); // throw the other changes away
+        editor.reject();
+        QVERIFY(!editor.isVisible());
+        QCOMPARE(read_contact(env.db(), id).fisiere, QStringLiteral("b.txt"));
     }
 
     void attachments_window_deletes_the_selected_file()

@@ -188,13 +188,13 @@ private slots:
                                   << "data_aiurea";
         QTest::addRow("start year 1899") << "year"
                                          << "1899"
-                                         << "msg_an_invalid";
+                                         << "msg_an_invalid_sarb";
         QTest::addRow("start year 2100") << "year"
                                          << "2100"
-                                         << "msg_an_invalid";
+                                         << "msg_an_invalid_sarb";
         QTest::addRow("start year letters") << "year"
                                             << "soon"
-                                            << "msg_an_invalid";
+                                            << "msg_an_invalid_sarb";
         QTest::addRow("start year 1900") << "year"
                                          << "1900"
                                          << "";

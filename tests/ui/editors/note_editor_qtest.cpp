@@ -17,6 +17,7 @@
 #include "ui/main/list_content.h"
 #include "ui/main/list_host.h"
 #include "ui/main/main_window_fixture.h"
+#include "ui/main/message_box.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -309,6 +310,44 @@ private slots:
         window.handleHandOver("note");
         QVERIFY(open_editor("frm_notes"));
         open_editor("frm_notes")->reject();
+    }
+
+    void eachNoteHasItsOwnEditor()
+    {
+        install_record_editors();
+        MainWindowFixture fixture;
+        const qint64 first = add_note(fixture.env.db(), "First", "one");
+        const qint64 second = add_note(fixture.env.db(), "Second", "two");
+        Form0& window = fixture.createAndLoad();
+        window.show();
+        const auto openNotes = [] {
+            QMap<qint64, NoteEditor*> notes;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* note = qobject_cast<NoteEditor*>(w); note && note->isVisible())
+                    notes.insert(note->recordId(), note);
+            return notes;
+        };
+        window.execute(cmd::OpenNote, QString::number(first));
+        window.execute(cmd::OpenNote, QString::number(second));
+        QCOMPARE(openNotes().keys(), (QList<qint64>{first, second}));
+        QCOMPARE(openNotes().value(second)->title(), QString("Second"));
+        // Opening a note already open brings its editor forward instead of a second one.
+        window.execute(cmd::OpenNote, QString::number(first));
+        QCOMPARE(openNotes().size(), 2);
+
+        // Deleted meanwhile: the save says so and keeps the editor with its text.
+        QVERIFY(delete_note(fixture.env.db(), second));
+        NoteEditor* orphan = openNotes().value(second);
+        child<QTextEdit>(*orphan, "textBox")->setPlainText("lost?");
+        MessageBox::setNextAnswer(QMessageBox::Ok);
+        QVERIFY(!orphan->save());
+        QCOMPARE(MessageBox::lastText().trimmed(), lang("msg_nota_stearsa"));
+        QCOMPARE(orphan->text(), QString("lost?"));
+        for (NoteEditor* note : openNotes()) {
+            note->setEdited(false);
+            note->reject();
+        }
+        QTRY_VERIFY(openNotes().isEmpty());
     }
 
     void aHandedOverNoteWaitsForTheUserPassword()

@@ -140,6 +140,29 @@ private slots:
         QVERIFY(finished.count() >= 3);
     }
 
+    void browse_button_chooses_another_picture()
+    {
+        TestEnvironment env;
+        QTemporaryDir dir;
+        const QString first = dir.filePath(QStringLiteral("first.png"));
+        const QString second = dir.filePath(QStringLiteral("second.png"));
+        QVERIFY(random_picture(300, 200).save(first));
+        QVERIFY(random_picture(120, 160).save(second));
+        PhotoTool tool;
+        QVERIFY(tool.loadFile(first));
+        auto* browse = tool.findChild<QPushButton*>(QStringLiteral("bt_browse"));
+        QVERIFY(browse);
+        QCOMPARE(browse->text(), lang(QStringLiteral("bt_browse")));
+        set_next_chosen_files({second});
+        browse->click();
+        QCOMPARE(tool.findChild<QLabel*>(QStringLiteral("lb_file"))->text(), QStringLiteral("second.png"));
+        QCOMPARE(tool.picture().size(), QSize(120, 160));
+        // A cancelled choice keeps the picture on show.
+        set_next_chosen_files({});
+        browse->click();
+        QCOMPARE(tool.picture().size(), QSize(120, 160));
+    }
+
     void saved_photo_is_a_96_pixel_jpeg_in_sm()
     {
         TestEnvironment env;
