@@ -35,7 +35,8 @@ void choose_first_start_language(const DesktopLocale& locale, const QString& lan
         return;
     const QString language = language_for_locale(locale, languageFolder);
     write_registry("language", language);
-    log(log_line("Limba aleasa dupa desktop (" + locale.language + "_" + locale.territory + "): " + language));
+    log(log_line("Limba aleasa dupa desktop (" + locale.language + "_" + locale.territory +
+                 "): " + language));
 }
 
 void choose_code_page_from_language()
@@ -62,14 +63,17 @@ QString territory_name_key(const QString& territory)
     return "pvh_tara_" + territory;
 }
 
-void offer_country_holiday_package(const DesktopLocale& locale, const std::function<bool(const QString&)>& ask)
+void offer_country_holiday_package(const DesktopLocale& locale,
+                                   const std::function<bool(const QString&)>& ask)
 {
     // An installer's choice, or an earlier answer, stands.
     if (read_registry("inst_pvh") != kNotFound)
         return;
     const QString package = holiday_package_for_territory(locale.territory);
-    const bool shipped = !package.isEmpty() && QFileInfo(QDir(paths::programFile("pvh")).filePath(package)).isFile();
-    const bool wanted = shipped && ask(lang_with_value("msg_pvh_tara", lang(territory_name_key(locale.territory))));
+    const bool shipped =
+        !package.isEmpty() && QFileInfo(QDir(paths::programFile("pvh")).filePath(package)).isFile();
+    const bool wanted =
+        shipped && ask(lang_with_value("msg_pvh_tara", lang(territory_name_key(locale.territory))));
     write_registry("inst_pvh", wanted ? package : QStringLiteral("none"));
 }
 

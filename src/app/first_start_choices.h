@@ -28,6 +28,7 @@ QString territory_name_key(const QString& territory);
 // At the first start of a new user folder, when nothing chose a package yet: offers the package of
 // the user's country and writes the answer to inst_pvh, the package's file name or "none" (also when
 // the country has no package). ask shows a Yes/No question and returns true on Yes.
-void offer_country_holiday_package(const DesktopLocale& locale, const std::function<bool(const QString&)>& ask);
+void offer_country_holiday_package(const DesktopLocale& locale,
+                                   const std::function<bool(const QString&)>& ask);
 
 } // namespace pinvara

@@ -130,7 +130,8 @@ int execute(const Request& request)
         switch (request.command) {
         case Command::ExportPvh: {
             QString unencodable;
-            switch (export_holiday_package(*db, request.file, request.title, settings().code_page, &unencodable)) {
+            switch (export_holiday_package(*db, request.file, request.title, settings().code_page,
+                                           &unencodable)) {
             case PackageExport::Written:
                 return done("cli_pvh_exportat", shown);
             case PackageExport::NoHolidays:

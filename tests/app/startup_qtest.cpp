@@ -233,16 +233,19 @@ private slots:
         QTest::addColumn<QString>("country"); // in the question; empty: none is asked
         QTest::addColumn<QString>("package");
         QTest::newRow("Romanian desktop, package wanted")
-            << QByteArray("ro_RO.UTF-8") << true << "romana" << 1250 << QString::fromUtf8("România") << "romania.pvh";
-        QTest::newRow("Romanian desktop, package declined")
-            << QByteArray("ro_RO.UTF-8") << false << "romana" << 1250 << QString::fromUtf8("România") << "none";
-        QTest::newRow("American desktop") << QByteArray("en_US.UTF-8") << true << "english" << 1252
-                                          << "the United States" << "united_states.pvh";
+            << QByteArray("ro_RO.UTF-8") << true << "romana" << 1250 << QString::fromUtf8("România")
+            << "romania.pvh";
+        QTest::newRow("Romanian desktop, package declined") << QByteArray("ro_RO.UTF-8") << false << "romana"
+                                                            << 1250 << QString::fromUtf8("România") << "none";
+        QTest::newRow("American desktop")
+            << QByteArray("en_US.UTF-8") << true << "english" << 1252 << "the United States"
+            << "united_states.pvh";
         QTest::newRow("Romanian speaker in Moldova: no package")
             << QByteArray("ro_MD.UTF-8") << true << "romana" << 1250 << QString() << "none";
-        QTest::newRow("language without a file") << QByteArray("de_AT.UTF-8") << true << "english" << 1252
-                                                 << QString() << "none";
-        QTest::newRow("C locale") << QByteArray("C.UTF-8") << true << "english" << 1252 << QString() << "none";
+        QTest::newRow("language without a file")
+            << QByteArray("de_AT.UTF-8") << true << "english" << 1252 << QString() << "none";
+        QTest::newRow("C locale") << QByteArray("C.UTF-8") << true << "english" << 1252 << QString()
+                                  << "none";
     }
     void firstStartFollowsTheDesktopLocale()
     {
@@ -263,7 +266,8 @@ private slots:
             QCOMPARE(read_registry("code_page"), QString::number(codePage));
             QCOMPARE(run.ui.holidayQuestions.size(), country.isEmpty() ? 0 : 1);
             if (!country.isEmpty())
-                QVERIFY2(run.ui.holidayQuestions[0].contains(country), qPrintable(run.ui.holidayQuestions[0]));
+                QVERIFY2(run.ui.holidayQuestions[0].contains(country),
+                         qPrintable(run.ui.holidayQuestions[0]));
             // No importer is registered here, so the choice stays for the exchange layer to act on.
             QCOMPARE(read_registry("inst_pvh"), package);
         }

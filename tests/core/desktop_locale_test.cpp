@@ -72,8 +72,9 @@ TEST(DesktopLocale, LanguageFileByItsCode)
     ASSERT_TRUE(dir.isValid());
     QFile file(QDir(dir.path()).filePath("deutsch.xml"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<languagefile><language><name>Deutsch</name></language>"
-               "<strings><item><k>_limba_COD</k><t>de</t></item></strings></languagefile>\n");
+    file.write(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<languagefile><language><name>Deutsch</name></language>"
+        "<strings><item><k>_limba_COD</k><t>de</t></item></strings></languagefile>\n");
     file.close();
     EXPECT_EQ(language_for_locale(parse_locale_name("de_DE.UTF-8"), dir.path()), "deutsch");
 }
@@ -83,8 +84,8 @@ TEST(DesktopLocale, CodePageOfTheLanguagesCharacterSet)
     const struct Case {
         int charset;
         int codePage;
-    } cases[] = {{0, 1252}, {238, 1250}, {204, 1251}, {161, 1253}, {162, 1254},
-                 {177, 1255}, {178, 1256}, {186, 1257}, {163, 1258}, {1, 1252}, {-5, 1252}};
+    } cases[] = {{0, 1252},   {238, 1250}, {204, 1251}, {161, 1253}, {162, 1254}, {177, 1255},
+                 {178, 1256}, {186, 1257}, {163, 1258}, {1, 1252},   {-5, 1252}};
     for (const Case& c : cases)
         EXPECT_EQ(code_page_for_charset(c.charset), c.codePage) << c.charset;
 

@@ -149,7 +149,8 @@ TEST(HolidayPackage, CommaBelowLettersTravelWithTheCedillaOtherCharactersNameThe
         const char* readBack;    // the holiday's name read back; nullptr: refused
         const char* unencodable; // what the refusal names
     } cases[] = {
-        {"comma below in 1250", "Sărbători", "Ziua Națională", "Șapte ți-am zis", 1250, "Ziua Naţională", nullptr},
+        {"comma below in 1250", "Sărbători", "Ziua Națională", "Șapte ți-am zis", 1250, "Ziua Naţională",
+         nullptr},
         {"capitals in 1250", "T", "ȘȚ", "-", 1250, "ŞŢ", nullptr},
         {"cedilla stays in 1250", "T", "Ştefan", "-", 1250, "Ştefan", nullptr},
         {"comma below in 1252", "T", "Ziua Națională", "-", kWestern, nullptr, "Ziua Națională"},
@@ -194,7 +195,7 @@ TEST(HolidayPackage, RulesAndListsCarryTheFirstOfJanuary2000AsTheirDate)
     const QStringList elements = decodedElements(write_holiday_package("T", {rule, list}, kWestern).value());
     const QString firstOf2000 = "1" + QString(kTwo) + "1" + QString(kTwo) + "2000";
     for (int k = 0; k < 2; ++k) {
-        EXPECT_EQ(elements[2 + 13 * k + 1], firstOf2000) << k; // data
+        EXPECT_EQ(elements[2 + 13 * k + 1], firstOf2000) << k;  // data
         EXPECT_EQ(elements[2 + 13 * k + 10], firstOf2000) << k; // extra_t4_data
     }
 }
@@ -204,8 +205,9 @@ TEST(HolidayPackage, AnEmptyNumberFieldReadsAsZero)
     const QString nul(QChar::Null);
     const QString date = "1" + QString(kTwo) + "1" + QString(kTwo) + "2000";
     // A rule whose t1, t5, extra_t1, dependency and extra_t5 a peer left empty.
-    const QString body = "T" + nul + "1" + nul + "Easter Sunday" + nul + date + nul + "2" + nul + "" + nul + "8" +
-                         nul + "3" + nul + "15" + nul + "" + nul + "" + nul + "" + nul + date + nul + "" + nul + "-";
+    const QString body = "T" + nul + "1" + nul + "Easter Sunday" + nul + date + nul + "2" + nul + "" + nul +
+                         "8" + nul + "3" + nul + "15" + nul + "" + nul + "" + nul + "" + nul + date + nul +
+                         "" + nul + "-";
     const std::optional<HolidayPackage> package = read_holiday_package(encodedPackage(body), kWestern);
     ASSERT_TRUE(package);
     const Holiday& h = package->holidays.at(0);

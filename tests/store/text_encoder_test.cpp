@@ -41,8 +41,10 @@ TEST(TextEncoder, GoldenVectorsWorkedByHand)
         {"t cedilla in 1250", "ţ", 1250, "5090320"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(codeaza_text(QString::fromUtf8(c.text), c.codePage), QString::fromLatin1(c.digits)) << c.name;
-        EXPECT_EQ(decodeaza_text(QString::fromLatin1(c.digits), c.codePage), QString::fromUtf8(c.text)) << c.name;
+        EXPECT_EQ(codeaza_text(QString::fromUtf8(c.text), c.codePage), QString::fromLatin1(c.digits))
+            << c.name;
+        EXPECT_EQ(decodeaza_text(QString::fromLatin1(c.digits), c.codePage), QString::fromUtf8(c.text))
+            << c.name;
     }
 }
 

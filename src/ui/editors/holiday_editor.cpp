@@ -403,7 +403,8 @@ bool HolidayEditor::save()
         // An n-th rule outside its range could never be reached.
         bool numeric = false;
         const int n = nth_->text().trimmed().toInt(&numeric);
-        if (kT1Values[t1_->currentIndex()] == 0 && (!numeric || !valid_nth(t2_->currentIndex() + 1, t3_->currentIndex() + 1, n))) {
+        if (kT1Values[t1_->currentIndex()] == 0 &&
+            (!numeric || !valid_nth(t2_->currentIndex() + 1, t3_->currentIndex() + 1, n))) {
             MessageBox::information(this, lang(QStringLiteral("msg_nr_a_x_a_invalid")));
             return false;
         }

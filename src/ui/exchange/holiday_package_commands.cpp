@@ -81,7 +81,8 @@ bool importa_pvh(Form0* window, const QString& nume_pvh, bool noMsg)
         // A package from another installation may count its characters in another code page: the
         // user sees the names as they read and picks the code page before anything is written.
         package = PackagePreviewDialog::ask(
-            window, [path](int codePage) { return load_holiday_package(path, codePage); }, settings().code_page);
+            window, [path](int codePage) { return load_holiday_package(path, codePage); },
+            settings().code_page);
         if (!package)
             return false;
     }

@@ -107,7 +107,8 @@ private slots:
         QTest::addRow("no dates") << list_holiday("Empty", {});
         QTest::addRow("Easter Sunday: 0 days after Easter")
             << rule_holiday("Easter Sunday", 0, 0, 8, 3, 15, 0, 0);
-        QTest::addRow("Good Friday: 2 days before Easter") << rule_holiday("Good Friday", 0, 2, 8, 2, 15, 0, 0);
+        QTest::addRow("Good Friday: 2 days before Easter")
+            << rule_holiday("Good Friday", 0, 2, 8, 2, 15, 0, 0);
         QTest::addRow("day 20 of May every 4 years") << rule_holiday("Fair day", 0, 20, 8, 1, 5, 4, 2024);
         Holiday greeting = fixed_holiday("New Year's Day", 1, 1);
         greeting.random = "Happy New Year!";

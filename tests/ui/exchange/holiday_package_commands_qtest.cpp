@@ -1,21 +1,21 @@
+#include "app/first_start_choices.h"
+#include "core/app_paths.h"
 #include "core/language.h"
+#include "core/registry.h"
 #include "core/session.h"
+#include "core/settings.h"
+#include "exchange/holiday_package.h"
 #include "exchange/holiday_package_file.h"
 #include "records/holiday.h"
 #include "support/test_environment.h"
+#include "support/widget_child.h"
 #include "ui/exchange/archive_dialogs.h"
 #include "ui/exchange/archive_feature.h"
 #include "ui/exchange/holiday_package_commands.h"
+#include "ui/exchange/package_preview_dialog.h"
 #include "ui/main/command_table.h"
 #include "ui/main/form0.h"
 #include "ui/main/message_box.h"
-#include "ui/exchange/package_preview_dialog.h"
-#include "app/first_start_choices.h"
-#include "core/app_paths.h"
-#include "core/registry.h"
-#include "core/settings.h"
-#include "exchange/holiday_package.h"
-#include "support/widget_child.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -200,7 +200,8 @@ private slots:
         MessageBox::setNextAnswer(QMessageBox::Ok);
         f.window->execute(cmd::ExportPvh);
         QVERIFY(QFile::exists(good));
-        QCOMPARE(load_holiday_package(good, 1250).value().holidays[0].denumire, QString::fromUtf8("Ziua Naţională"));
+        QCOMPARE(load_holiday_package(good, 1250).value().holidays[0].denumire,
+                 QString::fromUtf8("Ziua Naţională"));
 
         f.addHoliday(QString::fromUtf8("Рождество"));
         const QString bad = f.env.path("bad.pvh");
@@ -209,7 +210,8 @@ private slots:
         MessageBox::setNextAnswer(QMessageBox::Ok);
         f.window->execute(cmd::ExportPvh);
         QVERIFY(!QFile::exists(bad));
-        QVERIFY2(MessageBox::lastText().contains(QString::fromUtf8("\"Рождество\"")), qPrintable(MessageBox::lastText()));
+        QVERIFY2(MessageBox::lastText().contains(QString::fromUtf8("\"Рождество\"")),
+                 qPrintable(MessageBox::lastText()));
         settings().code_page = 1252;
     }
 
@@ -234,8 +236,8 @@ private slots:
         QStringList names;
         for (const Holiday& h : read_holidays(f.env.db()))
             names << h.denumire;
-        for (const char* expected : {"Ziua Naţională a României", "Paştele ortodox", "Sfântul Ioan Botezătorul",
-                                     "Crăciunul", "Ziua Internaţională a Femeii"})
+        for (const char* expected : {"Ziua Naţională a României", "Paştele ortodox",
+                                     "Sfântul Ioan Botezătorul", "Crăciunul", "Ziua Internaţională a Femeii"})
             QVERIFY2(names.contains(QString::fromUtf8(expected)), expected);
         settings().code_page = 1252;
         QVERIFY(load_language("english.xml", nullptr));
