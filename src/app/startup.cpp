@@ -189,6 +189,8 @@ bool Startup::prepareDatabase()
 {
     const QString userDir = settings().user_dir;
     close_database();
+    // Under the single-instance lock: no other instance can be unpacking into them.
+    remove_stale_staging(userDir);
     bool replaced = swap_replacement_database(userDir);
     if (!QFileInfo::exists(database_path()) && !createUserFolderOrStop(userDir, settings().db_key))
         return false;

@@ -1,6 +1,7 @@
 #include "contact_csv_reader.h"
 
 #include <QHash>
+#include <QStringDecoder>
 
 namespace pinvara {
 
@@ -8,12 +9,16 @@ namespace {
 
 QString decodeFile(const QByteArray& input)
 {
-    QByteArray bytes = input;
+    QByteArrayView bytes(input);
     if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    // A round trip keeps exactly the bytes that are UTF-8; anything else is one byte per character.
-    const QString text = QString::fromUtf8(bytes);
-    return text.toUtf8() == bytes ? text : QString::fromLatin1(bytes);
+        bytes = bytes.sliced(3);
+    // UTF-8 when every byte sequence is; anything else is one byte per character. Checked by the
+    // decoder itself rather than by a round trip, which would hold one more copy of the file.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return QString::fromLatin1(bytes);
+    return text;
 }
 
 // The columns of one header, by name without regard to case.
@@ -145,31 +150,31 @@ AddressBookEntry entryOf(const Columns& c, const QStringList& row)
 
 } // namespace
 
-QList<QStringList> parse_csv_records(const QString& text, QChar separator, int* malformed)
+CsvRecords::CsvRecords(QStringView text, QChar separator) : text_(text), separator_(separator) {}
+
+bool CsvRecords::next(QStringList* record)
 {
-    QList<QStringList> records;
-    QStringList record;
+    record->clear();
+    bool tooWide = false;
     QString field;
     bool quoted = false, fieldStarted = false;
     const auto endField = [&] {
-        record << field;
+        // Fields past the bound are dropped at once, so a record of millions of separators costs
+        // no memory; the record is then reported as malformed.
+        if (record->size() < kMaxCsvFields)
+            *record << field;
+        else
+            tooWide = true;
         field.clear();
         fieldStarted = false;
     };
-    const auto endRecord = [&] {
-        endField();
-        // A blank line is no record.
-        if (!(record.size() == 1 && record.first().isEmpty()))
-            records << record;
-        record.clear();
-    };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
+    while (pos_ < text_.size()) {
+        const QChar c = text_[pos_++];
         if (quoted) {
             if (c == '"') {
-                if (i + 1 < text.size() && text[i + 1] == '"') {
+                if (pos_ < text_.size() && text_[pos_] == '"') {
                     field += '"';
-                    ++i;
+                    ++pos_;
                 } else {
                     quoted = false;
                 }
@@ -179,12 +184,24 @@ QList<QStringList> parse_csv_records(const QString& text, QChar separator, int* 
         } else if (c == '"' && !fieldStarted) {
             quoted = true;
             fieldStarted = true;
-        } else if (c == separator) {
+        } else if (c == separator_) {
             endField();
         } else if (c == '\r' || c == '\n') {
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-            endRecord();
+            if (c == '\r' && pos_ < text_.size() && text_[pos_] == '\n')
+                ++pos_;
+            endField();
+            // A blank line is no record.
+            if (record->size() == 1 && record->first().isEmpty() && !tooWide) {
+                record->clear();
+                continue;
+            }
+            if (tooWide) {
+                ++malformed_;
+                record->clear();
+                tooWide = false;
+                continue;
+            }
+            return true;
         } else {
             field += c;
             fieldStarted = true;
@@ -192,13 +209,35 @@ QList<QStringList> parse_csv_records(const QString& text, QChar separator, int* 
     }
     if (quoted) {
         // The quote never closed: what follows it is no trustworthy record.
-        if (malformed)
-            ++*malformed;
-        record.clear();
-        field.clear();
-    } else if (fieldStarted || !record.isEmpty()) {
-        endRecord();
+        ++malformed_;
+        record->clear();
+        return false;
     }
+    if (fieldStarted || !record->isEmpty() || tooWide) {
+        endField();
+        if (tooWide) {
+            ++malformed_;
+            record->clear();
+            return false;
+        }
+        if (record->size() == 1 && record->first().isEmpty()) {
+            record->clear();
+            return false;
+        }
+        return true;
+    }
+    return false;
+}
+
+QList<QStringList> parse_csv_records(const QString& text, QChar separator, int* malformed)
+{
+    QList<QStringList> records;
+    CsvRecords reader(text, separator);
+    QStringList record;
+    while (reader.next(&record))
+        records << record;
+    if (malformed)
+        *malformed += reader.malformed();
     return records;
 }
 
@@ -223,27 +262,32 @@ AddressBookRead read_contact_csv(const QByteArray& bytes)
 {
     AddressBookRead result;
     const QString text = decodeFile(bytes);
-    const QList<QStringList> records = parse_csv_records(text, guess_csv_separator(text), &result.skipped);
-    if (records.isEmpty())
-        return result;
-    const QStringList& header = records.first();
-    const Columns columns(header);
-    if (columns.find({"Name", "Display Name", "First", "First Name", "Given Name", "Last Name", "Nickname"}) <
-        0) {
-        result.skipped += int(records.size());
+    // One record at a time: the text (twice the file's size as UTF-16) plus one record and the
+    // entries read so far is all the memory a file costs.
+    CsvRecords records(text, guess_csv_separator(text));
+    QStringList header;
+    if (!records.next(&header)) {
+        result.skipped += records.malformed();
         return result;
     }
-    for (qsizetype i = 1; i < records.size(); ++i) {
-        if (records[i].size() != header.size()) {
+    const Columns columns(header);
+    const bool named = columns.find({"Name", "Display Name", "First", "First Name", "Given Name", "Last Name",
+                                     "Nickname"}) >= 0;
+    QStringList record;
+    while (records.next(&record)) {
+        if (!named || record.size() != header.size()) {
             ++result.skipped;
             continue;
         }
-        const AddressBookEntry entry = entryOf(columns, records[i]);
+        const AddressBookEntry entry = entryOf(columns, record);
         if (entry.nume == QLatin1String("-"))
             ++result.skipped;
         else
             result.entries << entry;
     }
+    if (!named)
+        ++result.skipped; // the header too, as before: nothing of the file could be read
+    result.skipped += records.malformed();
     return result;
 }
 

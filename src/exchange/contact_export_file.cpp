@@ -18,6 +18,24 @@ bool save_export_file(const QString& path, const QByteArray& bytes, QString* err
     return true;
 }
 
+QString cut_to_utf8_bytes(const QString& text, int maxBytes)
+{
+    qsizetype bytes = 0;
+    qsizetype end = 0;
+    while (end < text.size()) {
+        const char32_t code = text[end].unicode();
+        // A surrogate pair is one character of four bytes; a lone surrogate becomes three.
+        const bool pair =
+            QChar::isHighSurrogate(code) && end + 1 < text.size() && text[end + 1].isLowSurrogate();
+        const int width = pair ? 4 : code < 0x80 ? 1 : code < 0x800 ? 2 : 3;
+        if (bytes + width > maxBytes)
+            break;
+        bytes += width;
+        end += pair ? 2 : 1;
+    }
+    return text.left(end);
+}
+
 QString safe_contact_file_name(const QString& name)
 {
     static const QString refused = QStringLiteral("/\\:*?\"<>|");
@@ -28,7 +46,9 @@ QString safe_contact_file_name(const QString& name)
     safe = safe.trimmed();
     while (safe.startsWith(QLatin1Char('.')))
         safe.remove(0, 1);
-    safe.truncate(100);
+    // File systems count a name's bytes (255 at most on most): cut at a character boundary so that
+    // the name, its " (n)" and ".vcf" always fit.
+    safe = cut_to_utf8_bytes(safe, kMaxFileNameBytes);
     while (safe.endsWith(QLatin1Char('.')) || safe.endsWith(QLatin1Char(' ')))
         safe.chop(1);
     if (safe.isEmpty())

@@ -184,27 +184,43 @@ QString textValue(const Property& p)
 }
 
 // Joins the logical lines: folded lines (a leading space or tab) and the soft line breaks of
-// quoted-printable values.
+// quoted-printable values. The colon that ends a line's name is looked for only in what each
+// folded piece adds, so a long line folded many times without one costs its length, not its square.
 QList<QByteArray> logicalLines(const QByteArray& bytes)
 {
-    QList<QByteArray> physical = bytes.split('\n');
     QList<QByteArray> lines;
     bool inQuotedPrintable = false;
-    for (QByteArray line : physical) {
+    qsizetype colon = -1;   // in the current logical line; -1 while none was found
+    qsizetype searched = 0; // how much of it was searched for the colon
+    bool quotedHeader = false;
+    qsizetype start = 0;
+    while (start <= bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', start);
+        if (end < 0)
+            end = bytes.size();
+        QByteArrayView line(bytes.constData() + start, end - start);
+        start = end + 1;
         if (line.endsWith('\r'))
             line.chop(1);
         if (inQuotedPrintable && !lines.isEmpty()) {
             lines.last().chop(1); // the "=" of the soft break
             lines.last() += line;
         } else if (!lines.isEmpty() && !line.isEmpty() && (line[0] == ' ' || line[0] == '\t')) {
-            lines.last() += line.mid(1);
+            lines.last() += line.sliced(1);
         } else {
-            lines << line;
+            lines << line.toByteArray();
+            colon = -1;
+            searched = 0;
+            quotedHeader = false;
         }
         const QByteArray& current = lines.last();
-        const qsizetype colon = current.indexOf(':');
-        inQuotedPrintable =
-            current.endsWith('=') && colon > 0 && current.left(colon).toUpper().contains("QUOTED-PRINTABLE");
+        if (colon < 0) {
+            colon = current.indexOf(':', qMin(searched, current.size()));
+            searched = current.size();
+            if (colon > 0)
+                quotedHeader = current.left(colon).toUpper().contains("QUOTED-PRINTABLE");
+        }
+        inQuotedPrintable = current.endsWith('=') && colon > 0 && quotedHeader;
     }
     return lines;
 }

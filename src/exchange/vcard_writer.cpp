@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 namespace pinvara {
 
@@ -185,12 +186,15 @@ namespace {
 
 // Creates folder/base.vcf, or "base (2).vcf" and so on, and writes it. The file is created only
 // when no file of that name exists (never replacing one, even one made meanwhile), and removed again
-// when the writing fails, so a failed export leaves no half card.
-bool writeNew(const QString& folder, const QString& base, const QByteArray& bytes, VcardExport& result)
+// when the writing fails, so a failed export leaves no half card. *next is the number to try first
+// (1 for the plain name) and becomes the one after the number used: two thousand cards of one name
+// then cost one try each instead of trying every taken number again.
+bool writeNew(const QString& folder, const QString& base, const QByteArray& bytes, int* next,
+              VcardExport& result)
 {
     const QDir dir(folder);
     // Bounded so that a folder full of copies cannot keep the export looping.
-    for (int n = 1; n < 100000; ++n) {
+    for (int n = qMax(1, *next), tries = 0; tries < 100000; ++n, ++tries) {
         const QString path =
             dir.filePath(n == 1 ? base + ".vcf" : base + QStringLiteral(" (") + QString::number(n) + ").vcf");
         QFile file(path);
@@ -207,6 +211,7 @@ bool writeNew(const QString& folder, const QString& base, const QByteArray& byte
             return false;
         }
         result.files << path;
+        *next = n + 1;
         return true;
     }
     result.error = QDir::toNativeSeparators(dir.filePath(base + ".vcf"));
@@ -218,13 +223,16 @@ bool writeNew(const QString& folder, const QString& base, const QByteArray& byte
 VcardExport export_all_vcards(const QList<Contact>& contacts, const QString& folder, const QDateTime& now)
 {
     VcardExport result;
+    // The next number to try for each file name already used in this export.
+    QHash<QString, int> nextNumber;
     for (const Contact& contact : contacts) {
         bool missing = false;
         const QByteArray photo = read_contact_photo(contact, &missing);
         if (missing)
             result.missingPhotos << contact.nume;
-        if (!writeNew(folder, safe_contact_file_name(contact.nume), vcard_text(contact, now, photo),
-                      result)) {
+        const QString base = safe_contact_file_name(contact.nume);
+        int& next = nextNumber[base];
+        if (!writeNew(folder, base, vcard_text(contact, now, photo), &next, result)) {
             result.ok = false;
             break;
         }

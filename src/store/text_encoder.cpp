@@ -10,9 +10,10 @@ namespace {
 
 QString checkNumber(QStringView digits)
 {
-    int sum = 0;
-    for (int j = 1; j <= digits.size(); ++j) {
-        sum += j * digits[j - 1].unicode();
+    // In 64 bits: position times digit code passes 2^31 from about 38 million digits on.
+    qint64 sum = 0;
+    for (qsizetype j = 1; j <= digits.size(); ++j) {
+        sum += qint64(j) * digits[j - 1].unicode();
         if (sum > 9999)
             sum %= 10000;
     }

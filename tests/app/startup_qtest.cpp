@@ -315,6 +315,23 @@ private slots:
         QVERIFY(again.ui.messages.isEmpty());
     }
 
+    // A restore that died left its staging folder: the next start, which holds the single-instance
+    // lock, clears it.
+    void staleRestoreFoldersAreClearedAtTheNextStart()
+    {
+        {
+            Run first(*env_);
+            QVERIFY(first.main().running);
+        }
+        close_database();
+        const QDir temp(QDir(userFolder(*env_)).filePath("temp"));
+        writeFile(temp.filePath("restore-Ab12Cd/sm/photo.jpg"), "half");
+        writeFile(temp.filePath("restore-Ab12Cd/main.pvz"), "half");
+        Run again(*env_);
+        QVERIFY(again.main().running);
+        QVERIFY(!QFileInfo::exists(temp.filePath("restore-Ab12Cd")));
+    }
+
     // A restore that left a database the program cannot use never costs the data the user had.
     void unusableReplacementIsSetAsideAndTheOldDatabaseComesBack_data()
     {

@@ -98,3 +98,25 @@ TEST(ContactCsvReader, MalformedRowsAreSkippedAndCounted)
     EXPECT_EQ(read.skipped, 3);
     EXPECT_TRUE(read_contact_csv("just,some,words\r\n1,2,3\r\n").entries.isEmpty()) << "no name column";
 }
+
+// A record of more than kMaxCsvFields fields is dropped and counted, its fields never kept; the
+// records around it are read.
+TEST(ContactCsvReader, TooWideRecordIsDroppedAndCounted)
+{
+    const QString wide = QString(",").repeated(kMaxCsvFields); // kMaxCsvFields + 1 fields
+    const QString widest = QString(",").repeated(kMaxCsvFields - 1);
+    int malformed = 0;
+    const QList<QStringList> records =
+        parse_csv_records("a,b\r\n" + wide + "\r\n" + widest + "\r\nc,d\r\n" + wide, ',', &malformed);
+    ASSERT_EQ(records.size(), 3);
+    EXPECT_EQ(records[0], QStringList({"a", "b"}));
+    EXPECT_EQ(records[1].size(), kMaxCsvFields);
+    EXPECT_EQ(records[2], QStringList({"c", "d"}));
+    EXPECT_EQ(malformed, 2);
+
+    const AddressBookRead read =
+        read_contact_csv(("Name,E-mail Address\r\nAnn,a@x\r\n" + wide + "\r\nBob,b@x\r\n").toUtf8());
+    ASSERT_EQ(read.entries.size(), 2);
+    EXPECT_EQ(read.entries[1].nume, "Bob");
+    EXPECT_EQ(read.skipped, 1);
+}

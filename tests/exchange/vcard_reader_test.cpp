@@ -156,3 +156,13 @@ TEST(VcardReader, CardsWithoutANameAreNamedByWhatTheyHave)
     EXPECT_EQ(phone.entries.size(), 2);
     EXPECT_EQ(phone.skipped, 1);
 }
+
+// The colon that ends a property's name may come in a later folded piece; the quoted-printable
+// soft breaks of such a line still join.
+TEST(VcardReader, ColonInALaterFoldedPiece)
+{
+    const AddressBookEntry e =
+        only(card("2.1", "FN;ENCODING=QUOTED-\r\n PRINTABLE:A=\r\nnn\r\nNO\r\n TE\r\n :hello\r\n"));
+    EXPECT_EQ(e.nume, "Ann");
+    EXPECT_EQ(e.detalii, "hello");
+}

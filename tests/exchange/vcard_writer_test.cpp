@@ -181,6 +181,43 @@ TEST(VcardWriter, ExportAllNeverReplacesAFile)
     EXPECT_TRUE(QFile::exists(out.filePath("Ann (2).vcf")));
 }
 
+// A name of 100 CJK characters is 300 bytes of UTF-8, beyond what a file name may hold: every card
+// is still written, under a name cut by bytes.
+TEST(VcardWriter, ExportAllWritesLongCjkNames)
+{
+    test::TestEnvironment env;
+    QTemporaryDir out;
+    const QString name(100, QChar(0x5F20));
+    const VcardExport result = export_all_vcards({named(name), named(name), named("Ann")}, out.path(), kNow);
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    ASSERT_EQ(result.files.size(), 3);
+    const QString base(66, QChar(0x5F20));
+    EXPECT_EQ(result.files[0], out.filePath(base + ".vcf"));
+    EXPECT_EQ(result.files[1], out.filePath(base + " (2).vcf"));
+    for (const QString& file : result.files)
+        EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
+}
+
+// Numbering goes on from the last number used in the export; a name taken in the folder beforehand
+// is still never replaced.
+TEST(VcardWriter, ExportAllNumbersOnFromTheLastNumber)
+{
+    test::TestEnvironment env;
+    QTemporaryDir out;
+    QFile taken(out.filePath("Ann (3).vcf"));
+    ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+    taken.write("mine");
+    taken.close();
+    const VcardExport result = export_all_vcards(
+        {named("Ann"), named("Bob"), named("Ann"), named("Ann"), named("Ann")}, out.path(), kNow);
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    EXPECT_EQ(result.files,
+              QStringList({out.filePath("Ann.vcf"), out.filePath("Bob.vcf"), out.filePath("Ann (2).vcf"),
+                           out.filePath("Ann (4).vcf"), out.filePath("Ann (5).vcf")}));
+    ASSERT_TRUE(taken.open(QIODevice::ReadOnly));
+    EXPECT_EQ(taken.readAll(), "mine");
+}
+
 TEST(VcardWriter, AMissingPhotoIsLeftOutAndReported)
 {
     test::TestEnvironment env;

@@ -190,3 +190,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, MalformedInput,
                                            Malformed{"NegativeCode", [] { return withCheck("000"); }},
                                            Malformed{"TooShort", [] { return QString("12"); }}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Past about 37.7 million digits, position times digit no longer fits in 32 bits: the check
+// number is worked in 64 bits, here against the formula worked independently.
+TEST(TextEncoder, CheckNumberOfAVeryLongTextIsWorkedIn64Bits)
+{
+    const QString digits = codeaza_text(QString(12'600'000, 'A'), 1252).value();
+    ASSERT_GT(digits.size() - 4, 37'700'000);
+    const QStringView body = QStringView(digits).left(digits.size() - 4);
+    long long sum = 0;
+    for (qsizetype j = 1; j <= body.size(); ++j) {
+        sum += static_cast<long long>(j) * body[j - 1].unicode();
+        if (sum > 9999)
+            sum %= 10000;
+    }
+    EXPECT_EQ(digits.right(4), QString::number(sum).rightJustified(4, '0'));
+    EXPECT_EQ(decodeaza_text(digits, 1252).size(), 12'600'000);
+}

@@ -5,6 +5,7 @@
 #include "core/log.h"
 #include "engine/editor_values.h"
 #include "engine/events.h"
+#include "records/rule_ranges.h"
 #include "store/connection.h"
 #include "ui/editors/date_lists.h"
 #include "ui/main/calendar_window.h"
@@ -284,6 +285,10 @@ bool EventEditor::save()
     }
     if (!event_kind_repeats(event.tip) || !rule_has_interval(stored_event_kind(event.tip)))
         interval_->setText(QStringLiteral("0"));
+    if (!event_field_out_of_range(event).isEmpty()) {
+        MessageBox::information(this, lang(QStringLiteral("err_regula_in_afara")));
+        return false;
+    }
     try {
         Database& db = open_database();
         if (id_ == 0) {

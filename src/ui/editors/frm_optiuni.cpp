@@ -403,6 +403,23 @@ QWidget* frm_optiuni::buildBackup()
     auto* details = label("op_backup_lb_detalii", page);
     details->setWordWrap(true);
     layout->addWidget(details);
+    // The password of the archives: the built-in one opens them on every installation.
+    txArchivePassword_ = new QLineEdit(page);
+    txArchivePassword_->setObjectName(QStringLiteral("tx_archive_password"));
+    txArchivePassword_->setEchoMode(QLineEdit::Password);
+    auto* builtIn = new QPushButton(lang(QStringLiteral("op_parola_arhiva_implicita")), page);
+    builtIn->setObjectName(QStringLiteral("op_parola_arhiva_implicita"));
+    connect(builtIn, &QPushButton::clicked, this,
+            [this] { txArchivePassword_->setText(kDefaultArchivePassword); });
+    auto* passwordRow = new QHBoxLayout;
+    passwordRow->addWidget(label("op_parola_arhiva", page));
+    passwordRow->addWidget(txArchivePassword_, 1);
+    passwordRow->addWidget(builtIn);
+    layout->addLayout(passwordRow);
+    auto* warning = label("op_parola_arhiva_avert", page);
+    warning->setObjectName(QStringLiteral("op_parola_arhiva_avert"));
+    warning->setWordWrap(true);
+    layout->addWidget(warning);
     layout->addStretch();
     bind(ckBackup_, {every, cbBackup_, days});
     return page;
@@ -479,6 +496,7 @@ void frm_optiuni::load()
     txBackupPath_->setText(folder);
     showFreeSpace(folder);
     ckBackup1Copy_->setChecked(s.backup_pastreaza_1_copie);
+    txArchivePassword_->setText(s.archive_password);
 }
 
 void frm_optiuni::showFreeSpace(const QString& folder)
@@ -560,6 +578,9 @@ bool frm_optiuni::salveaza()
     s.mail_order = cbMail_->currentIndex();
     s.backup_path = txBackupPath_->text();
     s.backup_pastreaza_1_copie = ckBackup1Copy_->isChecked();
+    // An emptied box means no choice of the user's: the built-in password again.
+    s.archive_password =
+        txArchivePassword_->text().isEmpty() ? kDefaultArchivePassword : txArchivePassword_->text();
 
     auto* wallpaper = window_.findChild<WallpaperRedraw*>();
     // 3. Switched off: the user's own picture comes back at once.

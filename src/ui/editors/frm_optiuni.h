@@ -91,6 +91,7 @@ private:
     QPushButton* btBrowse_ = nullptr;
     QLabel* lbFreeSpace_ = nullptr;
     QCheckBox* ckBackup1Copy_ = nullptr;
+    QLineEdit* txArchivePassword_ = nullptr;
 };
 
 } // namespace pinvara

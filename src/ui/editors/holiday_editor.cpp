@@ -5,6 +5,7 @@
 #include "core/log.h"
 #include "engine/dates.h"
 #include "engine/holidays.h"
+#include "records/rule_ranges.h"
 #include "store/connection.h"
 #include "ui/editors/date_lists.h"
 #include "ui/main/calendar_window.h"
@@ -410,6 +411,10 @@ bool HolidayEditor::save()
         }
     }
     const Holiday holiday = holidayFromControls();
+    if (!holiday_field_out_of_range(holiday).isEmpty()) {
+        MessageBox::information(this, lang(QStringLiteral("err_regula_in_afara")));
+        return false;
+    }
     try {
         Database& db = open_database();
         if (id_ == 0) {

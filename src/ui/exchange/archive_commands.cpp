@@ -12,6 +12,7 @@
 #include "exchange/archive_export.h"
 #include "exchange/archive_restore.h"
 #include "exchange/backup.h"
+#include "exchange/input_file.h"
 #include "store/connection.h"
 #include "ui/main/form0.h"
 #include "ui/main/message_box.h"
@@ -118,8 +119,13 @@ void importa_arhiva(Form0& window, const QString& file)
     QString path = file;
     if (path.isEmpty()) {
         path = ArchiveDialogs::openFileName(&window, kArchiveFilter);
-        if (path.isEmpty() || !QFileInfo(path).isFile())
+        if (path.isEmpty())
             return;
+        if (!is_regular_file(path)) {
+            MessageBox::critical(&window,
+                                 text_cu_numar("err_fisier_neregulat", QDir::toNativeSeparators(path)));
+            return;
+        }
     }
     window.hide();
     frm_progress progress(frm_progress::Restore);

@@ -9,6 +9,7 @@
 #include "core/settings.h"
 #include "engine/dates.h"
 #include "exchange/holiday_package_file.h"
+#include "exchange/input_file.h"
 #include "store/connection.h"
 #include "ui/main/form0.h"
 #include "ui/main/list_content.h"
@@ -69,6 +70,11 @@ bool importa_pvh(Form0* window, const QString& nume_pvh, bool noMsg)
         path = ArchiveDialogs::openFileName(window, kPackageFilter);
         if (path.isEmpty())
             return false;
+    }
+    if (!is_regular_file(path)) {
+        if (!noMsg)
+            MessageBox::critical(window, text_cu_numar("err_fisier_neregulat", shownName(path)));
+        return false;
     }
     std::optional<HolidayPackage> package = load_holiday_package(path, settings().code_page);
     if (!package) {

@@ -23,6 +23,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <climits>
+
 using namespace pinvara;
 using namespace pinvara::test;
 
@@ -377,6 +379,23 @@ private slots:
         window.execute(cmd::EditHoliday, "999");
         QVERIFY(!open_editor("frm_detalii_sarbatoare"));
         QVERIFY(fixture.env.logText().contains("============= eroare fii pe faza ============="));
+    }
+
+    // A row from a restored database may carry any integer in fields the editor keeps as they
+    // are: the shared range check refuses to save it, and the row stays as it was.
+    void aRuleFieldOutOfRangeIsNotSaved()
+    {
+        TestEnvironment env;
+        Holiday stored = fixed_holiday("Odd", 1, 5);
+        stored.extra_t5 = INT_MIN;
+        stored.id = insert_holiday(env.db(), stored);
+        HolidayEditor editor;
+        QVERIFY(editor.loadHoliday(stored.id));
+        child<QLineEdit>(editor, "nameBox")->setText("Renamed");
+        MessageBox::setNextAnswer(QMessageBox::Ok);
+        QVERIFY(!editor.save());
+        QVERIFY(MessageBox::lastText().contains(lang("err_regula_in_afara")));
+        QCOMPARE(read_holiday(env.db(), stored.id).denumire, QString("Odd"));
     }
 
 private:

@@ -78,6 +78,7 @@ private slots:
     void the_code_page_of_packages_is_offered_and_saved();
     void browsing_shows_the_free_space();
     void switching_the_wallpaper_off_brings_back_the_users_picture();
+    void archive_password_is_chosen_and_comes_back();
 
 private:
     frm_optiuni* openDialog();
@@ -456,6 +457,38 @@ void OptionsDialogTest::switching_the_wallpaper_off_brings_back_the_users_pictur
     QCOMPARE(gsettings_picture(), userPicture);
     QCOMPARE(read_registry("wallpaper"), QString("False"));
     QVERIFY(!window.isCommandEnabled(cmd::DrawWallpaper));
+}
+
+// The archive password starts as the built-in one, can be replaced, comes back at the next start,
+// and the built-in one can be chosen again; the warning says what the built-in one is worth.
+void OptionsDialogTest::archive_password_is_chosen_and_comes_back()
+{
+    frm_optiuni* dialog = openDialog();
+    auto* box = child<QLineEdit>(dialog, "tx_archive_password");
+    QCOMPARE(box->text(), kDefaultArchivePassword);
+    QCOMPARE(box->echoMode(), QLineEdit::Password);
+    QCOMPARE(child<QLabel>(dialog, "op_parola_arhiva_avert")->text(), lang("op_parola_arhiva_avert"));
+    type(box, "my own archive secret");
+    save(dialog);
+    settings() = Settings{};
+    read_settings();
+    QCOMPARE(settings().archive_password, QString("my own archive secret"));
+
+    dialog = openDialog();
+    box = child<QLineEdit>(dialog, "tx_archive_password");
+    QCOMPARE(box->text(), QString("my own archive secret"));
+    child<QPushButton>(dialog, "op_parola_arhiva_implicita")->click();
+    QCOMPARE(box->text(), kDefaultArchivePassword);
+    save(dialog);
+    settings() = Settings{};
+    read_settings();
+    QCOMPARE(settings().archive_password, kDefaultArchivePassword);
+
+    // An emptied box is no password at all: the built-in one is kept.
+    dialog = openDialog();
+    type(child<QLineEdit>(dialog, "tx_archive_password"), "");
+    save(dialog);
+    QCOMPARE(read_registry("archive_password"), kDefaultArchivePassword);
 }
 
 QTEST_MAIN(OptionsDialogTest)

@@ -7,6 +7,7 @@
 #include "exchange/holiday_package.h"
 #include "exchange/holiday_package_file.h"
 #include "records/holiday.h"
+#include "support/fifo_watch.h"
 #include "support/test_environment.h"
 #include "support/widget_child.h"
 #include "ui/exchange/archive_dialogs.h"
@@ -256,6 +257,22 @@ private slots:
         f.window->execute(cmd::ImportPvh, path);
         QVERIFY(MessageBox::lastText().contains("is not a valid Pinvara holiday package"));
         QVERIFY(MessageBox::lastText().contains(path));
+        QCOMPARE(count_holidays(f.env.db()), before);
+    }
+
+    // A FIFO chosen in the import dialog is refused with a message and never opened.
+    void fifoChosenInTheDialogIsRefusedWithoutBeingOpened()
+    {
+        Fixture f;
+        const QString fifo = f.env.path("pipe.pvh");
+        QVERIFY(test::make_fifo(fifo));
+        const int before = count_holidays(f.env.db());
+        ArchiveDialogs::setNextFileName(fifo);
+        MessageBox::setNextAnswer(QMessageBox::Ok);
+        QVERIFY(!test::fifo_was_opened(fifo, [&] { f.window->execute(cmd::ImportPvh); }));
+        QVERIFY(
+            MessageBox::lastText().contains(lang("err_fisier_neregulat").section(QChar('*'), 1).trimmed()));
+        QVERIFY(MessageBox::lastText().contains(fifo));
         QCOMPARE(count_holidays(f.env.db()), before);
     }
 
