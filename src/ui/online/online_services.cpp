@@ -30,6 +30,8 @@
 #include <QTimer>
 #include <QUuid>
 
+#include <utility>
+
 namespace pinvara {
 
 OnlineServices::OnlineServices(Form0& window)
@@ -79,9 +81,14 @@ void OnlineServices::registerCommands(CommandRegistry& registry)
 
 void OnlineServices::onLoaded(const SessionStart& start)
 {
-    askAboutUsageFiguresOnce();
-    if (settings().afiseaza_tooltip && window_.isVisible())
-        QTimer::singleShot(0, this, [this] { showTips(); });
+    const bool asking = askAboutUsageFiguresOnce();
+    // The tips stay on top: they wait until the question is answered, so they do not hide it.
+    if (settings().afiseaza_tooltip && window_.isVisible()) {
+        if (asking)
+            tipsAfterTheAnswer_ = true;
+        else
+            QTimer::singleShot(0, this, [this] { showTips(); });
+    }
     if (!settings().verifica_vers_noua)
         return;
     // Started with the desktop and kept in the tray: the check waits until the user first opens
@@ -115,17 +122,18 @@ bool OnlineServices::eventFilter(QObject* watched, QEvent* event)
 
 // --- the usage figures question -------------------------------------------------------------------
 
-void OnlineServices::askAboutUsageFiguresOnce()
+bool OnlineServices::askAboutUsageFiguresOnce()
 {
     if (statistics_question_answered())
-        return;
+        return false;
     // Asked over the window, not at a login that keeps the program in the tray.
     if (window_.isVisible()) {
         QTimer::singleShot(0, this, &OnlineServices::askAboutUsageFigures);
-        return;
+        return true;
     }
     askWhenShown_ = true;
     window_.installEventFilter(this);
+    return false;
 }
 
 void OnlineServices::askAboutUsageFigures()
@@ -139,8 +147,8 @@ void OnlineServices::askAboutUsageFigures()
                     [this](QMessageBox::StandardButton answer) {
                         askingAboutUsageFigures_ = false;
                         // The program ended while the question was open (the box was closed with
-                        // the window): no answer.
-                        if (!window_.isVisible())
+                        // the other windows): no answer, it is asked again next time.
+                        if (window_.isExiting())
                             return;
                         const bool send = answer == QMessageBox::Yes;
                         settings().trimite_statisitici = send;
@@ -148,6 +156,8 @@ void OnlineServices::askAboutUsageFigures()
                         mark_statistics_question_answered();
                         log(log_line(QStringLiteral("Statistici anonime: ") +
                                      (send ? QStringLiteral("da") : QStringLiteral("nu"))));
+                        if (std::exchange(tipsAfterTheAnswer_, false) && !tipsShownThisRun_)
+                            showTips();
                     });
 }
 

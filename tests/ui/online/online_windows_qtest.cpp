@@ -21,6 +21,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -182,6 +183,29 @@ private slots:
         QTest::qWait(100);
         QCOMPARE(MessageBox::lastText(), QString("other"));
         MessageBox::information(nullptr, "takes the answer left");
+    }
+
+    void theOpenQuestionHoldsNothingUpAndTheTipsWaitForIt()
+    {
+        write_registry("statistici_intrebate", "False");
+        settings().verifica_vers_noua = false;
+        settings().afiseaza_tooltip = true;
+        fixture->createAndLoad();
+        QMessageBox* box = nullptr;
+        QTRY_VERIFY((box = [] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (auto* found = qobject_cast<QMessageBox*>(widget); found && found->isVisible())
+                    return found;
+            }
+            return static_cast<QMessageBox*>(nullptr);
+        }()));
+        QCOMPARE(box->defaultButton(), box->button(QMessageBox::No));
+        QVERIFY(!top_level("frm_tooltip"));
+        box->button(QMessageBox::No)->click();
+        QTRY_VERIFY(top_level("frm_tooltip"));
+        QCOMPARE(read_registry("statistici_intrebate"), QString("True"));
+        QCOMPARE(read_registry("trimite_statisitici"), QString("False"));
+        settings().afiseaza_tooltip = false;
     }
 
     void nothingIsSentBeforeTheAnswer()
