@@ -39,7 +39,8 @@ WallpaperColumn wallpaper_column(const QSize& picture, const QStringList& lines,
     // of the picture; what still does not fit is cut with an ellipsis.
     const int right = picture.width() - kWallpaperEdgeGap;
     const int leftmost = std::max(0, picture.width() / 2);
-    column.origin.setX(std::max(std::min(column.origin.x(), right - widest), std::min(leftmost, column.origin.x())));
+    column.origin.setX(
+        std::max(std::min(column.origin.x(), right - widest), std::min(leftmost, column.origin.x())));
     const int room = right - column.origin.x() - kOutlineWidth;
     for (QString& line : column.lines) {
         if (drawnWidth(metrics, line) > room + kOutlineWidth)

@@ -39,7 +39,8 @@ private slots:
         QDir(home.path()).mkpath("bin");
         const QString program = home.filePath("bin/pinvara-window");
         QVERIFY(QFile::copy(PINVARA_WINDOW_BINARY, program));
-        QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(program,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
         QProcess process;
         process.setProcessEnvironment(environment(home));

@@ -137,8 +137,8 @@ void expectInsideTheRightEdge(const QImage& composed)
 struct LongNameCase {
     const char* name;
     int width;
-    bool moved;     // the column starts left of its usual place
-    bool ellipsis;  // the line is cut to the room with an ellipsis
+    bool moved;    // the column starts left of its usual place
+    bool ellipsis; // the line is cut to the room with an ellipsis
 };
 
 TEST(WallpaperCompose, LongNamesStayInsideThePicture)

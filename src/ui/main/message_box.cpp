@@ -42,8 +42,9 @@ QString captionOr(const QString& caption)
     return name.isEmpty() ? QStringLiteral("Pinvara") : name;
 }
 
-void prepare(QMessageBox& box, const QString& text, QMessageBox::StandardButtons buttons, QMessageBox::Icon icon,
-             const QString& caption, const QString& picture, QMessageBox::StandardButton defaultButton)
+void prepare(QMessageBox& box, const QString& text, QMessageBox::StandardButtons buttons,
+             QMessageBox::Icon icon, const QString& caption, const QString& picture,
+             QMessageBox::StandardButton defaultButton)
 {
     box.setWindowTitle(captionOr(caption));
     // One leading and two trailing line breaks keep the text clear of the box's edges.

@@ -6,9 +6,9 @@
 #include "core/registry.h"
 #include "core/settings.h"
 #include "core/version.h"
+#include "notify/tray_icon.h"
 #include "online/help_manual.h"
 #include "online/statistics.h"
-#include "notify/tray_icon.h"
 #include "online/url_safe.h"
 #include "store/connection.h"
 #include "ui/main/command_registry.h"
@@ -142,9 +142,9 @@ void OnlineServices::askAboutUsageFigures()
         return;
     askingAboutUsageFigures_ = true;
     // Not waited for: the program runs on (and can be stopped) while the question is open.
-    MessageBox::ask(window_.isVisible() ? &window_ : nullptr, lang(QStringLiteral("msg_statistici_intrebare")),
-                    QMessageBox::Yes | QMessageBox::No, QMessageBox::Question, QMessageBox::No,
-                    [this](QMessageBox::StandardButton answer) {
+    MessageBox::ask(window_.isVisible() ? &window_ : nullptr,
+                    lang(QStringLiteral("msg_statistici_intrebare")), QMessageBox::Yes | QMessageBox::No,
+                    QMessageBox::Question, QMessageBox::No, [this](QMessageBox::StandardButton answer) {
                         askingAboutUsageFigures_ = false;
                         // The program ended while the question was open (the box was closed with
                         // the other windows): no answer, it is asked again next time.
