@@ -2,15 +2,18 @@
 // command: one instance per user, then start-up.
 #include "app/session_watch.h"
 #include "app/startup.h"
+#include "core/log.h"
 #include "core/registry.h"
 #include "core/version.h"
+#include "platform/quit_signals.h"
 #include "platform/settings_store.h"
 #include "platform/single_instance.h"
+#include "store/connection.h"
 #include "ui/editors/contact_editor_feature.h"
 #include "ui/editors/options_feature.h"
 #include "ui/editors/record_editors_feature.h"
-#include "ui/exchange/contact_exchange_feature.h"
 #include "ui/exchange/archive_feature.h"
+#include "ui/exchange/contact_exchange_feature.h"
 #include "ui/main/form0.h"
 #include "ui/main/startup_ui.h"
 #include "ui/online/online_feature.h"
@@ -18,6 +21,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QSessionManager>
+#include <QTimer>
 
 #include <memory>
 
@@ -44,6 +48,17 @@ int main(int argc, char** argv)
         return window.get();
     });
     pinvara::SessionWatch sessionWatch(app);
+    // Stopped by the system: the same end as the exit command, so nothing of the session is lost. A
+    // request during start-up waits until the main window has loaded.
+    bool running = false;
+    bool stopRequested = false;
+    pinvara::QuitSignals quitSignals([&](int signal) {
+        pinvara::log(pinvara::log_line("Oprire ceruta de sistem (semnalul " + QString::number(signal) + ")"));
+        if (running && window)
+            window->exitProgram();
+        else
+            stopRequested = true;
+    });
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &sessionWatch,
                      [&sessionWatch](QSessionManager&) { sessionWatch.desktopAskedToSave(); });
 
@@ -51,5 +66,13 @@ int main(int argc, char** argv)
     const pinvara::StartupResult result = startup.Main(QApplication::arguments().mid(1));
     if (!result.running)
         return result.exitCode;
-    return QApplication::exec();
+    running = true;
+    if (stopRequested)
+        QTimer::singleShot(0, window.get(), &pinvara::Form0::exitProgram);
+    const int exitCode = QApplication::exec();
+    // The windows go before the database they read; closing the database folds its write-ahead log
+    // back into the file.
+    window.reset();
+    pinvara::close_database();
+    return exitCode;
 }

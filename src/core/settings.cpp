@@ -134,12 +134,14 @@ const std::array kSettings = {
     SettingDef{"link_update", &Settings::link_update, textUpdate, nullptr},
     SettingDef{"ultima_verificare_update", &Settings::ultima_verificare_update, textTenDaysAgo, nullptr},
     SettingDef{"afiseaza_warning_rezolutie", &Settings::afiseaza_warning_rezolutie, textTrue, nullptr},
-    SettingDef{"ultima_versiune_disp", &Settings::ultima_versiune_disp, text0, nullptr},
+    // Empty until a check has answered ("0": no newer version, "-1": the check failed).
+    SettingDef{"ultima_versiune_disp", &Settings::ultima_versiune_disp, textEmpty, nullptr},
     SettingDef{"afiseaza_tooltip", &Settings::afiseaza_tooltip, textTrue, nullptr},
     // Every path of the user's files is built from it: never from the text "Not Found".
     SettingDef{"user_dir", &Settings::user_dir, textUserDir, textUserDir},
     SettingDef{"afiseaza_calendar_form", &Settings::afiseaza_calendar_form, textTrue, nullptr},
-    SettingDef{"trimite_statisitici", &Settings::trimite_statisitici, textTrue, nullptr},
+    // Nothing is sent until the user says yes to the first start's question.
+    SettingDef{"trimite_statisitici", &Settings::trimite_statisitici, textFalse, nullptr},
     SettingDef{"backup_interval", &Settings::backup_interval, text0, nullptr},
     SettingDef{"backup_pastreaza_1_copie", &Settings::backup_pastreaza_1_copie, textTrue, nullptr},
     // Written empty: the defaults are written before the user folder is known.

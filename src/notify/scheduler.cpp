@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace pinvara {
 
 namespace {
@@ -80,6 +82,13 @@ void Scheduler::stop()
 {
     clockTimer_->stop();
     blinkTimer_->stop();
+}
+
+int Scheduler::usageSecondsNotLogged(const QDateTime& now) const
+{
+    if (!lastUsageUpdate_.isValid())
+        return 0;
+    return int(std::clamp<qint64>(lastUsageUpdate_.secsTo(now), 0, kUsageMinuteSeconds));
 }
 
 void Scheduler::setQuiet(bool quiet)

@@ -37,6 +37,9 @@ public:
     // Starts both timers; the session start and the screen size at start-up are taken now.
     void start(const QDateTime& sessionStart, const QSize& startupScreen);
     void stop();
+    // Seconds of running time not yet added to the usage time (the part of a minute since the last
+    // update), for the end of the session.
+    int usageSecondsNotLogged(const QDateTime& now) const;
 
     // One tick of each handler; the timers call them, tests call them directly.
     void clockTick(); // Timer2_Timer

@@ -28,14 +28,14 @@ QString installation_id()
     return id;
 }
 
-bool statistics_notice_shown()
+bool statistics_question_answered()
 {
-    return read_registry(QStringLiteral("statistici_anuntate")) == QLatin1String("True");
+    return read_registry(QStringLiteral("statistici_intrebate")) == QLatin1String("True");
 }
 
-void mark_statistics_notice_shown()
+void mark_statistics_question_answered()
 {
-    write_registry(QStringLiteral("statistici_anuntate"), bool_text(true));
+    write_registry(QStringLiteral("statistici_intrebate"), bool_text(true));
 }
 
 QString statistics_text(Database& db)

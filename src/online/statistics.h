@@ -18,9 +18,9 @@ QString statistics_text(Database& db);
 // the machine or the user.
 QString installation_id();
 
-// Whether the user has been told what the statistics carry and where to switch them off. Nothing
-// is sent before.
-bool statistics_notice_shown();
-void mark_statistics_notice_shown();
+// Whether the user has answered the question whether to send them (at the first start). Nothing is
+// sent before, whatever `trimite_statisitici` says.
+bool statistics_question_answered();
+void mark_statistics_question_answered();
 
 } // namespace pinvara

@@ -7,6 +7,8 @@
 #include "store/database.h"
 #include "store/savepoint.h"
 
+#include <algorithm>
+
 namespace pinvara {
 
 UsageDay read_usage_day(Database& db, const QDate& day, bool* found)
@@ -59,8 +61,15 @@ void add_usage(Database& db, const QDate& day, int seconds, int activeSeconds)
 
 void log_usage_minute()
 {
+    log_usage_seconds(kUsageSecondsPerCall);
+}
+
+void log_usage_seconds(int seconds)
+{
+    if (seconds <= 0 && session().activeSeconds <= 0)
+        return;
     try {
-        add_usage(open_database(), appClock().today(), kUsageSecondsPerCall, session().activeSeconds);
+        add_usage(open_database(), appClock().today(), std::max(seconds, 0), session().activeSeconds);
         session().activeSeconds = 0;
     } catch (const DatabaseError& e) {
         log(log_line(QString("Eroare la salvarea timpului de utilizare: ") + e.what()));

@@ -34,5 +34,7 @@ inline constexpr int kUsageSecondsPerCall = 61;
 // Adds 61 seconds of running time and the active seconds counted since the last call to today's
 // row of timeonline (one row per day), then clears the active seconds. Errors are logged.
 void log_usage_minute();
+// The same for the seconds of a part of a minute (the end of the session).
+void log_usage_seconds(int seconds);
 
 } // namespace pinvara

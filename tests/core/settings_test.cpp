@@ -26,6 +26,20 @@ TEST(ReadSettings, MissingValuesNeverBecomeTheNotFoundText)
         EXPECT_NE(text, kNotFound);
 }
 
+TEST(ReadSettings, ANewInstallationSendsNothingAndKnowsNoLatestVersion)
+{
+    // Nothing is sent until the first start's question is answered yes; no version is known until
+    // a check has answered.
+    test::TestEnvironment env(false);
+    settings() = Settings{};
+    settings().trimite_statisitici = true;
+    settings().ultima_versiune_disp = "4.9";
+    write_default_settings();
+    read_settings();
+    EXPECT_FALSE(settings().trimite_statisitici);
+    EXPECT_EQ(settings().ultima_versiune_disp, "");
+}
+
 TEST(ReadSettings, StoredTextsAreTakenAsTheyAre)
 {
     test::TestEnvironment env(false);

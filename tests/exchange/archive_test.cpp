@@ -1,9 +1,12 @@
+#include "engine/upcoming.h"
 #include "exchange/archive_export.h"
 #include "exchange/archive_file.h"
 #include "exchange/archive_restore.h"
 #include "exchange/sample_dates.h"
+#include "records/contact.h"
 #include "records/event.h"
 #include "records/task.h"
+#include "records/upcoming_row.h"
 
 #include "core/app_paths.h"
 #include "core/settings.h"
@@ -578,3 +581,38 @@ TEST(Archive, FifoIsRefusedWithoutBeingOpened)
     EXPECT_TRUE(staging.isEmpty());
     EXPECT_TRUE(error.contains("not a regular file")) << error.toStdString();
 }
+namespace {
+
+// Whatever the day of installation, one sample birthday is tomorrow and in its notice, so the
+// upcoming list shows it at the first start.
+class SampleBirthday : public ::testing::TestWithParam<QDate> {};
+
+TEST_P(SampleBirthday, IsTomorrowWithItsNoticeBegunTwoDaysAgo)
+{
+    TestEnvironment env;
+    QString error;
+    ASSERT_TRUE(restore_archive_now(paths::programFile("sample_database.pvd"), env.userDir(), kPassword,
+                                    settings().db_key, &error));
+    const QDate today = GetParam();
+    bring_sample_dates_near(env.db(), today);
+    const QDate tomorrow = today.addDays(1);
+    QStringList tomorrows;
+    for (const Contact& contact : read_all_contacts_by_id(env.db())) {
+        if (contact.aniversare && contact.data == QDate(2000, tomorrow.month(), tomorrow.day())) {
+            tomorrows << contact.nume;
+            EXPECT_EQ(contact.alarma, contact.data.addDays(-3));
+        }
+    }
+    ASSERT_EQ(tomorrows.size(), 1);
+    lista_curenta(env.db(), today);
+    QStringList upcoming;
+    for (const CurentRow& row : read_curent(env.db()))
+        upcoming << row.nume;
+    EXPECT_TRUE(upcoming.join('|').contains(tomorrows.first())) << upcoming.join('|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(DaysOfInstallation, SampleBirthday,
+                         ::testing::Values(QDate(2026, 1, 5), QDate(2031, 9, 14), QDate(2027, 12, 31),
+                                           QDate(2028, 2, 28), QDate(2027, 2, 28)));
+
+} // namespace

@@ -110,12 +110,58 @@ TEST(WallpaperCompose, LongLineIsDrawnCutToFortyCharacters)
 {
     const QString line = QStringLiteral("Tomorrow: ") + QString(30, 'a') + QStringLiteral("Z"); // 41
     ASSERT_EQ(line.size(), 41);
-    const QImage composed = compune_wallpaper(greyPicture(QSize(600, 200)), {line}, 30);
-    const QPoint origin = wallpaper_origin(QSize(600, 200), 30, 1);
-    QImage expected = greyPicture(QSize(600, 200));
-    scrie_pe_poza(expected, line.left(40) + QStringLiteral("..."), origin.x(), origin.y(),
-                  kWallpaperTextColor);
-    EXPECT_EQ(composed, expected);
+    const QSize size(1280, 200);
+    const WallpaperColumn column = wallpaper_column(size, {line}, 30);
+    ASSERT_EQ(column.lines, QStringList{line.left(40) + QStringLiteral("...")});
+    QImage expected = greyPicture(size);
+    scrie_pe_poza(expected, column.lines[0], column.origin.x(), column.origin.y(), kWallpaperTextColor);
+    EXPECT_EQ(compune_wallpaper(greyPicture(size), {line}, 30), expected);
+}
+
+// Every drawn pixel of a composed picture lies left of the gap at the right edge, and some text is
+// drawn at all.
+void expectInsideTheRightEdge(const QImage& composed)
+{
+    int drawn = 0;
+    for (int y = 0; y < composed.height(); ++y) {
+        for (int x = 0; x < composed.width(); ++x) {
+            if (composed.pixel(x, y) == kGrey)
+                continue;
+            ++drawn;
+            ASSERT_LT(x, composed.width() - kWallpaperEdgeGap) << "pixel at " << x << "," << y;
+        }
+    }
+    EXPECT_GT(drawn, 0);
+}
+
+struct LongNameCase {
+    const char* name;
+    int width;
+    bool moved;    // the column starts left of its usual place
+    bool ellipsis; // the line is cut to the room with an ellipsis
+};
+
+TEST(WallpaperCompose, LongNamesStayInsideThePicture)
+{
+    // A long name: wider than the 250 pixels the usual place leaves.
+    const QString line = QStringLiteral("Tomorrow: Wolfgang Maximilian Hohenzollern-Sigmaringen");
+    const QFontMetrics metrics(wallpaper_font());
+    ASSERT_GT(metrics.horizontalAdvance(line), kWallpaperRightMargin);
+    const LongNameCase cases[] = {
+        {"wide screen: moved left", 1280, true, false},
+        {"small screen: moved left", 800, true, false},
+        {"narrow picture: cut", 300, false, true},
+    };
+    for (const LongNameCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QSize size(c.width, 200);
+        const QStringList lines{QStringLiteral("Today: Ana"), line};
+        const WallpaperColumn column = wallpaper_column(size, lines, 30);
+        EXPECT_EQ(column.origin.x() < wallpaper_origin(size, 30, 2).x(), c.moved);
+        EXPECT_EQ(column.lines[1].endsWith(QChar(0x2026)), c.ellipsis);
+        EXPECT_EQ(column.lines[0], QStringLiteral("Today: Ana"));
+        expectInsideTheRightEdge(compune_wallpaper(greyPicture(size), lines, 30));
+    }
 }
 
 TEST(WallpaperCompose, EmptyListLeavesThePictureAsItIs)

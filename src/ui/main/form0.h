@@ -98,6 +98,8 @@ public:
     void showFromTray();
     // The exit path (command 41).
     void exitProgram();
+    // The exit path has begun: the windows still open are being closed.
+    bool isExiting() const { return exiting_; }
 
     // Parts for tests and the other windows.
     ListHost* listHost() const;

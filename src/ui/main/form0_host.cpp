@@ -206,6 +206,11 @@ void Form0::exitProgram()
     exiting_ = true;
     // The tray icon goes first, so that no click reaches a program that is ending.
     d->scheduler->stop();
+    // What the timers would have saved later: the part of a minute since the last usage update and
+    // the window's place.
+    log_usage_seconds(d->scheduler->usageSecondsNotLogged(appClock().now()));
+    if (isVisible() && !isMinimized())
+        salveaza_pozitie_fereastra(d->schedulerHost.mainWindowGeometry());
     d->scheduler->setTrayIcon(nullptr);
     delete d->tray;
     d->tray = nullptr;

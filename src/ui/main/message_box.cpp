@@ -12,6 +12,7 @@ namespace pinvara {
 namespace {
 QQueue<QMessageBox::StandardButton> preparedAnswers;
 QString lastShownText;
+QMessageBox::StandardButton lastDefault = QMessageBox::NoButton;
 
 constexpr int kPictureSize = 48;
 
@@ -40,6 +41,25 @@ QString captionOr(const QString& caption)
     const QString name = QApplication::applicationDisplayName();
     return name.isEmpty() ? QStringLiteral("Pinvara") : name;
 }
+
+void prepare(QMessageBox& box, const QString& text, QMessageBox::StandardButtons buttons,
+             QMessageBox::Icon icon, const QString& caption, const QString& picture,
+             QMessageBox::StandardButton defaultButton)
+{
+    box.setWindowTitle(captionOr(caption));
+    // One leading and two trailing line breaks keep the text clear of the box's edges.
+    box.setText("\n" + text + "\n\n");
+    box.setStandardButtons(buttons);
+    label_buttons(box);
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
+    box.setIcon(icon);
+    if (!picture.isEmpty() && has_program_icon(picture)) {
+        // A picture of our own takes the place of the style's icon; the box is then an information.
+        box.setIcon(QMessageBox::Information);
+        box.setIconPixmap(program_pixmap(picture, kPictureSize));
+    }
+}
 } // namespace
 
 QMessageBox::StandardButton MessageBox::show(QWidget* parent, const QString& text,
@@ -47,22 +67,32 @@ QMessageBox::StandardButton MessageBox::show(QWidget* parent, const QString& tex
                                              const QString& caption, const QString& picture)
 {
     lastShownText = text;
+    lastDefault = QMessageBox::NoButton;
     if (!preparedAnswers.isEmpty())
         return preparedAnswers.dequeue();
 
     QMessageBox box(parent);
-    box.setWindowTitle(captionOr(caption));
-    // One leading and two trailing line breaks keep the text clear of the box's edges.
-    box.setText("\n" + text + "\n\n");
-    box.setStandardButtons(buttons);
-    label_buttons(box);
-    box.setIcon(icon);
-    if (!picture.isEmpty() && has_program_icon(picture)) {
-        // A picture of our own takes the place of the style's icon; the box is then an information.
-        box.setIcon(QMessageBox::Information);
-        box.setIconPixmap(program_pixmap(picture, kPictureSize));
-    }
+    prepare(box, text, buttons, icon, caption, picture, QMessageBox::NoButton);
     return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+void MessageBox::ask(QWidget* parent, const QString& text, QMessageBox::StandardButtons buttons,
+                     QMessageBox::Icon icon, QMessageBox::StandardButton defaultButton,
+                     std::function<void(QMessageBox::StandardButton)> answered)
+{
+    lastShownText = text;
+    lastDefault = defaultButton;
+    if (!preparedAnswers.isEmpty()) {
+        answered(preparedAnswers.dequeue());
+        return;
+    }
+    auto* box = new QMessageBox(parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    prepare(*box, text, buttons, icon, QString(), QString(), defaultButton);
+    QObject::connect(box, &QDialog::finished, box, [answered = std::move(answered)](int result) {
+        answered(static_cast<QMessageBox::StandardButton>(result));
+    });
+    box->open();
 }
 
 void MessageBox::information(QWidget* parent, const QString& text)
@@ -89,6 +119,11 @@ void MessageBox::setNextAnswer(QMessageBox::StandardButton answer)
 QString MessageBox::lastText()
 {
     return lastShownText;
+}
+
+QMessageBox::StandardButton MessageBox::lastDefaultButton()
+{
+    return lastDefault;
 }
 
 } // namespace pinvara

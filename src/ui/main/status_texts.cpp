@@ -22,7 +22,10 @@ QString update_status_text(bool checkEnabled, const QString& lastResult)
     if (!checkEnabled)
         return lang(QStringLiteral("update_disabled"));
     const QString result = lastResult.trimmed();
-    if (result == QLatin1String("0") || result.isEmpty() || result == QLatin1String("Not Found"))
+    // No check has answered yet: nothing is known about the latest version.
+    if (result.isEmpty() || result == QLatin1String("Not Found"))
+        return lang(QStringLiteral("verificare_versiune_in_curs"));
+    if (result == QLatin1String("0"))
         return lang(QStringLiteral("nu_sunt_updateuri"));
     if (result == QLatin1String("-1"))
         return lang(QStringLiteral("eroare_update"));

@@ -3,8 +3,10 @@
 #include "core/clock.h"
 #include "core/language.h"
 #include "core/log.h"
+#include "core/registry.h"
 #include "core/settings.h"
 #include "core/version.h"
+#include "notify/tray_icon.h"
 #include "online/help_manual.h"
 #include "online/statistics.h"
 #include "online/url_safe.h"
@@ -27,6 +29,8 @@
 #include <QEvent>
 #include <QTimer>
 #include <QUuid>
+
+#include <utility>
 
 namespace pinvara {
 
@@ -77,8 +81,14 @@ void OnlineServices::registerCommands(CommandRegistry& registry)
 
 void OnlineServices::onLoaded(const SessionStart& start)
 {
-    if (settings().afiseaza_tooltip && window_.isVisible())
-        QTimer::singleShot(0, this, [this] { showTips(); });
+    const bool asking = askAboutUsageFiguresOnce();
+    // The tips stay on top: they wait until the question is answered, so they do not hide it.
+    if (settings().afiseaza_tooltip && window_.isVisible()) {
+        if (asking)
+            tipsAfterTheAnswer_ = true;
+        else
+            QTimer::singleShot(0, this, [this] { showTips(); });
+    }
     if (!settings().verifica_vers_noua)
         return;
     // Started with the desktop and kept in the tray: the check waits until the user first opens
@@ -95,26 +105,67 @@ void OnlineServices::onLoaded(const SessionStart& start)
 
 bool OnlineServices::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == &window_ && event->type() == QEvent::Show && waitingForFirstShow_) {
-        waitingForFirstShow_ = false;
-        window_.removeEventFilter(this);
-        QTimer::singleShot(0, this, [this] { checkForUpdates(false); });
+    if (watched == &window_ && event->type() == QEvent::Show) {
+        if (askWhenShown_) {
+            askWhenShown_ = false;
+            QTimer::singleShot(0, this, &OnlineServices::askAboutUsageFigures);
+        }
+        if (waitingForFirstShow_) {
+            waitingForFirstShow_ = false;
+            QTimer::singleShot(0, this, [this] { checkForUpdates(false); });
+        }
+        if (!askWhenShown_ && !waitingForFirstShow_)
+            window_.removeEventFilter(this);
     }
     return QObject::eventFilter(watched, event);
 }
 
+// --- the usage figures question -------------------------------------------------------------------
+
+bool OnlineServices::askAboutUsageFiguresOnce()
+{
+    if (statistics_question_answered())
+        return false;
+    // Asked over the window, not at a login that keeps the program in the tray.
+    if (window_.isVisible()) {
+        QTimer::singleShot(0, this, &OnlineServices::askAboutUsageFigures);
+        return true;
+    }
+    askWhenShown_ = true;
+    window_.installEventFilter(this);
+    return false;
+}
+
+void OnlineServices::askAboutUsageFigures()
+{
+    if (statistics_question_answered() || askingAboutUsageFigures_)
+        return;
+    askingAboutUsageFigures_ = true;
+    // Not waited for: the program runs on (and can be stopped) while the question is open.
+    MessageBox::ask(window_.isVisible() ? &window_ : nullptr,
+                    lang(QStringLiteral("msg_statistici_intrebare")), QMessageBox::Yes | QMessageBox::No,
+                    QMessageBox::Question, QMessageBox::No, [this](QMessageBox::StandardButton answer) {
+                        askingAboutUsageFigures_ = false;
+                        // The program ended while the question was open (the box was closed with
+                        // the other windows): no answer, it is asked again next time.
+                        if (window_.isExiting())
+                            return;
+                        const bool send = answer == QMessageBox::Yes;
+                        settings().trimite_statisitici = send;
+                        write_registry(QStringLiteral("trimite_statisitici"), bool_text(send));
+                        mark_statistics_question_answered();
+                        log(log_line(QStringLiteral("Statistici anonime: ") +
+                                     (send ? QStringLiteral("da") : QStringLiteral("nu"))));
+                        if (std::exchange(tipsAfterTheAnswer_, false) && !tipsShownThisRun_)
+                            showTips();
+                    });
+}
+
 QByteArray OnlineServices::statisticsForTheCheck()
 {
-    if (!settings().trimite_statisitici)
+    // Nothing is sent before the user has answered the question.
+    if (!settings().trimite_statisitici || !statistics_question_answered())
         return QByteArray();
-    // Nothing is sent before the user has been told what and where to switch it off; the check
-    // that tells them sends none.
-    if (!statistics_notice_shown()) {
-        mark_statistics_notice_shown();
-        MessageBox::information(window_.isVisible() ? &window_ : nullptr,
-                                lang(QStringLiteral("msg_statistici_notice")));
-        return QByteArray();
-    }
     try {
         return url_safe_text(statistics_text(open_database()));
     } catch (const std::exception& error) {
@@ -194,6 +245,7 @@ TipWindow* OnlineServices::showTips()
         actions.help = [this] { openManual(); };
         actions.site = [] { open_link(site_page(QString())); };
         actions.tutorial = [this] { offerTutorial(); };
+        actions.trayAvailable = [this] { return window_.trayIcon() && window_.trayIcon()->isAvailable(); };
         tips_ = new TipWindow(actions, window_.isVisible() ? &window_ : nullptr);
     }
     tips_->show();

@@ -53,10 +53,17 @@ private:
     void onCheckFinished(const UpdateOutcome& outcome);
     void refreshUpdateStatus();
     QByteArray statisticsForTheCheck();
+    // The first start asks whether to send the usage figures (No unless the user says Yes); true
+    // when the question comes now.
+    bool askAboutUsageFiguresOnce();
+    void askAboutUsageFigures();
 
     Form0& window_;
     UpdateCheck check_;
     bool waitingForFirstShow_ = false;
+    bool askWhenShown_ = false;
+    bool askingAboutUsageFigures_ = false;
+    bool tipsAfterTheAnswer_ = false;
     bool checkedThisRun_ = false;
     bool tipsShownThisRun_ = false;
     QPointer<TipWindow> tips_;

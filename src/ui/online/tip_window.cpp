@@ -100,10 +100,19 @@ QString TipWindow::tipKey(int number)
     return QStringLiteral("tip_") + (number < 10 ? QStringLiteral("0") : QString()) + QString::number(number);
 }
 
+QString TipWindow::tipText(int number, bool trayAvailable)
+{
+    const QString key = tipKey(number);
+    const QString noTrayKey = key + QStringLiteral("_fara_tray");
+    if (!trayAvailable && languageTable().contains(noTrayKey))
+        return lang(noTrayKey);
+    return lang(key);
+}
+
 void TipWindow::showTip(int number)
 {
     tip_ = qint16(std::clamp(number, 1, tipCount()));
-    text_->setText(lang(tipKey(tip_)));
+    text_->setText(tipText(tip_, !actions_.trayAvailable || actions_.trayAvailable()));
 }
 
 void TipWindow::nextTip()

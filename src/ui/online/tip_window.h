@@ -19,12 +19,17 @@ public:
         std::function<void()> help;
         std::function<void()> site;
         std::function<void()> tutorial;
+        // Whether the desktop has a notification area (none: assumed to have one).
+        std::function<bool()> trayAvailable;
     };
     explicit TipWindow(Actions actions, QWidget* parent = nullptr);
 
     // The number of tips ("tip_total") and the key of tip i ("tip_01" ... "tip_09", "tip_10" ...).
     static int tipCount();
     static QString tipKey(int number);
+    // The text of tip i; without a notification area, the variant that does not send the user to
+    // one ("tip_01_fara_tray") where the tip has one.
+    static QString tipText(int number, bool trayAvailable);
 
     int shownTip() const { return tip_; }
     void showTip(int number);

@@ -46,6 +46,7 @@ private slots:
     void command_follows_the_setting();
     void refresh_after_a_change_redraws_only_what_changed();
     void missing_picture_is_told_and_switches_the_wallpaper_off();
+    void start_with_the_setting_off_puts_the_users_picture_back();
 
 private:
     // Waits for the runs asked so far (and the one at load) to end.
@@ -155,6 +156,28 @@ void WallpaperRedrawTest::missing_picture_is_told_and_switches_the_wallpaper_off
     QCOMPARE(gsettings_picture(), fixture_->env.path("gone.jpg"));
     QVERIFY(!window.commands().isEnabled(cmd::DrawWallpaper));
     QVERIFY(!window.isCommandEnabled(cmd::DrawWallpaper));
+}
+
+void WallpaperRedrawTest::start_with_the_setting_off_puts_the_users_picture_back()
+{
+    settings().wallpaper = true;
+    {
+        Form0& window = fixture_->createAndLoad();
+        auto* redraw = window.findChild<WallpaperRedraw*>();
+        QSignalSpy spy(redraw, &WallpaperRedraw::finished);
+        QVERIFY(drain(redraw, spy).contains(WallpaperOutcome::Result::Drawn));
+    }
+    const WallpaperFiles files = wallpaper_files(settings().user_dir);
+    QCOMPARE(gsettings_picture(), files.composed);
+    // The program ends without putting the picture back; the setting is switched off meanwhile.
+    fixture_->window.reset();
+    settings().wallpaper = false;
+    Form0& window = fixture_->createAndLoad();
+    auto* redraw = window.findChild<WallpaperRedraw*>();
+    QSignalSpy spy(redraw, &WallpaperRedraw::finished);
+    QCOMPARE(drain(redraw, spy), QList<WallpaperOutcome::Result>{WallpaperOutcome::Result::Restored});
+    QCOMPARE(gsettings_picture(), userPicture_);
+    QVERIFY(fixture_->env.logText().contains("Restaurat wallpaperul utilizatorului"));
 }
 
 QTEST_MAIN(WallpaperRedrawTest)

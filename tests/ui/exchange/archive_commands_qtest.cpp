@@ -4,6 +4,7 @@
 #include "exchange/archive_export.h"
 #include "records/holiday.h"
 #include "store/connection.h"
+#include "store/user_password.h"
 #include "support/test_environment.h"
 #include "ui/exchange/archive_dialogs.h"
 #include "ui/exchange/archive_feature.h"
@@ -16,6 +17,7 @@
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QFile>
+#include <QLineEdit>
 #include <QtTest>
 
 #include <memory>
@@ -141,6 +143,43 @@ private slots:
         f.window->execute(cmd::ImportArchive, archive);
         QCOMPARE(QFileInfo::exists(f.user("temp/ndb")), yes);
         QCOMPARE(f.endCodes.size(), yes ? 1 : 0);
+    }
+
+    void restoreHandedOverWithAPasswordAsksItOnceBeforeAnything()
+    {
+        Fixture f;
+        const QString archive = f.env.path("a.pvd");
+        QString error;
+        QVERIFY(export_archive(open_database(), f.env.userDir(), archive, kPassword, settings().db_key, {},
+                               &error));
+        f.window->hide();
+        settings().user_password = hash_password("pw");
+        const auto shownPasswordWindows = [] {
+            int shown = 0;
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                shown += widget->objectName() == QLatin1String("frm_pass") && widget->isVisible() ? 1 : 0;
+            return shown;
+        };
+        MessageBox::setNextAnswer(QMessageBox::Ok);
+        MessageBox::information(nullptr, "before");
+        f.window->handleHandOver(archive);
+        // The password first: no question and no window of the data yet.
+        QCOMPARE(shownPasswordWindows(), 1);
+        QCOMPARE(MessageBox::lastText(), QString("before"));
+        QVERIFY(!f.window->isVisible());
+        MessageBox::setNextAnswer(QMessageBox::No);
+        QLineEdit* input = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == QLatin1String("frm_pass") && widget->isVisible())
+                input = widget->findChild<QLineEdit*>("tx_pass");
+        }
+        QVERIFY(input);
+        QTest::keyClicks(input, "pw");
+        QTRY_COMPARE(MessageBox::lastText(), lang("msg_atentie_se_sterge_tot_import"));
+        // Not asked a second time by the restore.
+        QCOMPARE(shownPasswordWindows(), 0);
+        QVERIFY(!QFileInfo::exists(f.user("temp/ndb")));
+        settings().user_password.clear();
     }
 
     void damagedArchiveChangesNothing()

@@ -30,15 +30,15 @@ Reached g_reached;
 
 void installRecordingFeature()
 {
-    add_window_feature({{cmd::NewNote, cmd::ImportPvh, cmd::ImportArchive},
-                        [](Form0& window, CommandRegistry& registry) {
-                            for (int id : {cmd::NewNote, cmd::ImportPvh, cmd::ImportArchive}) {
-                                registry.add(id, [&window, id](const QString& parameter) {
-                                    g_reached.commands << QString::number(id) + QLatin1Char(':') + parameter;
-                                    g_reached.windowShown << window.isVisible();
-                                });
-                            }
-                        }});
+    add_window_feature(
+        {{cmd::NewNote, cmd::ImportPvh, cmd::ImportArchive}, [](Form0& window, CommandRegistry& registry) {
+             for (int id : {cmd::NewNote, cmd::ImportPvh, cmd::ImportArchive}) {
+                 registry.add(id, [&window, id](const QString& parameter) {
+                     g_reached.commands << QString::number(id) + QLatin1Char(':') + parameter;
+                     g_reached.windowShown << window.isVisible();
+                 });
+             }
+         }});
 }
 
 QList<QWidget*> shownPasswordWindows()
@@ -84,18 +84,25 @@ void OutsideCommandsTest::waits_for_the_password_data()
     const QString restore = QString::number(cmd::ImportArchive) + QStringLiteral(":") + archive;
     const QString import = QString::number(cmd::ImportPvh) + QStringLiteral(":") + package;
 
-    QTest::newRow("first start, archive, cancel") << "first" << QStringList{archive} << false << QStringList();
-    QTest::newRow("first start, archive, password") << "first" << QStringList{archive} << true << QStringList{restore};
-    QTest::newRow("first start, package, cancel") << "first" << QStringList{package} << false << QStringList();
-    QTest::newRow("first start, note, password") << "first" << QStringList{"note"} << true << QStringList{note};
+    QTest::newRow("first start, archive, cancel")
+        << "first" << QStringList{archive} << false << QStringList();
+    QTest::newRow("first start, archive, password")
+        << "first" << QStringList{archive} << true << QStringList{restore};
+    QTest::newRow("first start, package, cancel")
+        << "first" << QStringList{package} << false << QStringList();
+    QTest::newRow("first start, note, password")
+        << "first" << QStringList{"note"} << true << QStringList{note};
     QTest::newRow("first start, note, cancel") << "first" << QStringList{"note"} << false << QStringList();
     QTest::newRow("startup, kept hidden, note, password")
         << "first" << QStringList{"startup", "note"} << true << QStringList{note};
-    QTest::newRow("startup, nothing more, cancel") << "first" << QStringList{"startup"} << false << QStringList();
+    QTest::newRow("startup, nothing more, cancel")
+        << "first" << QStringList{"startup"} << false << QStringList();
     QTest::newRow("hand-over, archive, cancel") << "hidden" << QStringList{archive} << false << QStringList();
-    QTest::newRow("hand-over, archive, password") << "hidden" << QStringList{archive} << true << QStringList{restore};
+    QTest::newRow("hand-over, archive, password")
+        << "hidden" << QStringList{archive} << true << QStringList{restore};
     QTest::newRow("hand-over, package, cancel") << "hidden" << QStringList{package} << false << QStringList();
-    QTest::newRow("hand-over, package, password") << "hidden" << QStringList{package} << true << QStringList{import};
+    QTest::newRow("hand-over, package, password")
+        << "hidden" << QStringList{package} << true << QStringList{import};
     QTest::newRow("hand-over, note, cancel") << "hidden" << QStringList{"note"} << false << QStringList();
     QTest::newRow("hand-over, show, cancel") << "hidden" << QStringList{"show"} << false << QStringList();
     QTest::newRow("hand-over, note and archive, password")
@@ -169,8 +176,9 @@ void OutsideCommandsTest::waits_for_the_password()
         // A later right password (from the tray) does not bring the dropped commands back.
         window->showFromTray();
         if (!shownPasswordWindows().isEmpty()) {
-            QTest::keyClicks(shownPasswordWindows().constFirst()->findChild<QLineEdit*>(QStringLiteral("tx_pass")),
-                             kPassword);
+            QTest::keyClicks(
+                shownPasswordWindows().constFirst()->findChild<QLineEdit*>(QStringLiteral("tx_pass")),
+                kPassword);
             QTRY_VERIFY(window->isVisible());
         }
         QTest::qWait(50);
@@ -189,7 +197,8 @@ void OutsideCommandsTest::without_a_password_runs_at_once()
     SessionStart start;
     start.arguments = QStringList{archive};
     Form0& window = fixture.createAndLoad(start);
-    QCOMPARE(g_reached.commands, QStringList{QString::number(cmd::ImportArchive) + QLatin1Char(':') + archive});
+    QCOMPARE(g_reached.commands,
+             QStringList{QString::number(cmd::ImportArchive) + QLatin1Char(':') + archive});
     window.hide();
     window.handleHandOver(QStringLiteral("note"));
     QCOMPARE(g_reached.commands.size(), 2);
@@ -198,5 +207,5 @@ void OutsideCommandsTest::without_a_password_runs_at_once()
 }
 
 QTEST_MAIN(OutsideCommandsTest)
-#include "outside_commands_qtest.moc"
 #include "moc_main_window_fixture.cpp"
+#include "outside_commands_qtest.moc"

@@ -21,6 +21,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -66,6 +67,8 @@ private slots:
         settings().link_update = server->base() + "ver.php";
         settings().ultima_verificare_update = QDateTime::currentDateTime().addDays(-30);
         settings().ultima_versiune_disp = "0";
+        // The first start's question is answered unless a test asks it again.
+        write_registry("statistici_intrebate", "True");
     }
     void cleanup()
     {
@@ -152,26 +155,141 @@ private slots:
         QCOMPARE(server->targets.size(), 1);
     }
 
-    void statisticsAreSentOnlyAfterTheNoticeWasShown()
+    void theFirstStartAsksAboutUsageFiguresWithNoTheDefault_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("send");
+        QTest::newRow("yes") << int(QMessageBox::Yes) << true;
+        QTest::newRow("no") << int(QMessageBox::No) << false;
+    }
+    void theFirstStartAsksAboutUsageFiguresWithNoTheDefault()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, send);
+        write_registry("statistici_intrebate", "False");
+        settings().verifica_vers_noua = false;
+        MessageBox::setNextAnswer(QMessageBox::StandardButton(answer));
+        fixture->createAndLoad();
+        QTRY_COMPARE(read_registry("statistici_intrebate"), QString("True"));
+        QCOMPARE(MessageBox::lastText(), lang("msg_statistici_intrebare"));
+        QCOMPARE(MessageBox::lastDefaultButton(), QMessageBox::No);
+        QCOMPARE(settings().trimite_statisitici, send);
+        QCOMPARE(read_registry("trimite_statisitici"), QString(send ? "True" : "False"));
+        // Asked once: the next start does not ask again.
+        MessageBox::setNextAnswer(QMessageBox::Ok);
+        MessageBox::information(nullptr, "other");
+        MessageBox::setNextAnswer(QMessageBox::No);
+        fixture->createAndLoad();
+        QTest::qWait(100);
+        QCOMPARE(MessageBox::lastText(), QString("other"));
+        MessageBox::information(nullptr, "takes the answer left");
+    }
+
+    void theOpenQuestionHoldsNothingUpAndTheTipsWaitForIt()
+    {
+        write_registry("statistici_intrebate", "False");
+        settings().verifica_vers_noua = false;
+        settings().afiseaza_tooltip = true;
+        fixture->createAndLoad();
+        QMessageBox* box = nullptr;
+        QTRY_VERIFY((box = [] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (auto* found = qobject_cast<QMessageBox*>(widget); found && found->isVisible())
+                    return found;
+            }
+            return static_cast<QMessageBox*>(nullptr);
+        }()));
+        QCOMPARE(box->defaultButton(), box->button(QMessageBox::No));
+        QVERIFY(!top_level("frm_tooltip"));
+        box->button(QMessageBox::No)->click();
+        QTRY_VERIFY(top_level("frm_tooltip"));
+        QCOMPARE(read_registry("statistici_intrebate"), QString("True"));
+        QCOMPARE(read_registry("trimite_statisitici"), QString("False"));
+        settings().afiseaza_tooltip = false;
+    }
+
+    void nothingIsSentBeforeTheAnswer()
     {
         server->setAnswer("/ver.php", {200, kNewer, {}, false});
+        // As an installation whose setting says yes but which was never asked.
+        write_registry("statistici_intrebate", "False");
         settings().trimite_statisitici = true;
         settings().verifica_vers_noua = false;
-        Form0& window = fixture->createAndLoad();
+        settings().minimize = true;
+        SessionStart start;
+        start.startupWord = true;
+        start.arguments = QStringList{"startup"};
+        Form0& window = fixture->createAndLoad(start);
+        QVERIFY(!window.isVisible());
         QSignalSpy done(OnlineServices::of(window), &OnlineServices::updateCheckDone);
-        MessageBox::setNextAnswer(QMessageBox::Ok);
-        MessageBox::setNextAnswer(QMessageBox::Ok);
         window.execute(cmd::CheckUpdates);
         QVERIFY(done.wait(20000));
         QCOMPARE(server->targets, QStringList{"/ver.php?x=nostats"});
-        QCOMPARE(read_registry("statistici_anuntate"), QString("True"));
+        QCOMPARE(read_registry("statistici_intrebate"), QString("False"));
         close_top_levels();
+
+        // The question comes with the window; after a yes the figures go with the next check.
+        MessageBox::setNextAnswer(QMessageBox::Yes);
+        window.showMainWindow();
+        QTRY_COMPARE(read_registry("statistici_intrebate"), QString("True"));
         window.execute(cmd::CheckUpdates);
         QVERIFY(done.wait(20000));
         QCOMPARE(server->targets.size(), 2);
         const QString query = QUrl::fromPercentEncoding(server->targets[1].toLatin1());
         QVERIFY2(query.startsWith("/ver.php?x=") && query.count('~') == 16, qPrintable(query));
         QVERIFY(query.endsWith("~en~" + read_registry("id_instalare")));
+        settings().minimize = false;
+    }
+
+    void theUpdateBoxSaysCheckingUntilACheckHasAnswered()
+    {
+        server->setAnswer(
+            "/ver.php", {200, "<APPLICATION><CURRENTVERSION>1.0</CURRENTVERSION></APPLICATION>", {}, false});
+        settings().ultima_versiune_disp.clear(); // as at the first start
+        Form0& window = fixture->createAndLoad();
+        QCOMPARE(window.sidePanel()->itemText("TXUP"), lang("verificare_versiune_in_curs"));
+        QSignalSpy done(OnlineServices::of(window), &OnlineServices::updateCheckDone);
+        QVERIFY(done.wait(20000));
+        QCOMPARE(window.sidePanel()->itemText("TXUP"), lang("nu_sunt_updateuri"));
+    }
+
+    void tipsWithoutANotificationAreaDoNotSendTheUserThere_data()
+    {
+        QTest::addColumn<int>("tip");
+        QTest::addColumn<bool>("tray");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("tip 1, tray") << 1 << true << "tip_01";
+        QTest::newRow("tip 1, no tray") << 1 << false << "tip_01_fara_tray";
+        QTest::newRow("tip 2, no tray") << 2 << false << "tip_02_fara_tray";
+        QTest::newRow("tip 3, no tray: no variant") << 3 << false << "tip_03";
+    }
+    void tipsWithoutANotificationAreaDoNotSendTheUserThere()
+    {
+        QFETCH(int, tip);
+        QFETCH(bool, tray);
+        QFETCH(QString, key);
+        QCOMPARE(TipWindow::tipText(tip, tray), lang(key));
+        // Checked in both languages: no variant without a tray names it.
+        for (const char* file : {"english.xml", "romana.xml"}) {
+            QString error;
+            QVERIFY(load_language(file, &error));
+            for (int i = 1; i <= TipWindow::tipCount(); ++i) {
+                const QString text = TipWindow::tipText(i, false);
+                QVERIFY2(!text.contains("tray") && !text.contains("bara de sistem"), qPrintable(text));
+            }
+        }
+        QString error;
+        QVERIFY(load_language("english.xml", &error));
+    }
+
+    void theTipsWindowFollowsTheTray()
+    {
+        Form0::setTrayAvailability([] { return false; });
+        Form0& window = fixture->createAndLoad();
+        TipWindow* tips = OnlineServices::of(window)->showTips();
+        tips->showTip(1);
+        QCOMPARE(tips->findChild<QLabel*>("lb_tip")->text(), lang("tip_01_fara_tray"));
+        Form0::setTrayAvailability([] { return true; });
     }
 
     void tipKeysHaveTwoDigitsBelowTenAndNextWrapsToTheFirst()
