@@ -1,4 +1,6 @@
 // Two real starts of the program: the second hands its command line to the first and exits.
+#include "private_home.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -29,7 +31,7 @@ private slots:
                                   QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         }
 
-        first_.setProcessEnvironment(environment());
+        first_.setProcessEnvironment(pinvara::test::private_home_environment(home_));
         first_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         first_.start(program(), {});
         QVERIFY(first_.waitForStarted(5000));
@@ -64,7 +66,7 @@ private slots:
         const int before = log().count("link dde >> am primit: " + received + "\r\n") +
                            (log().endsWith("link dde >> am primit: " + received) ? 1 : 0);
         QProcess second;
-        second.setProcessEnvironment(environment());
+        second.setProcessEnvironment(pinvara::test::private_home_environment(home_));
         second.setWorkingDirectory(home_.path());
         QElapsedTimer timer;
         timer.start();
@@ -104,16 +106,6 @@ private:
     {
         QFile file(home_.filePath("bin/debug.txt"));
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }
-    QProcessEnvironment environment() const
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", home_.path());
-        env.insert("XDG_RUNTIME_DIR", home_.filePath("run"));
-        env.insert("XDG_CONFIG_HOME", home_.filePath(".config"));
-        env.insert("XDG_DATA_HOME", home_.filePath(".local/share"));
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        return env;
     }
 
     QTemporaryDir home_;

@@ -1,5 +1,7 @@
 // The real windowed program stopped by the system's signals ends its session the way the exit
 // command does: the counters and usage time are saved, the database is closed and the status is 0.
+#include "private_home.h"
+
 #include "core/registry.h"
 #include "core/settings.h"
 #include "records/usage_time.h"
@@ -43,7 +45,7 @@ private slots:
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
         QProcess process;
-        process.setProcessEnvironment(environment(home));
+        process.setProcessEnvironment(test::private_home_environment(home));
         process.setProcessChannelMode(QProcess::ForwardedChannels);
         process.start(program, {});
         QVERIFY(process.waitForStarted(5000));
@@ -84,16 +86,6 @@ private:
     {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }
-    static QProcessEnvironment environment(const QTemporaryDir& home)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", home.path());
-        env.insert("XDG_RUNTIME_DIR", home.filePath("run"));
-        env.insert("XDG_CONFIG_HOME", home.filePath(".config"));
-        env.insert("XDG_DATA_HOME", home.filePath(".local/share"));
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        return env;
     }
 };
 
