@@ -45,7 +45,8 @@ QImage photo(const QSize& size)
     sky.setColorAt(1, QColor(240, 180, 90));
     painter.fillRect(picture.rect(), sky);
     for (int i = 0; i < 200; ++i)
-        painter.fillRect((i * 97) % size.width(), (i * 53) % size.height(), 40, 30, QColor::fromHsv(i % 360, 120, 200));
+        painter.fillRect((i * 97) % size.width(), (i * 53) % size.height(), 40, 30,
+                         QColor::fromHsv(i % 360, 120, 200));
     return picture;
 }
 

@@ -119,7 +119,8 @@ bool Startup::handOverToRunningInstance(const QStringList& arguments, int* exitC
     // The running instance did not answer: say so rather than start a second one. The language
     // table is loaded quietly for the one message.
     const QString language = read_registry("language");
-    languageTable().load(paths::programFile((language == kNotFound ? QString("english") : language) + ".xml"));
+    languageTable().load(
+        paths::programFile((language == kNotFound ? QString("english") : language) + ".xml"));
     ui_.showFatal(lang("msg_instance_no_answer"), true);
     *exitCode = 1;
     return false;
@@ -142,8 +143,8 @@ void Startup::writeSessionHeader()
     MemoryStatus memory;
     if (read_memory_status(&memory)) {
         const quint64 megabytes = memory.totalBytes / 1024 / 1024 + 1;
-        log(log_line("Detectat " + QString::number(megabytes) + " Mb RAM (" + QString::number(memory.loadPercent) +
-                     "% folositi)"));
+        log(log_line("Detectat " + QString::number(megabytes) + " Mb RAM (" +
+                     QString::number(memory.loadPercent) + "% folositi)"));
     }
 }
 

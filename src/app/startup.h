@@ -47,7 +47,8 @@ class Startup : public QObject {
     Q_OBJECT
 public:
     using MainWindowFactory = std::function<MainWindowSeam*()>;
-    Startup(StartupUi& ui, SingleInstance& instance, MainWindowFactory createMainWindow, QObject* parent = nullptr);
+    Startup(StartupUi& ui, SingleInstance& instance, MainWindowFactory createMainWindow,
+            QObject* parent = nullptr);
     ~Startup() override;
 
     StartupResult Main(const QStringList& arguments);
@@ -70,7 +71,7 @@ private:
     MainWindowFactory createMainWindow_;
     MainWindowSeam* mainWindow_ = nullptr;
     SessionStart start_;
-    QString userDir_; // the user folder of this whole run, chosen before the settings are read
+    QString userDir_;     // the user folder of this whole run, chosen before the settings are read
     QStringList waiting_; // commands received before the main window was loaded
 };
 

@@ -27,7 +27,8 @@ QString programDir()
         return QString::fromLocal8Bit(fromEnv);
     const QString exe = executableDir();
     for (const QString& candidate : {exe + "/assets", exe + "/../share/pinvara", exe}) {
-        if (QFileInfo::exists(candidate + "/english.xml") || QFileInfo::exists(candidate + "/lang/english.xml"))
+        if (QFileInfo::exists(candidate + "/english.xml") ||
+            QFileInfo::exists(candidate + "/lang/english.xml"))
             return QDir::cleanPath(candidate);
     }
     return QDir::cleanPath(exe + "/assets");

@@ -22,8 +22,8 @@ QSettings& settingsStore()
         else if (openUserStore)
             store = openUserStore();
         else
-            store = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, "Pinvara",
-                                                "Pinvara");
+            store =
+                std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, "Pinvara", "Pinvara");
     }
     return *store;
 }

@@ -40,8 +40,8 @@ void end_session_normal()
     if (releaseInstance)
         releaseInstance();
     log(log_line("Shutdown normal - sesiune inchisa"));
-    log(log_line("Durata de viata a programului " + format_duration(session_seconds()) + " (din care activ a fost " +
-                 format_duration(session().sessionActiveSeconds) + ")"));
+    log(log_line("Durata de viata a programului " + format_duration(session_seconds()) +
+                 " (din care activ a fost " + format_duration(session().sessionActiveSeconds) + ")"));
     log(kSeparator);
     if (QCoreApplication::instance())
         QCoreApplication::quit();

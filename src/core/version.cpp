@@ -9,7 +9,10 @@ QString app_title()
 
 QString app_version()
 {
-    return QString("%1.%2.%3").arg(PINVARA_VERSION_MAJOR).arg(PINVARA_VERSION_MINOR).arg(PINVARA_VERSION_PATCH);
+    return QString("%1.%2.%3")
+        .arg(PINVARA_VERSION_MAJOR)
+        .arg(PINVARA_VERSION_MINOR)
+        .arg(PINVARA_VERSION_PATCH);
 }
 
 QString app_version_line()

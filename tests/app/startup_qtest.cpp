@@ -163,19 +163,26 @@ private slots:
         QVERIFY(lines.value(3).startsWith("Sesiune pornita "));
         QCOMPARE(lines.value(4), sep);
         QCOMPARE(lines.value(5), QString("Pinvara"));
-        QVERIFY(QRegularExpression("^Versiunea \\d+\\.\\d+ \\(build \\d+\\)$").match(lines.value(6)).hasMatch());
+        QVERIFY(
+            QRegularExpression("^Versiunea \\d+\\.\\d+ \\(build \\d+\\)$").match(lines.value(6)).hasMatch());
         QCOMPARE(lines.value(7), sep);
         QVERIFY(QRegularExpression("^\\[\\d\\d:\\d\\d:\\d\\d\\] Rezolutia curenta este 1280x1024$")
                     .match(lines.value(8))
                     .hasMatch());
-        QVERIFY(QRegularExpression("^\\[.{8}\\] Detectat \\d+ Mb RAM \\(\\d+% folositi\\)$").match(lines.value(9)).hasMatch());
-        const QStringList expectedOrder = {"Initializat setari", "Se creeaza o baza de date goala",
-                                           "Copiat fisierele userului in directorul nou creat '" + userFolder(*env_) + "'",
-                                           "Citit setari", "Citit stringuri din english.xml",
+        QVERIFY(QRegularExpression("^\\[.{8}\\] Detectat \\d+ Mb RAM \\(\\d+% folositi\\)$")
+                    .match(lines.value(9))
+                    .hasMatch());
+        const QStringList expectedOrder = {"Initializat setari",
+                                           "Se creeaza o baza de date goala",
+                                           "Copiat fisierele userului in directorul nou creat '" +
+                                               userFolder(*env_) + "'",
+                                           "Citit setari",
+                                           "Citit stringuri din english.xml",
                                            "Verificat daca este prima rulare dupa install (este)"};
         int at = 9;
         for (const QString& text : expectedOrder) {
-            const int found = lines.indexOf(QRegularExpression("^\\[.{8}\\] " + QRegularExpression::escape(text) + ".*"), at);
+            const int found = lines.indexOf(
+                QRegularExpression("^\\[.{8}\\] " + QRegularExpression::escape(text) + ".*"), at);
             QVERIFY2(found > at, qPrintable(text));
             at = found;
         }
@@ -469,7 +476,8 @@ private slots:
         QTest::addColumn<int>("version");
         QTest::addColumn<QString>("message");
         QTest::newRow("legacy file of another engine")
-            << QByteArray("\x00\x01\x00\x00Standard Jet DB", 19) + QByteArray(2048, 'j') << 0 << "Unknown database";
+            << QByteArray("\x00\x01\x00\x00Standard Jet DB", 19) + QByteArray(2048, 'j') << 0
+            << "Unknown database";
         QTest::newRow("version 3") << QByteArray() << 3 << "Old version database";
     }
     void unusableDatabaseStopsTheStartAndIsLeftUntouched()
@@ -525,7 +533,7 @@ private slots:
     void userFolderFallsBackToTheDefault_data()
     {
         QTest::addColumn<QString>("configured"); // "-": no user_dir at all
-        QTest::addColumn<bool>("custom");         // the configured folder exists and is used
+        QTest::addColumn<bool>("custom");        // the configured folder exists and is used
         QTest::newRow("no user_dir") << "-" << false;
         QTest::newRow("empty user_dir") << "" << false;
         QTest::newRow("folder that vanished") << "removable/Pinvara" << false;
@@ -558,8 +566,8 @@ private slots:
         QVERIFY(!env_->logText().contains(kNotFound));
         QCOMPARE(settings().language, QString("english"));
         if (configured == "removable/Pinvara")
-            QVERIFY(env_->logText().contains("] Directorul userului '" + env_->path(configured) +
-                                             "' nu exista"));
+            QVERIFY(
+                env_->logText().contains("] Directorul userului '" + env_->path(configured) + "' nu exista"));
     }
 
     void logFolderShowsTheDebugWindow()

@@ -29,7 +29,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, FormatDuration,
                          ::testing::Values(DurationCase{0, "00:00:00"}, DurationCase{59, "00:00:59"},
                                            DurationCase{61, "00:01:01"}, DurationCase{3600, "01:00:00"},
                                            DurationCase{99 * 3600 + 3599, "99:59:59"},
-                                           DurationCase{100 * 3600 + 5, "100:00:05"}, DurationCase{-3, "00:00:00"}));
+                                           DurationCase{100 * 3600 + 5, "100:00:05"},
+                                           DurationCase{-3, "00:00:00"}));
 
 TEST(SessionEnd, ExitCommandCountsAndWritesTheFooterOnce)
 {
@@ -45,9 +46,11 @@ TEST(SessionEnd, ExitCommandCountsAndWritesTheFooterOnce)
     end_session_by_desktop(); // the session has already ended
     EXPECT_TRUE(released);
     EXPECT_EQ(counter_value(Counter::Inchideri), 1);
-    EXPECT_EQ(env.logText(), "\r\n[13:01:02] Shutdown normal - sesiune inchisa"
-                             "\r\n[13:01:02] Durata de viata a programului 03:01:02 (din care activ a fost 00:01:15)"
-                             "\r\n" + QString(55, '='));
+    EXPECT_EQ(env.logText(),
+              "\r\n[13:01:02] Shutdown normal - sesiune inchisa"
+              "\r\n[13:01:02] Durata de viata a programului 03:01:02 (din care activ a fost 00:01:15)"
+              "\r\n" +
+                  QString(55, '='));
     session() = Session{};
 }
 
@@ -62,7 +65,8 @@ TEST(SessionEnd, DesktopShutdownWritesTheShortFooter)
     end_session_by_desktop();
     EXPECT_EQ(env.logText(), "\r\n[08:00:45] Detectat comanda de shutdown din partea sistemului de operare"
                              "\r\n[08:00:45] Durata de viata a programului 00:00:45"
-                             "\r\n" + QString(55, '='));
+                             "\r\n" +
+                                 QString(55, '='));
     session() = Session{};
 }
 

@@ -212,8 +212,8 @@ QList<Holiday> calendarRows()
         dateList(81, {QDate(2007, 4, 8), QDate(2007, 4, 15)}),
         dateList(82, {}),
         dateList(83, {QDate(2007, 12, 31), QDate(2008, 1, 1)}, "\n"),
-        rawDateList(84, QString("x\r\n") + Date2Text(QDate(2007, 3, 1)) + "\r\n\r\n 5" + QChar(2) + "3" + QChar(2) +
-                            "2007 \r\n"),
+        rawDateList(84, QString("x\r\n") + Date2Text(QDate(2007, 3, 1)) + "\r\n\r\n 5" + QChar(2) + "3" +
+                            QChar(2) + "2007 \r\n"),
         rawDateList(85, QString("1") + QChar(2) + "\r3" + QChar(2) + "2007\r\n"),
         // Kinds without a rule.
         ofKind(90, 0),

@@ -31,8 +31,8 @@ struct TaskRow {
 
 TaskRow read_task(Database& db, qint64 id)
 {
-    Statement read = db.prepare(
-        "SELECT status, completed, ultima_data, tot_rezolvari, tot_repetari, datainreg FROM todo WHERE id = ?1");
+    Statement read = db.prepare("SELECT status, completed, ultima_data, tot_rezolvari, tot_repetari, "
+                                "datainreg FROM todo WHERE id = ?1");
     read.bind(1, id);
     EXPECT_TRUE(read.next());
     return {read.toInt(0), read.toInt(1), read.toDate(2), read.toInt(3), read.toInt(4), read.toDateTime(5)};
@@ -75,13 +75,14 @@ TEST_P(StatusChange, CountersAndDayFollowTheRules)
 
 INSTANTIATE_TEST_SUITE_P(
     Tasks, StatusChange,
-    ::testing::Values(StatusCase{"WaitingToCompleted", kWaiting, 0, kCompleted, 100, true, true, 1},
-                      StatusCase{"CompletedAgainChangesNothing", kCompleted, 100, kCompleted, 50, false, false, 0},
-                      StatusCase{"InProgressAgainUpdatesPercentage", kInProgress, 25, kInProgress, 75, true, false, 1},
-                      StatusCase{"CompletedToWaitingDoesNotCount", kCompleted, 100, kWaiting, 0, true, false, 0},
-                      StatusCase{"WaitingToDelayed", kWaiting, 0, kDelayed, 10, true, false, 1},
-                      StatusCase{"CancelledToCompleted", kCancelled, 0, kCompleted, 100, true, true, 1},
-                      StatusCase{"WaitingAgainChangesNothing", kWaiting, 0, kWaiting, 30, false, false, 0}),
+    ::testing::Values(
+        StatusCase{"WaitingToCompleted", kWaiting, 0, kCompleted, 100, true, true, 1},
+        StatusCase{"CompletedAgainChangesNothing", kCompleted, 100, kCompleted, 50, false, false, 0},
+        StatusCase{"InProgressAgainUpdatesPercentage", kInProgress, 25, kInProgress, 75, true, false, 1},
+        StatusCase{"CompletedToWaitingDoesNotCount", kCompleted, 100, kWaiting, 0, true, false, 0},
+        StatusCase{"WaitingToDelayed", kWaiting, 0, kDelayed, 10, true, false, 1},
+        StatusCase{"CancelledToCompleted", kCancelled, 0, kCompleted, 100, true, true, 1},
+        StatusCase{"WaitingAgainChangesNothing", kWaiting, 0, kWaiting, 30, false, false, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StatusChange, UnknownIdDoesNothingAndTaskWithoutAlertAsksNoRefresh)
@@ -120,16 +121,19 @@ INSTANTIATE_TEST_SUITE_P(
     Tasks, PeriodRestart,
     ::testing::Values(
         // Daily: more than 24 hours; the new start is today at the start's hour.
-        ResetCase{"DailyTwoDaysLater", 1, at(2007, 3, 12, 9, 15), at(2007, 3, 14, 10, 30), at(2007, 3, 14, 9)},
+        ResetCase{"DailyTwoDaysLater", 1, at(2007, 3, 12, 9, 15), at(2007, 3, 14, 10, 30),
+                  at(2007, 3, 14, 9)},
         ResetCase{"DailyExactly24Hours", 1, at(2007, 3, 13, 9, 15), at(2007, 3, 14, 9, 15), QDateTime()},
         ResetCase{"DailyOneSecondPast24Hours", 1, at(2007, 3, 13, 9, 15), at(2007, 3, 14, 9, 15, 1),
                   at(2007, 3, 14, 9)},
-        ResetCase{"DailyAcrossTheYearEnd", 1, at(2007, 12, 30, 23, 0), at(2008, 1, 1, 0, 30), at(2008, 1, 1, 23)},
+        ResetCase{"DailyAcrossTheYearEnd", 1, at(2007, 12, 30, 23, 0), at(2008, 1, 1, 0, 30),
+                  at(2008, 1, 1, 23)},
         // Weekly: hour boundaries passed, 168 is not enough.
         ResetCase{"WeeklyAt0830Has168Boundaries", 2, at(2007, 1, 1, 8), at(2007, 1, 8, 8, 30), QDateTime()},
         ResetCase{"WeeklyAt085959", 2, at(2007, 1, 1, 8), at(2007, 1, 8, 8, 59, 59), QDateTime()},
         ResetCase{"WeeklyAt0900Has169Boundaries", 2, at(2007, 1, 1, 8), at(2007, 1, 8, 9), at(2007, 1, 8)},
-        ResetCase{"WeeklyLateStartMinutesDoNotCount", 2, at(2007, 1, 1, 8, 59), at(2007, 1, 8, 9, 0), at(2007, 1, 8)},
+        ResetCase{"WeeklyLateStartMinutesDoNotCount", 2, at(2007, 1, 1, 8, 59), at(2007, 1, 8, 9, 0),
+                  at(2007, 1, 8)},
         ResetCase{"WeeklyCheckedDaysLateGoesBackToTheWeekday", 2, at(2007, 1, 1, 8), at(2007, 1, 11, 7),
                   at(2007, 1, 8)},
         // Monthly: the day of month, clamped to the month's last day.
@@ -141,7 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
         ResetCase{"Monthly31stOn28FebruaryLeapYear", 3, at(2008, 1, 31), at(2008, 2, 28), QDateTime()},
         ResetCase{"Monthly31stOn29FebruaryLeapYear", 3, at(2008, 1, 31), at(2008, 2, 29), at(2008, 2, 29)},
         ResetCase{"Monthly31stOn30April", 3, at(2007, 3, 31), at(2007, 4, 30), at(2007, 4, 30)},
-        ResetCase{"Monthly31stLateInMarchGoesToFebruary", 3, at(2007, 1, 31), at(2007, 3, 1), at(2007, 2, 28)},
+        ResetCase{"Monthly31stLateInMarchGoesToFebruary", 3, at(2007, 1, 31), at(2007, 3, 1),
+                  at(2007, 2, 28)},
         ResetCase{"ClampedStartIsNotResetAgainNextDay", 3, at(2007, 2, 28), at(2007, 3, 1), QDateTime()},
         ResetCase{"MonthlyAcrossTheYearEnd", 3, at(2007, 12, 31), at(2008, 1, 31), at(2008, 1, 31)},
         // Monthly from a clamped start: the chosen day comes back in longer months.
@@ -182,8 +187,10 @@ TEST(PeriodicReset, ResetsDueRecurringTasksOncePerPeriodAndLogsTheCount)
 {
     test::TestEnvironment env;
     Database& db = env.db();
-    const qint64 weekly = test::add_task(db, "Water the plants", "Home", kCompleted, 0, true, 2, at(2007, 1, 1, 8));
-    const qint64 monthly = test::add_task(db, "Pay on the 31st", "Bills", kInProgress, 1, true, 3, at(2007, 1, 31));
+    const qint64 weekly =
+        test::add_task(db, "Water the plants", "Home", kCompleted, 0, true, 2, at(2007, 1, 1, 8));
+    const qint64 monthly =
+        test::add_task(db, "Pay on the 31st", "Bills", kInProgress, 1, true, 3, at(2007, 1, 31));
     const qint64 notDue = test::add_task(db, "Yearly check", "Home", kCompleted, 0, true, 4, at(2007, 1, 5));
     const qint64 plain = test::add_task(db, "One-off", "Home", kCompleted, 0, false, 1, at(2006, 1, 1));
 

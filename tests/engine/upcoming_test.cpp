@@ -62,18 +62,15 @@ TEST_P(BirthdayWindow, ListedExactlyInsideTheNotice)
 INSTANTIATE_TEST_SUITE_P(
     Upcoming, BirthdayWindow,
     ::testing::Values(
-        DueCase{"March6", {2007, 3, 6}, ""},
-        DueCase{"March7", {2007, 3, 7}, "10 March, 3 days 2007-03-10"},
+        DueCase{"March6", {2007, 3, 6}, ""}, DueCase{"March7", {2007, 3, 7}, "10 March, 3 days 2007-03-10"},
         DueCase{"March10", {2007, 3, 10}, "10 March, 3 days 2007-03-10"},
-        DueCase{"March11", {2007, 3, 11}, ""},
-        DueCase{"December27", {2007, 12, 27}, ""},
+        DueCase{"March11", {2007, 3, 11}, ""}, DueCase{"December27", {2007, 12, 27}, ""},
         DueCase{"December28", {2007, 12, 28}, "2 January, 5 days 2008-01-02"},
         DueCase{"December30", {2007, 12, 30}, "31 December, 1 day 2007-12-31 | 2 January, 5 days 2008-01-02"},
         DueCase{"December31", {2007, 12, 31}, "31 December, 1 day 2007-12-31 | 2 January, 5 days 2008-01-02"},
         DueCase{"January1", {2008, 1, 1}, "2 January, 5 days 2008-01-02"},
         DueCase{"January2", {2008, 1, 2}, "2 January, 5 days 2008-01-02"},
-        DueCase{"January3", {2008, 1, 3}, ""},
-        DueCase{"CommonYearFebruary24", {2007, 2, 24}, ""},
+        DueCase{"January3", {2008, 1, 3}, ""}, DueCase{"CommonYearFebruary24", {2007, 2, 24}, ""},
         DueCase{"CommonYearFebruary25", {2007, 2, 25}, "29 February, 3 days 2007-02-28"},
         DueCase{"CommonYearFebruary27", {2007, 2, 27}, "29 February, 3 days 2007-02-28"},
         DueCase{"CommonYearFebruary28",
@@ -107,8 +104,9 @@ TEST_P(HolidayNotice, ListedFromNoticeDayToTheDay)
     test::add_fixed_holiday(db, "New Year", 1, 1);
     test::add_fixed_holiday(db, "Second of January", 2, 1);
     test::add_fixed_holiday(db, "Midsummer", 24, 6);
-    test::add_rule_holiday(db, "First Sunday after Christmas",
-                           {.t1 = 1, .t2 = 1, .t3 = 3, .t4 = kAnchorFixedDate, .extra_t4_data = QDate(2007, 12, 25)});
+    test::add_rule_holiday(
+        db, "First Sunday after Christmas",
+        {.t1 = 1, .t2 = 1, .t3 = 3, .t4 = kAnchorFixedDate, .extra_t4_data = QDate(2007, 12, 25)});
 
     lista_curenta(db, c.today);
     EXPECT_EQ(curent_texts(db), c.expected.isEmpty() ? QStringList() : c.expected.split(" | "));
@@ -116,23 +114,22 @@ TEST_P(HolidayNotice, ListedFromNoticeDayToTheDay)
 
 INSTANTIATE_TEST_SUITE_P(
     Upcoming, HolidayNotice,
-    ::testing::Values(DueCase{"FiveDaysBefore", {2007, 6, 19}, ""},
-                      DueCase{"FourDaysBefore", {2007, 6, 20}, "Midsummer 2007-06-24"},
-                      DueCase{"ThreeDaysBefore", {2007, 6, 21}, "Midsummer 2007-06-24"},
-                      DueCase{"OnTheDay", {2007, 6, 24}, "Midsummer 2007-06-24"},
-                      DueCase{"DayAfter", {2007, 6, 25}, ""},
-                      // 30 December 2007 is the first Sunday after Christmas.
-                      DueCase{"December27", {2007, 12, 27}, "First Sunday after Christmas 2007-12-30"},
-                      DueCase{"December28",
-                              {2007, 12, 28},
-                              "First Sunday after Christmas 2007-12-30 | New Year 2008-01-01"},
-                      DueCase{"December29",
-                              {2007, 12, 29},
-                              "First Sunday after Christmas 2007-12-30 | New Year 2008-01-01 | "
-                              "Second of January 2008-01-02"},
-                      DueCase{"December31", {2007, 12, 31}, "New Year 2008-01-01 | Second of January 2008-01-02"},
-                      DueCase{"January1", {2008, 1, 1}, "New Year 2008-01-01 | Second of January 2008-01-02"},
-                      DueCase{"January2", {2008, 1, 2}, "Second of January 2008-01-02"}),
+    ::testing::Values(
+        DueCase{"FiveDaysBefore", {2007, 6, 19}, ""},
+        DueCase{"FourDaysBefore", {2007, 6, 20}, "Midsummer 2007-06-24"},
+        DueCase{"ThreeDaysBefore", {2007, 6, 21}, "Midsummer 2007-06-24"},
+        DueCase{"OnTheDay", {2007, 6, 24}, "Midsummer 2007-06-24"}, DueCase{"DayAfter", {2007, 6, 25}, ""},
+        // 30 December 2007 is the first Sunday after Christmas.
+        DueCase{"December27", {2007, 12, 27}, "First Sunday after Christmas 2007-12-30"},
+        DueCase{
+            "December28", {2007, 12, 28}, "First Sunday after Christmas 2007-12-30 | New Year 2008-01-01"},
+        DueCase{"December29",
+                {2007, 12, 29},
+                "First Sunday after Christmas 2007-12-30 | New Year 2008-01-01 | "
+                "Second of January 2008-01-02"},
+        DueCase{"December31", {2007, 12, 31}, "New Year 2008-01-01 | Second of January 2008-01-02"},
+        DueCase{"January1", {2008, 1, 1}, "New Year 2008-01-01 | Second of January 2008-01-02"},
+        DueCase{"January2", {2008, 1, 2}, "Second of January 2008-01-02"}),
     case_name);
 
 TEST(HolidayNoticeDays, OnTheDayListsOnlyTodaysHolidayAndYearEndStartsOn23December)
@@ -171,7 +168,8 @@ TEST(UpcomingTasks, AlertsFollowStatusAndReminderChoiceAndSortLast)
     const QList<CurentRow> rows = read_curent(db);
     QStringList texts;
     for (const CurentRow& row : rows)
-        texts << row.nume + " " + row.data.toString("yyyy-MM-dd") + " " + QString::number(row.tip) + " " + row.extra;
+        texts << row.nume + " " + row.data.toString("yyyy-MM-dd") + " " + QString::number(row.tip) + " " +
+                     row.extra;
     EXPECT_EQ(texts, (QStringList{"Birthday 2007-05-14 1 ", "in progress, remind while open 2008-01-01 4 2",
                                   "waiting, remind until started 2008-01-01 4 1",
                                   "waiting, remind while open 2008-01-01 4 1"}));
@@ -219,17 +217,18 @@ TEST(MonthList, HoldsTheMonthAndTheUpcomingListComesBack)
     test::add_event(db, "Weekly, ended in January", QDate(2007, 1, 1), 0, 0, 0, QDate(2007, 1, 31));
 
     lista_luna(db, 2, 2007, QDate(2007, 3, 14));
-    EXPECT_EQ(curent_texts(db), (QStringList{"1 February 2007-02-01", "Every 10 days 2007-02-10",
-                                             "Every 10 days 2007-02-20", "29 February 2007-02-28",
-                                             "Last day of February 2007-02-28", "Every 31st, clamped 2007-02-28"}));
+    EXPECT_EQ(curent_texts(db),
+              (QStringList{"1 February 2007-02-01", "Every 10 days 2007-02-10", "Every 10 days 2007-02-20",
+                           "29 February 2007-02-28", "Last day of February 2007-02-28",
+                           "Every 31st, clamped 2007-02-28"}));
     EXPECT_TRUE(env.logText().contains("] Creat lista evenimente February 2007 in "));
 
     lista_luna(db, 2, 2008, QDate(2007, 3, 14));
-    EXPECT_EQ(curent_texts(db), (QStringList{"1 February 2008-02-01", "Every 10 days 2008-02-05",
-                                             "Every 10 days 2008-02-15", "Every 10 days 2008-02-25",
-                                             "29 February 2008-02-29", "Fixed 29 February 2008-02-29",
-                                             "Last day of February 2008-02-29",
-                                             "Every 31st, clamped 2008-02-29"}));
+    EXPECT_EQ(
+        curent_texts(db),
+        (QStringList{"1 February 2008-02-01", "Every 10 days 2008-02-05", "Every 10 days 2008-02-15",
+                     "Every 10 days 2008-02-25", "29 February 2008-02-29", "Fixed 29 February 2008-02-29",
+                     "Last day of February 2008-02-29", "Every 31st, clamped 2008-02-29"}));
 
     lista_curenta(db, QDate(2007, 3, 1));
     EXPECT_EQ(curent_texts(db), QStringList{"1 March 2007-03-01"});

@@ -50,6 +50,7 @@ TEST_F(Autostart, PathWithReservedCharactersIsQuotedAndEscaped)
 {
     ASSERT_TRUE(set_autostart(true, "/home/a b/my \"apps\"/$HOME/100%/pinvara"));
     // Quoted, reserved characters escaped, then backslashes doubled for the string value.
-    EXPECT_TRUE(entryText().contains("Exec=\"/home/a b/my \\\\\"apps\\\\\"/\\\\$HOME/100%%/pinvara\" startup\n"))
+    EXPECT_TRUE(
+        entryText().contains("Exec=\"/home/a b/my \\\\\"apps\\\\\"/\\\\$HOME/100%%/pinvara\" startup\n"))
         << entryText().toStdString();
 }

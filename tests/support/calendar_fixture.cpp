@@ -6,8 +6,8 @@ qint64 add_contact(Database& db, const QString& name, int day, int month, int no
                    const QString& year)
 {
     const QDate birthday(2000, month, day);
-    db.run("INSERT INTO nume (nume, data, alarma, aniversare, an) VALUES (?1, ?2, ?3, ?4, ?5)", name, birthday,
-           birthday.addDays(-noticeDays), aniversare, year);
+    db.run("INSERT INTO nume (nume, data, alarma, aniversare, an) VALUES (?1, ?2, ?3, ?4, ?5)", name,
+           birthday, birthday.addDays(-noticeDays), aniversare, year);
     return db.lastInsertId();
 }
 
@@ -22,8 +22,8 @@ qint64 add_rule_holiday(Database& db, const QString& name, const HolidayRule& ru
     Statement insert = db.prepare(
         "INSERT INTO sarbatori (denumire, data, tip, t1, t2, t3, t4, t5, extra_t1, extra_t5, extra_t4_id,"
         " extra_t4_data) VALUES (?1, '2000-01-01', 2, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
-    insert.bindAll(name, rule.t1, rule.t2, rule.t3, rule.t4, rule.t5, rule.extra_t1, rule.extra_t5, rule.extra_t4_id,
-                   rule.extra_t4_data);
+    insert.bindAll(name, rule.t1, rule.t2, rule.t3, rule.t4, rule.t5, rule.extra_t1, rule.extra_t5,
+                   rule.extra_t4_id, rule.extra_t4_data);
     insert.exec();
     return db.lastInsertId();
 }
@@ -48,8 +48,8 @@ qint64 add_event(Database& db, const QString& name, const QDate& first, int tip,
     return db.lastInsertId();
 }
 
-qint64 add_task(Database& db, const QString& name, const QString& list, int status, int alertTask, bool repetare,
-                int tipRepetare, const QDateTime& datainreg)
+qint64 add_task(Database& db, const QString& name, const QString& list, int status, int alertTask,
+                bool repetare, int tipRepetare, const QDateTime& datainreg)
 {
     db.run("INSERT INTO todo (nume, nume_lista, status, alert_task, repetare, tip_repetare, datainreg)"
            " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",

@@ -10,8 +10,8 @@ namespace pinvara::test {
 
 // Rows for calendar tests, written the way the editors write them: birthdays in the year 2000 with
 // their notice day in `alarma` (December 1999 when the notice starts before 1 January).
-qint64 add_contact(Database& db, const QString& name, int day, int month, int noticeDays, bool aniversare = true,
-                   const QString& year = "0");
+qint64 add_contact(Database& db, const QString& name, int day, int month, int noticeDays,
+                   bool aniversare = true, const QString& year = "0");
 
 // A fixed holiday (kind 1) on a day and month.
 qint64 add_fixed_holiday(Database& db, const QString& name, int day, int month);
@@ -29,8 +29,8 @@ qint64 add_rule_holiday(Database& db, const QString& name, const HolidayRule& ru
 qint64 add_list_holiday(Database& db, const QString& name, const QList<QDate>& dates);
 
 // An event: kind 0-6, interval, notice days, optional end date.
-qint64 add_event(Database& db, const QString& name, const QDate& first, int tip, int repetare = 0, int alarma = 0,
-                 const QDate& end = QDate());
+qint64 add_event(Database& db, const QString& name, const QDate& first, int tip, int repetare = 0,
+                 int alarma = 0, const QDate& end = QDate());
 
 qint64 add_task(Database& db, const QString& name, const QString& list, int status, int alertTask,
                 bool repetare = false, int tipRepetare = 0, const QDateTime& datainreg = QDateTime());

@@ -91,16 +91,17 @@ void fill_holidays(Database& db, Numbers& numbers, int count)
             random = list_of_dates(numbers);
         }
         insert.reset();
-        insert.bindAll(qint64(id), QString("Holiday %1").arg(id), data, tip, t1, t2, t3, t4, t5, extra_t1, extra_t5,
-                       anchorId, anchorDate, random);
+        insert.bindAll(qint64(id), QString("Holiday %1").arg(id), data, tip, t1, t2, t3, t4, t5, extra_t1,
+                       extra_t5, anchorId, anchorDate, random);
         insert.exec();
     }
 }
 
 void fill_events(Database& db, Numbers& numbers, int count)
 {
-    Statement insert = db.prepare("INSERT INTO eveniment_tx (denumire, data, tip, repetare, alarma, data_sf, are_sf)"
-                                  " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+    Statement insert =
+        db.prepare("INSERT INTO eveniment_tx (denumire, data, tip, repetare, alarma, data_sf, are_sf)"
+                   " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
     for (int i = 0; i < count; ++i) {
         const int tip = i % 7;
         int repetare = (tip >= 3 && tip <= 5) ? 1 + numbers.below(12) : 0;
@@ -121,14 +122,16 @@ void fill_events(Database& db, Numbers& numbers, int count)
 
 void fill_tasks(Database& db, Numbers& numbers, int count)
 {
-    Statement insert = db.prepare("INSERT INTO todo (nume, nume_lista, status, alert_task, repetare, tip_repetare,"
-                                  " datainreg) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+    Statement insert =
+        db.prepare("INSERT INTO todo (nume, nume_lista, status, alert_task, repetare, tip_repetare,"
+                   " datainreg) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
     for (int i = 0; i < count; ++i) {
         const bool recurs = numbers.below(3) == 0;
         insert.reset();
-        insert.bindAll(QString("Task %1").arg(i), QString("List %1").arg(numbers.below(40)), 1 + numbers.below(5),
-                       numbers.below(3), recurs, recurs ? 1 + numbers.below(4) : 0,
-                       QDateTime(QDate(2020, 1, 1).addDays(numbers.below(2000)), QTime(numbers.below(24), 0)));
+        insert.bindAll(
+            QString("Task %1").arg(i), QString("List %1").arg(numbers.below(40)), 1 + numbers.below(5),
+            numbers.below(3), recurs, recurs ? 1 + numbers.below(4) : 0,
+            QDateTime(QDate(2020, 1, 1).addDays(numbers.below(2000)), QTime(numbers.below(24), 0)));
         insert.exec();
     }
 }

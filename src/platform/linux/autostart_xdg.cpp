@@ -48,10 +48,15 @@ bool set_autostart(bool enabled, const QString& program, QString* error)
     const QString text = "[Desktop Entry]\n"
                          "Type=Application\n"
                          "Name=Pinvara\n"
-                         "Exec=" + execArgument(program) + " startup\n"
+                         "Exec=" +
+                         execArgument(program) +
+                         " startup\n"
                          "Terminal=false\n"
-                         "X-GNOME-Autostart-enabled=" + QString(enabled ? "true" : "false") + "\n"
-                         "Hidden=" + QString(enabled ? "false" : "true") + "\n";
+                         "X-GNOME-Autostart-enabled=" +
+                         QString(enabled ? "true" : "false") +
+                         "\n"
+                         "Hidden=" +
+                         QString(enabled ? "false" : "true") + "\n";
     file.write(text.toUtf8());
     if (!file.commit()) {
         if (error)

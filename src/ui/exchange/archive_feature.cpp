@@ -35,22 +35,22 @@ QString program_for_files()
 
 void install_archive_feature()
 {
-    add_window_feature(
-        {{cmd::ExportPvh, cmd::ImportPvh, cmd::ExportArchive, cmd::ImportArchive},
-         [](Form0& window, CommandRegistry& registry) {
-             registry.add(cmd::ExportPvh, [&window] { salveaza_pvh(window); });
-             registry.add(cmd::ImportPvh, [&window](const QString& file) { importa_pvh(&window, file); });
-             registry.add(cmd::ExportArchive, [&window] { exporta_arhiva(window, false); });
-             // A file name comes only from the command line or a second start.
-             registry.add(cmd::ImportArchive,
-                          [&window](const QString& file) { importa_arhiva(window, file); });
-             // At the end of the window's load: the file types point at this program, then the
-             // automatic backup runs when one is due (on the splash window while it is up).
-             QObject::connect(&window, &Form0::loaded, &window, [&window] {
-                 register_file_types(program_for_files(), paths::programFile("ico"));
-                 exporta_arhiva(window, true);
-             });
-         }});
+    add_window_feature({{cmd::ExportPvh, cmd::ImportPvh, cmd::ExportArchive, cmd::ImportArchive},
+                        [](Form0& window, CommandRegistry& registry) {
+                            registry.add(cmd::ExportPvh, [&window] { salveaza_pvh(window); });
+                            registry.add(cmd::ImportPvh,
+                                         [&window](const QString& file) { importa_pvh(&window, file); });
+                            registry.add(cmd::ExportArchive, [&window] { exporta_arhiva(window, false); });
+                            // A file name comes only from the command line or a second start.
+                            registry.add(cmd::ImportArchive,
+                                         [&window](const QString& file) { importa_arhiva(window, file); });
+                            // At the end of the window's load: the file types point at this program, then the
+                            // automatic backup runs when one is due (on the splash window while it is up).
+                            QObject::connect(&window, &Form0::loaded, &window, [&window] {
+                                register_file_types(program_for_files(), paths::programFile("ico"));
+                                exporta_arhiva(window, true);
+                            });
+                        }});
 
     AfterSetupInstallers installers;
     // The sample is restored like any archive, and at once: the holiday package that follows goes

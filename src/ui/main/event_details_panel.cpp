@@ -117,10 +117,10 @@ void EventDetailsPanel::af_det_ev(qint64 id, const QDate& today)
         ->setText(lang(oneOff ? QStringLiteral("eveniment_singular") : QStringLiteral("eveniment_repet")));
     // A one-off event's kind and summary say the same ("Does not repeat"): it is said once.
     const QString sentence = event_rhythm_sentence(event.tip, event.data, event.repetare);
-    const QString rhythm =
-        event_kind_repeats(event.tip)
-            ? lang(QString::fromLatin1(kKindKeys[stored_event_kind(event.tip)])) + QStringLiteral(": ") + sentence
-            : sentence;
+    const QString rhythm = event_kind_repeats(event.tip)
+                               ? lang(QString::fromLatin1(kKindKeys[stored_event_kind(event.tip)])) +
+                                     QStringLiteral(": ") + sentence
+                               : sentence;
     labels_.value(QStringLiteral("lb_ritm"))->setText(rhythm);
     const QString notice = notice_text(event.alarma);
     labels_.value(QStringLiteral("lb_atentionare"))->setText(notice);

@@ -18,7 +18,8 @@ public:
     static QMessageBox::StandardButton show(QWidget* parent, const QString& text,
                                             QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                             QMessageBox::Icon icon = QMessageBox::Information,
-                                            const QString& caption = QString(), const QString& picture = QString());
+                                            const QString& caption = QString(),
+                                            const QString& picture = QString());
     // Shorthands for the usual shapes.
     static void information(QWidget* parent, const QString& text);
     static void critical(QWidget* parent, const QString& text);
