@@ -114,3 +114,26 @@ CREATE TABLE timeonline (
     timp INTEGER NOT NULL DEFAULT 0,
     activ INTEGER NOT NULL DEFAULT 0
 );
+
+-- The iCalendar identity of a row: its UID, kept so that every export gives the same UID and an
+-- import recognises what it added before, and the properties of an imported component that Pinvara
+-- does not model (unfolded content lines, CRLF-separated), written back unchanged on export.
+-- kind: 1 event, 2 holiday, 3 birthday (of the contact row_id), 4 task, 5 note.
+-- Databases made before it existed gain it, and its triggers, when they are checked.
+CREATE TABLE ical_uid (
+    kind INTEGER NOT NULL,
+    row_id INTEGER NOT NULL,
+    uid TEXT NOT NULL UNIQUE,
+    extra TEXT NOT NULL DEFAULT '',
+    PRIMARY KEY (kind, row_id)
+);
+CREATE TRIGGER ical_uid_eveniment AFTER DELETE ON eveniment_tx
+    BEGIN DELETE FROM ical_uid WHERE kind = 1 AND row_id = old.id; END;
+CREATE TRIGGER ical_uid_sarbatori AFTER DELETE ON sarbatori
+    BEGIN DELETE FROM ical_uid WHERE kind = 2 AND row_id = old.id; END;
+CREATE TRIGGER ical_uid_nume AFTER DELETE ON nume
+    BEGIN DELETE FROM ical_uid WHERE kind = 3 AND row_id = old.id; END;
+CREATE TRIGGER ical_uid_todo AFTER DELETE ON todo
+    BEGIN DELETE FROM ical_uid WHERE kind = 4 AND row_id = old.id; END;
+CREATE TRIGGER ical_uid_notes AFTER DELETE ON notes
+    BEGIN DELETE FROM ical_uid WHERE kind = 5 AND row_id = old.id; END;

@@ -30,6 +30,23 @@ constexpr AddedColumn kAddedColumns[] = {
     {"todo", "zi_repetare", "zi_repetare TEXT"},
 };
 
+// Tables that came after version 5, with their triggers: created when missing, in one statement
+// each so that a table never exists without its triggers.
+constexpr const char* kAddedTables[] = {
+    "CREATE TABLE IF NOT EXISTS ical_uid (kind INTEGER NOT NULL, row_id INTEGER NOT NULL,"
+    " uid TEXT NOT NULL UNIQUE, extra TEXT NOT NULL DEFAULT '', PRIMARY KEY (kind, row_id));"
+    "CREATE TRIGGER IF NOT EXISTS ical_uid_eveniment AFTER DELETE ON eveniment_tx"
+    " BEGIN DELETE FROM ical_uid WHERE kind = 1 AND row_id = old.id; END;"
+    "CREATE TRIGGER IF NOT EXISTS ical_uid_sarbatori AFTER DELETE ON sarbatori"
+    " BEGIN DELETE FROM ical_uid WHERE kind = 2 AND row_id = old.id; END;"
+    "CREATE TRIGGER IF NOT EXISTS ical_uid_nume AFTER DELETE ON nume"
+    " BEGIN DELETE FROM ical_uid WHERE kind = 3 AND row_id = old.id; END;"
+    "CREATE TRIGGER IF NOT EXISTS ical_uid_todo AFTER DELETE ON todo"
+    " BEGIN DELETE FROM ical_uid WHERE kind = 4 AND row_id = old.id; END;"
+    "CREATE TRIGGER IF NOT EXISTS ical_uid_notes AFTER DELETE ON notes"
+    " BEGIN DELETE FROM ical_uid WHERE kind = 5 AND row_id = old.id; END;",
+};
+
 bool hasTable(Database& db, const char* table)
 {
     return db.scalar("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?1",
@@ -37,6 +54,15 @@ bool hasTable(Database& db, const char* table)
 }
 
 } // namespace
+
+void add_missing_tables(Database& db)
+{
+    for (const char* definition : kAddedTables) {
+        Transaction transaction(db);
+        db.execute(QString::fromLatin1(definition));
+        transaction.commit();
+    }
+}
 
 void add_missing_columns(Database& db)
 {
@@ -69,6 +95,7 @@ DatabaseCheck check_database()
         if (version == 4)
             upgrade_to_v5(db);
         add_missing_columns(db);
+        add_missing_tables(db);
         addMissingIndexes(db);
         // Every list refresh rebuilds `curent` and commits: without a disk sync per commit. Only a
         // database found ours is changed.

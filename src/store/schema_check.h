@@ -24,4 +24,8 @@ void upgrade_to_v5(Database& db);
 // (a table the database does not have is left alone). Throws DatabaseError when it cannot write.
 void add_missing_columns(Database& db);
 
+// Creates the tables (and their triggers) of the current schema that came after version 5 and that
+// the database lacks. Throws DatabaseError when it cannot write.
+void add_missing_tables(Database& db);
+
 } // namespace pinvara

@@ -1,0 +1,74 @@
+#include "calendar_identity.h"
+
+#include "store/database.h"
+
+#include <QUuid>
+
+namespace pinvara {
+
+namespace {
+
+CalendarIdentity identityOf(const Statement& row)
+{
+    return CalendarIdentity{static_cast<CalendarItemKind>(row.toInt(0)), row.toInt64(1), row.toText(2),
+                            row.toText(3)};
+}
+
+} // namespace
+
+std::optional<CalendarIdentity> read_calendar_identity(Database& db, CalendarItemKind kind, qint64 rowId)
+{
+    Statement row =
+        db.prepare("SELECT kind, row_id, uid, extra FROM ical_uid WHERE kind = ?1 AND row_id = ?2");
+    row.bind(1, static_cast<int>(kind)).bind(2, rowId);
+    if (!row.next())
+        return std::nullopt;
+    return identityOf(row);
+}
+
+QString calendar_uid(Database& db, CalendarItemKind kind, qint64 rowId)
+{
+    if (auto identity = read_calendar_identity(db, kind, rowId))
+        return identity->uid;
+    const QString uid = QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral("@pinvara");
+    db.run("INSERT INTO ical_uid (kind, row_id, uid) VALUES (?1, ?2, ?3)", static_cast<int>(kind), rowId,
+           uid);
+    return uid;
+}
+
+std::optional<CalendarIdentity> find_calendar_uid(Database& db, const QString& uid)
+{
+    // The triggers drop the identity of a deleted row; the join keeps a stale one (a database
+    // changed by an older version) from hiding a row that is gone.
+    Statement row =
+        db.prepare("SELECT i.kind, i.row_id, i.uid, i.extra FROM ical_uid i WHERE i.uid = ?1 AND ("
+                   " (i.kind = 1 AND EXISTS (SELECT 1 FROM eveniment_tx WHERE id = i.row_id))"
+                   " OR (i.kind = 2 AND EXISTS (SELECT 1 FROM sarbatori WHERE id = i.row_id))"
+                   " OR (i.kind = 3 AND EXISTS (SELECT 1 FROM nume WHERE id = i.row_id))"
+                   " OR (i.kind = 4 AND EXISTS (SELECT 1 FROM todo WHERE id = i.row_id))"
+                   " OR (i.kind = 5 AND EXISTS (SELECT 1 FROM notes WHERE id = i.row_id)))");
+    row.bind(1, uid);
+    if (!row.next())
+        return std::nullopt;
+    return identityOf(row);
+}
+
+void write_calendar_identity(Database& db, const CalendarIdentity& identity)
+{
+    // A stale identity of a vanished row may still hold the UID: it gives way.
+    db.run("DELETE FROM ical_uid WHERE uid = ?1 AND NOT (kind = ?2 AND row_id = ?3) AND NOT ("
+           " (kind = 1 AND EXISTS (SELECT 1 FROM eveniment_tx WHERE id = row_id))"
+           " OR (kind = 2 AND EXISTS (SELECT 1 FROM sarbatori WHERE id = row_id))"
+           " OR (kind = 3 AND EXISTS (SELECT 1 FROM nume WHERE id = row_id))"
+           " OR (kind = 4 AND EXISTS (SELECT 1 FROM todo WHERE id = row_id))"
+           " OR (kind = 5 AND EXISTS (SELECT 1 FROM notes WHERE id = row_id)))",
+           identity.uid, static_cast<int>(identity.kind), identity.rowId);
+    const QString extra = identity.extra.isNull() ? QString("") : identity.extra;
+    // The SQLite beneath SQLCipher here has no upsert: update, else insert.
+    if (db.run("UPDATE ical_uid SET uid = ?1, extra = ?2 WHERE kind = ?3 AND row_id = ?4", identity.uid,
+               extra, static_cast<int>(identity.kind), identity.rowId) == 0)
+        db.run("INSERT INTO ical_uid (kind, row_id, uid, extra) VALUES (?1, ?2, ?3, ?4)",
+               static_cast<int>(identity.kind), identity.rowId, identity.uid, extra);
+}
+
+} // namespace pinvara

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace pinvara {
+
+class Database;
+
+// What a row is to iCalendar; the numbers are stored in ical_uid.kind.
+enum class CalendarItemKind : int { kEvent = 1, kHoliday = 2, kBirthday = 3, kTask = 4, kNote = 5 };
+
+// A row's iCalendar identity: its UID and the properties of the component it came from that
+// Pinvara does not model (unfolded content lines joined by CRLF; empty for rows made here).
+struct CalendarIdentity {
+    CalendarItemKind kind = CalendarItemKind::kEvent;
+    qint64 rowId = 0; // for a birthday, the contact's id
+    QString uid;
+    QString extra;
+
+    bool operator==(const CalendarIdentity&) const = default;
+};
+
+// The row's identity, when it has one.
+std::optional<CalendarIdentity> read_calendar_identity(Database& db, CalendarItemKind kind, qint64 rowId);
+
+// The row's UID; a row without one is given a new one (a random UUID), stored, so that every
+// later export writes the same.
+QString calendar_uid(Database& db, CalendarItemKind kind, qint64 rowId);
+
+// The identity that holds this UID, when its row still exists (a deleted row drops its identity).
+std::optional<CalendarIdentity> find_calendar_uid(Database& db, const QString& uid);
+
+// Stores the identity, replacing the row's previous one. Throws DatabaseError when the UID is
+// already held by another row.
+void write_calendar_identity(Database& db, const CalendarIdentity& identity);
+
+} // namespace pinvara
