@@ -30,21 +30,29 @@ constexpr AddedColumn kAddedColumns[] = {
     {"todo", "zi_repetare", "zi_repetare TEXT"},
 };
 
-// Tables that came after version 5, with their triggers: created when missing, in one statement
-// each so that a table never exists without its triggers.
+// Tables that came after version 5: a database made before one existed gains it when checked.
 constexpr const char* kAddedTables[] = {
     "CREATE TABLE IF NOT EXISTS ical_uid (kind INTEGER NOT NULL, row_id INTEGER NOT NULL,"
-    " uid TEXT NOT NULL UNIQUE, extra TEXT NOT NULL DEFAULT '', PRIMARY KEY (kind, row_id));"
-    "CREATE TRIGGER IF NOT EXISTS ical_uid_eveniment AFTER DELETE ON eveniment_tx"
-    " BEGIN DELETE FROM ical_uid WHERE kind = 1 AND row_id = old.id; END;"
-    "CREATE TRIGGER IF NOT EXISTS ical_uid_sarbatori AFTER DELETE ON sarbatori"
-    " BEGIN DELETE FROM ical_uid WHERE kind = 2 AND row_id = old.id; END;"
-    "CREATE TRIGGER IF NOT EXISTS ical_uid_nume AFTER DELETE ON nume"
-    " BEGIN DELETE FROM ical_uid WHERE kind = 3 AND row_id = old.id; END;"
-    "CREATE TRIGGER IF NOT EXISTS ical_uid_todo AFTER DELETE ON todo"
-    " BEGIN DELETE FROM ical_uid WHERE kind = 4 AND row_id = old.id; END;"
-    "CREATE TRIGGER IF NOT EXISTS ical_uid_notes AFTER DELETE ON notes"
-    " BEGIN DELETE FROM ical_uid WHERE kind = 5 AND row_id = old.id; END;",
+    " uid TEXT NOT NULL UNIQUE, extra TEXT NOT NULL DEFAULT '', PRIMARY KEY (kind, row_id))",
+};
+
+// Triggers of those tables, each made when the table it watches exists.
+struct AddedTrigger {
+    const char* watched;
+    const char* definition;
+};
+
+constexpr AddedTrigger kAddedTriggers[] = {
+    {"eveniment_tx", "CREATE TRIGGER IF NOT EXISTS ical_uid_eveniment AFTER DELETE ON eveniment_tx"
+                     " BEGIN DELETE FROM ical_uid WHERE kind = 1 AND row_id = old.id; END"},
+    {"sarbatori", "CREATE TRIGGER IF NOT EXISTS ical_uid_sarbatori AFTER DELETE ON sarbatori"
+                  " BEGIN DELETE FROM ical_uid WHERE kind = 2 AND row_id = old.id; END"},
+    {"nume", "CREATE TRIGGER IF NOT EXISTS ical_uid_nume AFTER DELETE ON nume"
+             " BEGIN DELETE FROM ical_uid WHERE kind = 3 AND row_id = old.id; END"},
+    {"todo", "CREATE TRIGGER IF NOT EXISTS ical_uid_todo AFTER DELETE ON todo"
+             " BEGIN DELETE FROM ical_uid WHERE kind = 4 AND row_id = old.id; END"},
+    {"notes", "CREATE TRIGGER IF NOT EXISTS ical_uid_notes AFTER DELETE ON notes"
+              " BEGIN DELETE FROM ical_uid WHERE kind = 5 AND row_id = old.id; END"},
 };
 
 bool hasTable(Database& db, const char* table)
@@ -57,11 +65,15 @@ bool hasTable(Database& db, const char* table)
 
 void add_missing_tables(Database& db)
 {
-    for (const char* definition : kAddedTables) {
-        Transaction transaction(db);
+    // One transaction: a table never exists without its triggers.
+    Transaction transaction(db);
+    for (const char* definition : kAddedTables)
         db.execute(QString::fromLatin1(definition));
-        transaction.commit();
+    for (const AddedTrigger& trigger : kAddedTriggers) {
+        if (hasTable(db, trigger.watched))
+            db.execute(QString::fromLatin1(trigger.definition));
     }
+    transaction.commit();
 }
 
 void add_missing_columns(Database& db)
