@@ -14,6 +14,11 @@ CalendarIdentity identityOf(const Statement& row)
                             row.toText(3)};
 }
 
+QString newUid()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral("@pinvara");
+}
+
 } // namespace
 
 std::optional<CalendarIdentity> read_calendar_identity(Database& db, CalendarItemKind kind, qint64 rowId)
@@ -30,10 +35,44 @@ QString calendar_uid(Database& db, CalendarItemKind kind, qint64 rowId)
 {
     if (auto identity = read_calendar_identity(db, kind, rowId))
         return identity->uid;
-    const QString uid = QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral("@pinvara");
+    const QString uid = newUid();
     db.run("INSERT INTO ical_uid (kind, row_id, uid) VALUES (?1, ?2, ?3)", static_cast<int>(kind), rowId,
            uid);
     return uid;
+}
+
+QHash<qint64, CalendarIdentity> read_calendar_identities(Database& db, CalendarItemKind kind)
+{
+    QHash<qint64, CalendarIdentity> identities;
+    Statement row = db.prepare("SELECT kind, row_id, uid, extra FROM ical_uid WHERE kind = ?1");
+    row.bind(1, static_cast<int>(kind));
+    while (row.next()) {
+        CalendarIdentity identity = identityOf(row);
+        identities.insert(identity.rowId, std::move(identity));
+    }
+    return identities;
+}
+
+void give_calendar_uids(Database& db, CalendarItemKind kind, const QList<qint64>& rowIds,
+                        QHash<qint64, CalendarIdentity>& known)
+{
+    QList<CalendarIdentity> added;
+    for (const qint64 rowId : rowIds) {
+        if (!known.contains(rowId))
+            added.append(CalendarIdentity{kind, rowId, newUid(), QString()});
+    }
+    if (added.isEmpty())
+        return;
+    Transaction transaction(db);
+    Statement insert = db.prepare("INSERT INTO ical_uid (kind, row_id, uid) VALUES (?1, ?2, ?3)");
+    for (const CalendarIdentity& identity : added) {
+        insert.bind(1, static_cast<int>(kind)).bind(2, identity.rowId).bind(3, identity.uid);
+        insert.exec();
+        insert.reset();
+    }
+    transaction.commit();
+    for (const CalendarIdentity& identity : added)
+        known.insert(identity.rowId, identity);
 }
 
 std::optional<CalendarIdentity> find_calendar_uid(Database& db, const QString& uid)

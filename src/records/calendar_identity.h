@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -28,6 +30,14 @@ std::optional<CalendarIdentity> read_calendar_identity(Database& db, CalendarIte
 // The row's UID; a row without one is given a new one (a random UUID), stored, so that every
 // later export writes the same.
 QString calendar_uid(Database& db, CalendarItemKind kind, qint64 rowId);
+
+// Every identity of one kind, by row id: an export of thousands of rows reads them at once.
+QHash<qint64, CalendarIdentity> read_calendar_identities(Database& db, CalendarItemKind kind);
+
+// Gives a new UID to each of these rows of one kind that has none, in one unit of work, and adds
+// the new identities to `known`.
+void give_calendar_uids(Database& db, CalendarItemKind kind, const QList<qint64>& rowIds,
+                        QHash<qint64, CalendarIdentity>& known);
 
 // The identity that holds this UID, when its row still exists (a deleted row drops its identity).
 std::optional<CalendarIdentity> find_calendar_uid(Database& db, const QString& uid);

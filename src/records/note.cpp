@@ -31,6 +31,15 @@ int count_notes(Database& db)
     return int(db.scalar("SELECT count(*) FROM notes"));
 }
 
+QList<Note> read_all_notes(Database& db)
+{
+    QList<Note> notes;
+    Statement row = db.prepare("SELECT id, titlu, textnota, datainreg FROM notes ORDER BY id");
+    while (row.next())
+        notes.append(Note{row.toInt64(0), row.toText(1), row.toText(2), row.toDateTime(3)});
+    return notes;
+}
+
 qint64 insert_note(Database& db, const Note& note)
 {
     db.run("INSERT INTO notes (titlu, textnota, datainreg) VALUES (?1, ?2, ?3)",

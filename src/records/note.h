@@ -34,6 +34,8 @@ Note read_note(Database& db, qint64 id, bool* found = nullptr);
 // Every note, by id.
 QList<NoteListEntry> read_note_list(Database& db);
 int count_notes(Database& db);
+// Every note with its text, by id (the calendar export).
+QList<Note> read_all_notes(Database& db);
 
 // Writes every column but the id and returns the new id.
 qint64 insert_note(Database& db, const Note& note);

@@ -73,6 +73,12 @@ QList<Task> read_recurring_tasks(Database& db)
     return records::read_all<Task>(rows, taskFromRow);
 }
 
+QList<Task> read_all_tasks(Database& db)
+{
+    Statement rows = db.prepare(QString::fromLatin1(kTaskColumns) + " ORDER BY id");
+    return records::read_all<Task>(rows, taskFromRow);
+}
+
 int count_tasks(Database& db)
 {
     return int(db.scalar("SELECT count(*) FROM todo"));

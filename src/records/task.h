@@ -52,6 +52,8 @@ Task read_task(Database& db, qint64 id, bool* found = nullptr);
 QList<TaskListEntry> read_shown_tasks(Database& db);
 // The recurring tasks, by id.
 QList<Task> read_recurring_tasks(Database& db);
+// Every task with all of its columns, by id (the calendar export).
+QList<Task> read_all_tasks(Database& db);
 int count_tasks(Database& db);
 int count_task_lists(Database& db);
 

@@ -1,0 +1,461 @@
+#include "ics_export.h"
+
+#include "ics_component_out.h"
+#include "ics_holiday_rule.h"
+#include "ics_rrule_out.h"
+
+#include "engine/civil_date_qt.h"
+#include "engine/dates.h"
+#include "engine/holidays.h"
+#include "records/calendar_identity.h"
+#include "records/contact.h"
+#include "records/event.h"
+#include "records/holiday.h"
+#include "records/note.h"
+#include "records/task.h"
+#include "store/database.h"
+
+#include <QBuffer>
+#include <QSaveFile>
+#include <QStringList>
+
+#include <algorithm>
+#include <set>
+
+namespace pinvara {
+
+namespace {
+
+constexpr char kKindProperty[] = "X-PINVARA-KIND";
+constexpr char kTaskStatusProperty[] = "X-PINVARA-STATUS";
+constexpr int kRuleHoliday = 2;
+constexpr int kAnchoredOnHoliday = 13;
+constexpr int kTaskCompleted = 3;
+constexpr int kTaskDelayed = 4;
+// Years tried for the first date of a holiday rule: a weekday of a month or a leap day comes back
+// within 28 years, 40 also when a century year skips its leap day.
+constexpr int kFirstDateTries = 40;
+// The last year a calendar date is written for (four digits).
+constexpr int kLastYear = 9999;
+
+struct PartName {
+    const char* word;
+    IcsPart part;
+};
+constexpr PartName kPartNames[] = {{"events", kIcsEvents},
+                                   {"holidays", kIcsHolidays},
+                                   {"birthdays", kIcsBirthdays},
+                                   {"tasks", kIcsTasks},
+                                   {"notes", kIcsNotes}};
+
+bool isRealDate(const CivilDate& date)
+{
+    return date.valid() && date != kHolidayNoDate && date != kHolidayPlaceholder && date != kHolidayDayZero &&
+           date.year() >= 1 && date.year() <= kLastYear;
+}
+
+QString realText(const QString& text)
+{
+    return text == QStringLiteral("-") ? QString() : text;
+}
+
+icaltimetype utcTime(const QDateTime& moment)
+{
+    const QDateTime utc = moment.isValid() ? moment.toUTC() : QDateTime::fromSecsSinceEpoch(0, Qt::UTC);
+    icaltimetype time = icaltime_null_time();
+    time.year = utc.date().year();
+    time.month = utc.date().month();
+    time.day = utc.date().day();
+    time.hour = utc.time().hour();
+    time.minute = utc.time().minute();
+    time.second = utc.time().second();
+    time.zone = icaltimezone_get_utc_timezone();
+    return time;
+}
+
+IcalComponentPtr newComponent(icalcomponent_kind kind, const CalendarIdentity& identity,
+                              const QDateTime& stamp)
+{
+    IcalComponentPtr component(icalcomponent_new(kind));
+    icalcomponent_add_property(component.get(), icalproperty_new_uid(identity.uid.toUtf8().constData()));
+    icalcomponent_add_property(component.get(), icalproperty_new_dtstamp(utcTime(stamp)));
+    return component;
+}
+
+void addSummary(icalcomponent* component, const QString& summary)
+{
+    icalcomponent_add_property(component, icalproperty_new_summary(summary.toUtf8().constData()));
+}
+
+void addDescription(icalcomponent* component, const QString& text)
+{
+    if (!text.isEmpty())
+        icalcomponent_add_property(component, icalproperty_new_description(text.toUtf8().constData()));
+}
+
+// Writes the components as they are made and says how far it got.
+class ComponentSink {
+public:
+    ComponentSink(QIODevice& out, const IcsProgress& progress, int total)
+        : out_(out), progress_(progress), total_(total)
+    {
+    }
+    bool write(const QByteArray& text)
+    {
+        if (out_.write(text) != text.size())
+            return false;
+        return true;
+    }
+    bool write(const IcalComponentPtr& component)
+    {
+        if (!write(component_text(component.get())))
+            return false;
+        ++done_;
+        // Every few hundred rows: a progress bar needs no more, and a call per row would cost.
+        if (progress_ && (done_ % 256 == 0 || done_ == total_))
+            progress_(done_, total_);
+        return true;
+    }
+
+private:
+    QIODevice& out_;
+    const IcsProgress& progress_;
+    int total_;
+    int done_ = 0;
+};
+
+IcalComponentPtr eventComponent(const Event& event, const CalendarIdentity& identity, const QDateTime& stamp)
+{
+    IcalComponentPtr component = newComponent(ICAL_VEVENT_COMPONENT, identity, stamp);
+    icalcomponent* c = component.get();
+    add_start_date(c, event.data);
+    addSummary(c, event.denumire);
+    addDescription(c, realText(event.descriere));
+    const QString rule = event_rrule(event);
+    add_rrule(c, rule);
+    // A repeating event that ends before it begins never comes: its first date is taken back.
+    if (!rule.isEmpty() && event.are_sf && event.data_sf.isValid() && event.data_sf < event.data)
+        add_excluded_date(c, event.data);
+    add_unmodelled_lines(c, identity.extra);
+    if (event.alarma >= 0)
+        add_day_alarm(c, event.alarma, event.denumire);
+    return component;
+}
+
+// The first date of a rule the standard says, in a year of its own rhythm from `fromYear` on.
+QDate firstHolidayDate(const Holiday& holiday, const HolidayCalendar& calendar, int fromYear)
+{
+    qint64 year = fromYear;
+    qint64 step = 1;
+    if (holiday.tip == kRuleHoliday && holiday.t5 > 0) {
+        step = holiday.t5;
+        if (year <= holiday.extra_t5)
+            year = holiday.extra_t5;
+        else
+            year = holiday.extra_t5 + (year - holiday.extra_t5 + step - 1) / step * step;
+    }
+    for (int i = 0; i < kFirstDateTries && year <= kLastYear; ++i, year += step) {
+        const CivilDate date = calendar.date(holiday.id, int(year));
+        if (isRealDate(date))
+            return to_qdate(date);
+    }
+    return {};
+}
+
+// The holiday's dates in the chosen years (a date counted from a day late in December may fall
+// in the next year), in order.
+std::set<QDate> holidayDates(const Holiday& holiday, const HolidayCalendar& calendar, int fromYear,
+                             int toYear)
+{
+    std::set<QDate> dates;
+    for (int year = fromYear; year <= toYear; ++year) {
+        const CivilDate date = calendar.date(holiday.id, year);
+        if (isRealDate(date))
+            dates.insert(to_qdate(date));
+    }
+    return dates;
+}
+
+IcalComponentPtr holidayComponent(const Holiday& holiday, const HolidayRules& rules,
+                                  const QHash<qint64, CalendarIdentity>& identities,
+                                  const IcsExportChoice& choice)
+{
+    const CalendarIdentity identity = identities.value(holiday.id);
+    const QString rule = holiday_rrule(holiday);
+    QDate first;
+    std::set<QDate> listed;
+    if (!rule.isEmpty()) {
+        first = firstHolidayDate(holiday, rules.calendar(), choice.fromYear);
+    } else {
+        listed = holidayDates(holiday, rules.calendar(), choice.fromYear, choice.toYear);
+        if (!listed.empty()) {
+            first = *listed.begin();
+            listed.erase(listed.begin());
+        }
+    }
+    if (!first.isValid())
+        return {};
+    IcalComponentPtr component = newComponent(ICAL_VEVENT_COMPONENT, identity, choice.stamp);
+    icalcomponent* c = component.get();
+    add_start_date(c, first);
+    addSummary(c, holiday.denumire);
+    add_rrule(c, rule);
+    for (const QDate& date : listed)
+        add_extra_date(c, date);
+    add_x_property(c, kKindProperty, QStringLiteral("HOLIDAY"));
+    // The dates alone would lose the rule: Pinvara's own travels beside them.
+    if (rule.isEmpty() && holiday.tip == kRuleHoliday) {
+        add_x_property(c, kHolidayRuleProperty, holiday_rule_text(holiday));
+        if (holiday.t4 == kAnchoredOnHoliday && identities.contains(holiday.extra_t4_id))
+            add_x_property(c, kHolidayAnchorProperty, identities.value(holiday.extra_t4_id).uid);
+    }
+    add_unmodelled_lines(c, identity.extra);
+    return component;
+}
+
+// The birth date when the year is known (29 February of a common year read as 28 February), so
+// that the series starts at birth; else the birthday in the first year chosen.
+QDate birthdayStart(const Contact& contact, int fromYear)
+{
+    bool known = false;
+    const int year = contact.an.trimmed().toInt(&known);
+    if (known && year >= 1 && year <= kLastYear)
+        return day_month_in_year(contact.data, year);
+    return day_month_in_year(contact.data, fromYear);
+}
+
+QString birthdaySummary(const Contact& contact)
+{
+    bool known = false;
+    const int year = contact.an.trimmed().toInt(&known);
+    if (!known || year < 1 || year > kLastYear)
+        return contact.nume;
+    // The age changes every year and a yearly event has one summary: the year of birth, from which
+    // every reader counts the age.
+    return contact.nume + QStringLiteral(" (") + text_cu_numar(QStringLiteral("ics_nascut_in"), year) +
+           QLatin1Char(')');
+}
+
+IcalComponentPtr birthdayComponent(const Contact& contact, const CalendarIdentity& identity,
+                                   const IcsExportChoice& choice)
+{
+    const QDate start = birthdayStart(contact, choice.fromYear);
+    if (!start.isValid())
+        return {};
+    IcalComponentPtr component = newComponent(ICAL_VEVENT_COMPONENT, identity, choice.stamp);
+    icalcomponent* c = component.get();
+    add_start_date(c, start);
+    const QString summary = birthdaySummary(contact);
+    addSummary(c, summary);
+    add_rrule(c, birthday_rrule(contact.data));
+    add_x_property(c, kKindProperty, QStringLiteral("BIRTHDAY"));
+    add_unmodelled_lines(c, identity.extra);
+    // The notice starts `alarma`, up to a week before the birthday (in December 1999 for early
+    // January); a contact without one is never announced.
+    const qint64 notice = contact.alarma.isValid() ? contact.alarma.daysTo(contact.data) : -1;
+    if (notice >= 0 && notice <= 366)
+        add_day_alarm(c, int(notice), summary);
+    return component;
+}
+
+icalproperty_status taskStatus(int status)
+{
+    switch (status) {
+    case 2:
+        return ICAL_STATUS_INPROCESS;
+    case kTaskCompleted:
+        return ICAL_STATUS_COMPLETED;
+    case 5:
+        return ICAL_STATUS_CANCELLED;
+    default:
+        return ICAL_STATUS_NEEDSACTION; // waiting, and delayed (told apart below)
+    }
+}
+
+IcalComponentPtr taskComponent(const Task& task, const CalendarIdentity& identity, const QDateTime& stamp)
+{
+    IcalComponentPtr component = newComponent(ICAL_VTODO_COMPONENT, identity, stamp);
+    icalcomponent* c = component.get();
+    if (task.datainreg.isValid())
+        add_start_time(c, task.datainreg);
+    addSummary(c, task.nume);
+    icalcomponent_add_property(c, icalproperty_new_status(taskStatus(task.status)));
+    if (task.status == kTaskDelayed)
+        add_x_property(c, kTaskStatusProperty, QStringLiteral("DELAYED"));
+    icalcomponent_add_property(c, icalproperty_new_percentcomplete(std::clamp(task.completed, 0, 100)));
+    if (task.status == kTaskCompleted && task.ultima_data.isValid())
+        icalcomponent_add_property(
+            c, icalproperty_new_completed(utcTime(QDateTime(task.ultima_data, QTime(0, 0), Qt::UTC))));
+    if (!task.nume_lista.isEmpty())
+        icalcomponent_add_property(c, icalproperty_new_categories(task.nume_lista.toUtf8().constData()));
+    // A recurrence counts from the start; a task without a valid one has none to count from.
+    if (task.datainreg.isValid())
+        add_rrule(c, task_rrule(task));
+    add_unmodelled_lines(c, identity.extra);
+    return component;
+}
+
+IcalComponentPtr noteComponent(const Note& note, const CalendarIdentity& identity, const QDateTime& stamp)
+{
+    IcalComponentPtr component = newComponent(ICAL_VJOURNAL_COMPONENT, identity, stamp);
+    icalcomponent* c = component.get();
+    if (note.datainreg.isValid())
+        add_start_time(c, note.datainreg);
+    addSummary(c, note.titlu);
+    addDescription(c, realText(note.textnota));
+    add_unmodelled_lines(c, identity.extra);
+    return component;
+}
+
+template <typename Row> QList<qint64> idsOf(const QList<Row>& rows)
+{
+    QList<qint64> ids;
+    ids.reserve(rows.size());
+    for (const Row& row : rows)
+        ids.append(row.id);
+    return ids;
+}
+
+template <typename Row>
+QHash<qint64, CalendarIdentity> identitiesOf(Database& db, CalendarItemKind kind, const QList<Row>& rows)
+{
+    QHash<qint64, CalendarIdentity> identities = read_calendar_identities(db, kind);
+    give_calendar_uids(db, kind, idsOf(rows), identities);
+    return identities;
+}
+
+} // namespace
+
+IcsExportChoice default_ics_choice(const QDateTime& now)
+{
+    IcsExportChoice choice;
+    choice.fromYear = now.date().year() - 1;
+    choice.toYear = now.date().year() + 10;
+    choice.stamp = now;
+    return choice;
+}
+
+unsigned ics_parts_from_text(const QString& text)
+{
+    unsigned parts = 0;
+    for (const QString& word : text.split(',', Qt::SkipEmptyParts)) {
+        const QString name = word.trimmed().toLower();
+        unsigned part = 0;
+        for (const PartName& known : kPartNames)
+            if (name == QLatin1String(known.word))
+                part = known.part;
+        if (part == 0)
+            return 0;
+        parts |= part;
+    }
+    return parts;
+}
+
+bool write_ics(Database& db, const IcsExportChoice& choice, QIODevice& out, IcsExportCounts* counts,
+               QString* error, const IcsProgress& progress)
+{
+    IcsExportCounts done;
+    const QList<Event> events = choice.parts & kIcsEvents ? read_events(db) : QList<Event>();
+    const QList<Holiday> holidayRows = choice.parts & kIcsHolidays ? read_holidays(db) : QList<Holiday>();
+    QList<Contact> contacts;
+    if (choice.parts & kIcsBirthdays) {
+        for (Contact& contact : read_all_contacts_by_id(db))
+            if (contact.aniversare && contact.data.isValid())
+                contacts.append(std::move(contact));
+    }
+    const QList<Task> tasks = choice.parts & kIcsTasks ? read_all_tasks(db) : QList<Task>();
+    const QList<Note> notes = choice.parts & kIcsNotes ? read_all_notes(db) : QList<Note>();
+
+    const auto eventIds = identitiesOf(db, CalendarItemKind::kEvent, events);
+    const auto holidayIds = identitiesOf(db, CalendarItemKind::kHoliday, holidayRows);
+    const auto birthdayIds = identitiesOf(db, CalendarItemKind::kBirthday, contacts);
+    const auto taskIds = identitiesOf(db, CalendarItemKind::kTask, tasks);
+    const auto noteIds = identitiesOf(db, CalendarItemKind::kNote, notes);
+
+    const int total = int(events.size() + holidayRows.size() + contacts.size() + tasks.size() + notes.size());
+    ComponentSink sink(out, progress, total);
+    const auto failed = [&] {
+        if (error)
+            *error = out.errorString();
+        return false;
+    };
+    if (!sink.write(calendar_head()))
+        return failed();
+    for (const Event& event : events) {
+        if (!event.data.isValid()) {
+            ++done.skipped;
+            continue;
+        }
+        if (!sink.write(eventComponent(event, eventIds.value(event.id), choice.stamp)))
+            return failed();
+        ++done.events;
+    }
+    const HolidayRules rules(holidayRows);
+    for (const Holiday& holiday : holidayRows) {
+        const IcalComponentPtr component = holidayComponent(holiday, rules, holidayIds, choice);
+        if (!component) {
+            ++done.skipped;
+            continue;
+        }
+        if (!sink.write(component))
+            return failed();
+        ++done.holidays;
+    }
+    for (const Contact& contact : contacts) {
+        const IcalComponentPtr component = birthdayComponent(contact, birthdayIds.value(contact.id), choice);
+        if (!component) {
+            ++done.skipped;
+            continue;
+        }
+        if (!sink.write(component))
+            return failed();
+        ++done.birthdays;
+    }
+    for (const Task& task : tasks) {
+        if (!sink.write(taskComponent(task, taskIds.value(task.id), choice.stamp)))
+            return failed();
+        ++done.tasks;
+    }
+    for (const Note& note : notes) {
+        if (!sink.write(noteComponent(note, noteIds.value(note.id), choice.stamp)))
+            return failed();
+        ++done.notes;
+    }
+    if (!sink.write(calendar_tail()))
+        return failed();
+    if (counts)
+        *counts = done;
+    return true;
+}
+
+QByteArray export_ics(Database& db, const IcsExportChoice& choice, IcsExportCounts* counts)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    write_ics(db, choice, buffer, counts, nullptr);
+    return bytes;
+}
+
+bool save_ics_file(Database& db, const IcsExportChoice& choice, const QString& path, IcsExportCounts* counts,
+                   QString* error, const IcsProgress& progress)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    if (!write_ics(db, choice, file, counts, error, progress)) {
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace pinvara
