@@ -1,5 +1,7 @@
 #include "ics_holiday_rule.h"
 
+#include "engine/holiday_calendar.h"
+
 #include <QHash>
 #include <QStringList>
 
@@ -16,13 +18,14 @@ struct Field {
     int high;
 };
 
-// The ranges are those the rule computation accepts; anything else is not a rule we wrote.
+// The ranges are those the rule computation accepts (anchors up to orthodox Easter); anything else
+// is not a rule we wrote.
 constexpr Field kFields[] = {
     {"TIP", &Holiday::tip, 1, 3},
     {"T1", &Holiday::t1, 0, 5},
     {"T2", &Holiday::t2, 0, 10},
     {"T3", &Holiday::t3, 0, 3},
-    {"T4", &Holiday::t4, 0, 14},
+    {"T4", &Holiday::t4, 0, kAnchorOrthodoxEaster},
     {"T5", &Holiday::t5, 0, 9999},
     {"EXTRA-T1", &Holiday::extra_t1, 0, 9999},
     {"EXTRA-T5", &Holiday::extra_t5, 0, 9999},
