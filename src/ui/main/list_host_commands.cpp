@@ -169,6 +169,7 @@ QMenu* ListHost::buildContextMenu(QWidget* parent)
         add(menu, cmd::ExportPvh, key("mn_export_pvh"));
         add(menu, cmd::ImportPvh, key("mn_import_pvh"));
         add(menu, cmd::DownloadPvh, key("mn_download_pvh"));
+        add(menu, cmd::ExportIcs, key("mn_export_ics_sarbatori"), QStringLiteral("holidays"));
         break;
     case kTabEvents:
         add(menu, cmd::NewEvent, key("mn_adauga_eveniment"));
@@ -176,6 +177,8 @@ QMenu* ListHost::buildContextMenu(QWidget* parent)
             add(menu, cmd::EditEvent, key("mn_editeaza sarbatoare") + quoted(name));
             add(menu, cmd::DeleteEvent, key("mn_sterge") + quoted(name));
         }
+        menu->addSeparator();
+        add(menu, cmd::ExportIcs, key("mn_export_ics_evenimente"), QStringLiteral("events"));
         break;
     case kTabTasks: {
         add(menu, cmd::NewTask, key("mn_adauga_todo"));
@@ -208,6 +211,8 @@ QMenu* ListHost::buildContextMenu(QWidget* parent)
             add(menu, cmd::DeleteTask, key("mn_sterge_todo") + quoted(name));
             add(menu, cmd::CopyTaskList, key("copiaza_in_clipboard"));
         }
+        menu->addSeparator();
+        add(menu, cmd::ExportIcs, key("mn_export_ics_todo"), QStringLiteral("tasks"));
         break;
     }
     case kTabNotes:
@@ -217,6 +222,8 @@ QMenu* ListHost::buildContextMenu(QWidget* parent)
             add(menu, cmd::DeleteNote, key("mn_sterge_nota") + quoted(name));
             add(menu, cmd::MailNote, key("mn_trimite_nota_mail"));
         }
+        menu->addSeparator();
+        add(menu, cmd::ExportIcs, key("mn_export_ics_note"), QStringLiteral("notes"));
         break;
     default:
         break;

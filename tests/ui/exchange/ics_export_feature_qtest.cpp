@@ -1,0 +1,124 @@
+#include "core/language.h"
+#include "core/session.h"
+#include "records/event.h"
+#include "records/holiday.h"
+#include "support/test_environment.h"
+#include "ui/exchange/ics_export_feature.h"
+#include "ui/main/command_table.h"
+#include "ui/main/form0.h"
+#include "ui/main/message_box.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace pinvara;
+
+namespace {
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class IcsExportFeatureTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QString error;
+        QVERIFY2(load_language(QStringLiteral("english.xml"), &error), qPrintable(error));
+        install_ics_export_feature();
+        Form0::setScreenSizeOverride(QSize(1280, 1024));
+        Form0::setTrayAvailability([] { return true; });
+        Form0::setProgramEndHandler([](int) {});
+    }
+
+    void init()
+    {
+        env_ = std::make_unique<test::TestEnvironment>();
+        session().start = QDateTime::currentDateTime();
+        Event dentist;
+        dentist.denumire = "Dentist";
+        dentist.data = QDate(2026, 5, 4);
+        dentist.tip = EventKind::kMonthly;
+        insert_event(env_->db(), dentist);
+        Holiday christmas;
+        christmas.denumire = "Christmas";
+        christmas.data = QDate(2000, 12, 25);
+        insert_holiday(env_->db(), christmas);
+    }
+    void cleanup() { env_.reset(); }
+
+    void theCommandIsLiveInTheFileMenu()
+    {
+        Form0 window;
+        QVERIFY(window.isCommandEnabled(cmd::ExportIcs));
+        bool inFileMenu = false;
+        for (const MenuInfo& menu : menu_bar_layout())
+            if (menu.captionKey == "mn_file")
+                inFileMenu = menu.entries.contains(cmd::ExportIcs);
+        QVERIFY(inFileMenu);
+    }
+
+    void exportsEverythingIntoTheFileChosen()
+    {
+        Form0 window;
+        QTemporaryDir out;
+        set_next_ics_file(out.filePath("calendar")); // the extension is added
+        MessageBox::setNextAnswer(QMessageBox::Ok);
+        window.execute(cmd::ExportIcs);
+        const QString path = out.filePath("calendar.ics");
+        const QByteArray text = readFile(path);
+        QVERIFY(text.startsWith("BEGIN:VCALENDAR\r\n"));
+        QVERIFY(text.contains("SUMMARY:Dentist"));
+        QVERIFY(text.contains("SUMMARY:Christmas"));
+        QCOMPARE(MessageBox::lastText().trimmed(),
+                 lang_with_value("msg_export_ics", QDir::toNativeSeparators(path)).trimmed());
+    }
+
+    void aListsMenuExportsItsOwnKind()
+    {
+        Form0 window;
+        QTemporaryDir out;
+        const QString path = out.filePath("holidays.ics");
+        set_next_ics_file(path);
+        MessageBox::setNextAnswer(QMessageBox::Ok);
+        window.execute(cmd::ExportIcs, QStringLiteral("holidays"));
+        const QByteArray text = readFile(path);
+        QVERIFY(text.contains("SUMMARY:Christmas"));
+        QVERIFY(!text.contains("Dentist"));
+    }
+
+    void aCancelledDialogWritesNothing()
+    {
+        Form0 window;
+        QTemporaryDir out;
+        set_next_ics_file(QString());
+        window.execute(cmd::ExportIcs);
+        QVERIFY(QDir(out.path()).isEmpty());
+    }
+
+    void aFileThatCannotBeWrittenIsTold()
+    {
+        Form0 window;
+        QTemporaryDir out;
+        const QString path = out.filePath("no folder/calendar.ics");
+        set_next_ics_file(path);
+        MessageBox::setNextAnswer(QMessageBox::Ok);
+        window.execute(cmd::ExportIcs);
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(MessageBox::lastText().contains(QDir::toNativeSeparators(path)));
+        QVERIFY(!MessageBox::lastText().contains(lang("msg_export_ics").left(10)));
+    }
+
+private:
+    std::unique_ptr<test::TestEnvironment> env_;
+};
+
+QTEST_MAIN(IcsExportFeatureTest)
+#include "ics_export_feature_qtest.moc"
