@@ -10,6 +10,7 @@
 #include "records/contact.h"
 #include "records/event.h"
 #include "records/holiday.h"
+#include "support/synthetic_data.h"
 #include "support/test_environment.h"
 
 #include <gtest/gtest.h>
@@ -243,6 +244,52 @@ TEST_F(IcsOccurrences, HolidaysMatchTheEngineForTwentyYears)
         EXPECT_EQ(datesOf(read.value(uid(CalendarItemKind::kHoliday, h.id))), isoDates(engine))
             << h.denumire.toStdString();
     }
+}
+
+// Every rule kind, relation and anchor of the synthetic data (events first held in 1950, end
+// dates, notices from December, 29 February) gives the same dates both ways.
+TEST_F(IcsOccurrences, SyntheticDataMatchesTheEngineForTwentyYears)
+{
+    test::SyntheticSize size;
+    size.contacts = 300;
+    size.holidays = 300;
+    size.events = 600;
+    size.tasks = 0;
+    test::fill_synthetic(env_.db(), size);
+    const QJsonObject read = exportAndRead();
+    int compared = 0;
+    for (const Event& e : read_events(env_.db())) {
+        EXPECT_EQ(datesOf(read.value(uid(CalendarItemKind::kEvent, e.id))),
+                  isoDates(occurrences_between(e, kFirst, kLast)))
+            << e.id << " kind " << int(e.tip) << " n " << e.repetare << " first "
+            << e.data.toString(Qt::ISODate).toStdString();
+        ++compared;
+    }
+    const HolidayRules rules(env_.db());
+    for (const Holiday& h : rules.rows()) {
+        QList<QDate> engine;
+        for (int year = kFirst.year(); year <= kLast.year(); ++year) {
+            const QDate d = rules.date(h.id, QDate(year, 1, 1));
+            if (d.isValid() && d != kNoDate && d != kPlaceholderDate && d != kDayZero && d >= kFirst &&
+                d <= kLast)
+                engine.append(d);
+        }
+        // A holiday without a date in these years is left out of the file.
+        const QString key = uid(CalendarItemKind::kHoliday, h.id);
+        if (!engine.isEmpty() || read.contains(key))
+            EXPECT_EQ(datesOf(read.value(key)), isoDates(engine)) << h.id << " " << h.denumire.toStdString();
+        ++compared;
+    }
+    for (const Contact& c : read_all_contacts_by_id(env_.db())) {
+        if (!c.aniversare)
+            continue;
+        QList<QDate> engine;
+        for (int year = kFirst.year(); year <= kLast.year(); ++year)
+            engine.append(day_month_in_year(c.data, year));
+        EXPECT_EQ(datesOf(read.value(uid(CalendarItemKind::kBirthday, c.id))), isoDates(engine)) << c.id;
+        ++compared;
+    }
+    EXPECT_GT(compared, 1000);
 }
 
 // The reader is no echo of the writer: a month rule on the 31st without the clamp misses the short
