@@ -2,6 +2,10 @@
 
 #include "core/version.h"
 
+#include <QList>
+
+#include <algorithm>
+
 namespace pinvara {
 
 namespace {
@@ -92,35 +96,107 @@ void add_day_alarm(icalcomponent* component, int days, const QString& descriptio
     icalcomponent_add_component(component, alarm);
 }
 
-void add_unmodelled_lines(icalcomponent* component, const QString& extra)
+namespace {
+
+constexpr qsizetype kFoldAt = 75;
+
+// Whether libical reads the text as one component without a note of something it could not read.
+bool readsCleanly(const QByteArray& text)
 {
-    if (extra.trimmed().isEmpty())
-        return;
-    const QByteArray name = icalcomponent_kind_to_string(icalcomponent_isa(component));
-    QByteArray text = "BEGIN:" + name + "\r\n" + extra.toUtf8();
-    if (!text.endsWith('\n'))
-        text += "\r\n";
-    text += "END:" + name + "\r\n";
     const IcalComponentPtr parsed(icalparser_parse_string(text.constData()));
     if (!parsed)
-        return;
-    while (icalproperty* property = icalcomponent_get_first_property(parsed.get(), ICAL_ANY_PROPERTY)) {
-        icalcomponent_remove_property(parsed.get(), property);
-        // libical's notes on what it could not read are its own, not the imported component's.
-        if (icalproperty_isa(property) == ICAL_XLICERROR_PROPERTY)
-            icalproperty_free(property);
-        else
-            icalcomponent_add_property(component, property);
-    }
-    while (icalcomponent* inner = icalcomponent_get_first_component(parsed.get(), ICAL_ANY_COMPONENT)) {
-        icalcomponent_remove_component(parsed.get(), inner);
-        icalcomponent_add_component(component, inner);
-    }
+        return false;
+    return icalcomponent_count_errors(parsed.get()) == 0;
 }
 
-QByteArray component_text(icalcomponent* component)
+QByteArray wrapped(const QByteArray& lines, const char* componentName)
 {
-    return takeText(icalcomponent_as_ical_string_r(component));
+    return QByteArray("BEGIN:") + componentName + "\r\n" + lines + "END:" + componentName + "\r\n";
+}
+
+} // namespace
+
+QByteArray unmodelled_lines(const QString& extra, const char* componentName)
+{
+    if (extra.trimmed().isEmpty())
+        return {};
+    // A unit is a line, or a subcomponent from its BEGIN to its END.
+    QList<QByteArray> units;
+    QByteArray open;
+    int depth = 0;
+    for (QByteArray line : extra.toUtf8().split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (line.trimmed().isEmpty())
+            continue;
+        const QByteArray upper = line.toUpper();
+        if (upper.startsWith("BEGIN:"))
+            ++depth;
+        open += line + "\r\n";
+        if (upper.startsWith("END:"))
+            --depth;
+        if (depth <= 0) {
+            if (depth == 0)
+                units.append(open);
+            open.clear();
+            depth = 0;
+        }
+    }
+    QByteArray kept;
+    for (const QByteArray& unit : units) {
+        if (readsCleanly(wrapped(unit, componentName)))
+            kept += unit;
+    }
+    return kept;
+}
+
+QByteArray one_category_line(const QString& category)
+{
+    QString text = category;
+    text.remove('\r');
+    text.replace('\\', QStringLiteral("\\\\"))
+        .replace(';', QStringLiteral("\\;"))
+        .replace(',', QStringLiteral("\\,"))
+        .replace('\n', QStringLiteral("\\n"));
+    return "CATEGORIES:" + text.toUtf8() + "\r\n";
+}
+
+QByteArray folded_line(const QByteArray& line)
+{
+    if (line.size() <= kFoldAt)
+        return line + "\r\n";
+    QByteArray out;
+    qsizetype at = 0;
+    qsizetype room = kFoldAt; // the first line; a continuation line gives one octet to its blank
+    while (at < line.size()) {
+        qsizetype end = std::min(line.size(), at + room);
+        // Back to the first octet of a character (never a UTF-8 continuation octet 10xxxxxx).
+        while (end < line.size() && end > at + 1 && (uchar(line[end]) & 0xC0) == 0x80)
+            --end;
+        if (at > 0)
+            out += ' ';
+        out += line.mid(at, end - at) + "\r\n";
+        at = end;
+        room = kFoldAt - 1;
+    }
+    return out;
+}
+
+QByteArray component_text(icalcomponent* component, const QByteArray& ownLines)
+{
+    QByteArray text = takeText(icalcomponent_as_ical_string_r(component));
+    if (ownLines.isEmpty())
+        return text;
+    QByteArray folded;
+    for (const QByteArray& line : ownLines.split('\n')) {
+        const QByteArray content = line.endsWith('\r') ? line.chopped(1) : line;
+        if (!content.isEmpty())
+            folded += folded_line(content);
+    }
+    const QByteArray end =
+        QByteArray("END:") + icalcomponent_kind_to_string(icalcomponent_isa(component)) + "\r\n";
+    text.insert(text.size() - end.size(), folded);
+    return text;
 }
 
 QByteArray calendar_head()

@@ -106,9 +106,9 @@ public:
             return false;
         return true;
     }
-    bool write(const IcalComponentPtr& component)
+    bool writeComponent(const QByteArray& text)
     {
-        if (!write(component_text(component.get())))
+        if (!write(text))
             return false;
         ++done_;
         // Every few hundred rows: a progress bar needs no more, and a call per row would cost.
@@ -124,7 +124,7 @@ private:
     int done_ = 0;
 };
 
-IcalComponentPtr eventComponent(const Event& event, const CalendarIdentity& identity, const QDateTime& stamp)
+QByteArray eventComponent(const Event& event, const CalendarIdentity& identity, const QDateTime& stamp)
 {
     IcalComponentPtr component = newComponent(ICAL_VEVENT_COMPONENT, identity, stamp);
     icalcomponent* c = component.get();
@@ -136,10 +136,9 @@ IcalComponentPtr eventComponent(const Event& event, const CalendarIdentity& iden
     // A repeating event that ends before it begins never comes: its first date is taken back.
     if (!rule.isEmpty() && event.are_sf && event.data_sf.isValid() && event.data_sf < event.data)
         add_excluded_date(c, event.data);
-    add_unmodelled_lines(c, identity.extra);
     if (event.alarma >= 0)
         add_day_alarm(c, event.alarma, event.denumire);
-    return component;
+    return component_text(c, unmodelled_lines(identity.extra, "VEVENT"));
 }
 
 // The first date of a rule the standard says, in a year of its own rhythm from `fromYear` on.
@@ -176,9 +175,8 @@ std::set<QDate> holidayDates(const Holiday& holiday, const HolidayCalendar& cale
     return dates;
 }
 
-IcalComponentPtr holidayComponent(const Holiday& holiday, const HolidayRules& rules,
-                                  const QHash<qint64, CalendarIdentity>& identities,
-                                  const IcsExportChoice& choice)
+QByteArray holidayComponent(const Holiday& holiday, const HolidayRules& rules,
+                            const QHash<qint64, CalendarIdentity>& identities, const IcsExportChoice& choice)
 {
     const CalendarIdentity identity = identities.value(holiday.id);
     const QString rule = holiday_rrule(holiday);
@@ -209,8 +207,7 @@ IcalComponentPtr holidayComponent(const Holiday& holiday, const HolidayRules& ru
         if (holiday.t4 == kAnchoredOnHoliday && identities.contains(holiday.extra_t4_id))
             add_x_property(c, kHolidayAnchorProperty, identities.value(holiday.extra_t4_id).uid);
     }
-    add_unmodelled_lines(c, identity.extra);
-    return component;
+    return component_text(c, unmodelled_lines(identity.extra, "VEVENT"));
 }
 
 // The birth date when the year is known (29 February of a common year read as 28 February), so
@@ -236,8 +233,8 @@ QString birthdaySummary(const Contact& contact)
            QLatin1Char(')');
 }
 
-IcalComponentPtr birthdayComponent(const Contact& contact, const CalendarIdentity& identity,
-                                   const IcsExportChoice& choice)
+QByteArray birthdayComponent(const Contact& contact, const CalendarIdentity& identity,
+                             const IcsExportChoice& choice)
 {
     const QDate start = birthdayStart(contact, choice.fromYear);
     if (!start.isValid())
@@ -249,13 +246,12 @@ IcalComponentPtr birthdayComponent(const Contact& contact, const CalendarIdentit
     addSummary(c, summary);
     add_rrule(c, birthday_rrule(contact.data));
     add_x_property(c, kKindProperty, QStringLiteral("BIRTHDAY"));
-    add_unmodelled_lines(c, identity.extra);
     // The notice starts `alarma`, up to a week before the birthday (in December 1999 for early
     // January); a contact without one is never announced.
     const qint64 notice = contact.alarma.isValid() ? contact.alarma.daysTo(contact.data) : -1;
     if (notice >= 0 && notice <= 366)
         add_day_alarm(c, int(notice), summary);
-    return component;
+    return component_text(c, unmodelled_lines(identity.extra, "VEVENT"));
 }
 
 icalproperty_status taskStatus(int status)
@@ -272,7 +268,7 @@ icalproperty_status taskStatus(int status)
     }
 }
 
-IcalComponentPtr taskComponent(const Task& task, const CalendarIdentity& identity, const QDateTime& stamp)
+QByteArray taskComponent(const Task& task, const CalendarIdentity& identity, const QDateTime& stamp)
 {
     IcalComponentPtr component = newComponent(ICAL_VTODO_COMPONENT, identity, stamp);
     icalcomponent* c = component.get();
@@ -286,16 +282,16 @@ IcalComponentPtr taskComponent(const Task& task, const CalendarIdentity& identit
     if (task.status == kTaskCompleted && task.ultima_data.isValid())
         icalcomponent_add_property(
             c, icalproperty_new_completed(utcTime(QDateTime(task.ultima_data, QTime(0, 0), Qt::UTC))));
-    if (!task.nume_lista.isEmpty())
-        icalcomponent_add_property(c, icalproperty_new_categories(task.nume_lista.toUtf8().constData()));
     // A recurrence counts from the start; a task without a valid one has none to count from.
     if (task.datainreg.isValid())
         add_rrule(c, task_rrule(task));
-    add_unmodelled_lines(c, identity.extra);
-    return component;
+    QByteArray own = unmodelled_lines(identity.extra, "VTODO");
+    if (!task.nume_lista.isEmpty())
+        own.prepend(one_category_line(task.nume_lista));
+    return component_text(c, own);
 }
 
-IcalComponentPtr noteComponent(const Note& note, const CalendarIdentity& identity, const QDateTime& stamp)
+QByteArray noteComponent(const Note& note, const CalendarIdentity& identity, const QDateTime& stamp)
 {
     IcalComponentPtr component = newComponent(ICAL_VJOURNAL_COMPONENT, identity, stamp);
     icalcomponent* c = component.get();
@@ -303,8 +299,7 @@ IcalComponentPtr noteComponent(const Note& note, const CalendarIdentity& identit
         add_start_time(c, note.datainreg);
     addSummary(c, note.titlu);
     addDescription(c, realText(note.textnota));
-    add_unmodelled_lines(c, identity.extra);
-    return component;
+    return component_text(c, unmodelled_lines(identity.extra, "VJOURNAL"));
 }
 
 template <typename Row> QList<qint64> idsOf(const QList<Row>& rows)
@@ -386,38 +381,38 @@ bool write_ics(Database& db, const IcsExportChoice& choice, QIODevice& out, IcsE
             ++done.skipped;
             continue;
         }
-        if (!sink.write(eventComponent(event, eventIds.value(event.id), choice.stamp)))
+        if (!sink.writeComponent(eventComponent(event, eventIds.value(event.id), choice.stamp)))
             return failed();
         ++done.events;
     }
     const HolidayRules rules(holidayRows);
     for (const Holiday& holiday : holidayRows) {
-        const IcalComponentPtr component = holidayComponent(holiday, rules, holidayIds, choice);
-        if (!component) {
+        const QByteArray component = holidayComponent(holiday, rules, holidayIds, choice);
+        if (component.isEmpty()) {
             ++done.skipped;
             continue;
         }
-        if (!sink.write(component))
+        if (!sink.writeComponent(component))
             return failed();
         ++done.holidays;
     }
     for (const Contact& contact : contacts) {
-        const IcalComponentPtr component = birthdayComponent(contact, birthdayIds.value(contact.id), choice);
-        if (!component) {
+        const QByteArray component = birthdayComponent(contact, birthdayIds.value(contact.id), choice);
+        if (component.isEmpty()) {
             ++done.skipped;
             continue;
         }
-        if (!sink.write(component))
+        if (!sink.writeComponent(component))
             return failed();
         ++done.birthdays;
     }
     for (const Task& task : tasks) {
-        if (!sink.write(taskComponent(task, taskIds.value(task.id), choice.stamp)))
+        if (!sink.writeComponent(taskComponent(task, taskIds.value(task.id), choice.stamp)))
             return failed();
         ++done.tasks;
     }
     for (const Note& note : notes) {
-        if (!sink.write(noteComponent(note, noteIds.value(note.id), choice.stamp)))
+        if (!sink.writeComponent(noteComponent(note, noteIds.value(note.id), choice.stamp)))
             return failed();
         ++done.notes;
     }

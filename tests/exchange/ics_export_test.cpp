@@ -145,18 +145,30 @@ TEST_F(IcsExport, NoticeAsAnAlarmWholeDaysBefore)
     }
 }
 
-TEST_F(IcsExport, WritesBackWhatPinvaraDoesNotModel)
+TEST_F(IcsExport, WritesBackWhatPinvaraDoesNotModelUnchanged)
 {
     const qint64 id = addEvent("Imported", EventKind::kOnce, 2);
-    write_calendar_identity(env_.db(), {CalendarItemKind::kEvent, id, "imported-1@example.com",
-                                        "LOCATION:Town hall\r\nX-OTHER-APP;X-P=1:kept as it was\r\n"
-                                        "BEGIN:VALARM\r\nACTION:AUDIO\r\nTRIGGER:-PT15M\r\nEND:VALARM\r\n"});
-    const QStringList lines = componentOf(export_ics(env_.db(), choice()), "imported-1@example.com");
-    EXPECT_TRUE(lines.contains("LOCATION:Town hall"));
-    EXPECT_TRUE(lines.contains("X-OTHER-APP;X-P=1:kept as it was"));
-    EXPECT_TRUE(lines.contains("TRIGGER:-PT15M"));
-    EXPECT_TRUE(lines.contains("TRIGGER:-P2D"));
+    // Escapes that libical would lose on the way through (the commas of an X- value, a category
+    // holding a comma), a long line to fold, and what cannot be read at all.
+    const QString longLine = "X-NOTE:" + QString::fromUtf8("ăîșț").repeated(40);
+    write_calendar_identity(env_.db(),
+                            {CalendarItemKind::kEvent, id, "imported-1@example.com",
+                             "LOCATION:Town hall\\, east wing\r\nX-OTHER-APP;X-P=1:a\\,b\\;c\r\n"
+                             "CATEGORIES:One,Two\\,Three\r\n" +
+                                 longLine +
+                                 "\r\nno colon on this line\r\n"
+                                 "BEGIN:VALARM\r\nACTION:AUDIO\r\nTRIGGER:-PT15M\r\nEND:VALARM\r\n"});
+    const QByteArray text = export_ics(env_.db(), choice());
+    const QStringList lines = componentOf(text, "imported-1@example.com");
+    for (const QString& line : {QString("LOCATION:Town hall\\, east wing"),
+                                QString("X-OTHER-APP;X-P=1:a\\,b\\;c"), QString("CATEGORIES:One,Two\\,Three"),
+                                longLine, QString("TRIGGER:-PT15M"), QString("TRIGGER:-P2D")})
+        EXPECT_TRUE(lines.contains(line)) << line.toStdString() << " in " << lines.join(" | ").toStdString();
     EXPECT_EQ(lines.count("BEGIN:VALARM"), 2);
+    EXPECT_FALSE(text.contains("no colon"));
+    EXPECT_EQ(lines.last(), "END:VEVENT");
+    for (const QByteArray& line : text.split('\n'))
+        EXPECT_LE(line.size(), 76);
 }
 
 TEST_F(IcsExport, HolidaysCarryTheirKindAndARuleTheStandardCannotSay)
@@ -250,7 +262,7 @@ TEST_F(IcsExport, TasksAndNotes)
 {
     Task done;
     done.nume = "File the taxes";
-    done.nume_lista = "Home";
+    done.nume_lista = "Home; garden, shed";
     done.status = 3;
     done.completed = 100;
     done.ultima_data = QDate(2026, 2, 20);
@@ -277,9 +289,10 @@ TEST_F(IcsExport, TasksAndNotes)
     EXPECT_EQ(counts.events + counts.holidays + counts.birthdays, 0);
     const QStringList t = componentOf(text, uid(CalendarItemKind::kTask, done.id));
     EXPECT_EQ(t.value(0), "BEGIN:VTODO");
-    for (const char* line : {"STATUS:COMPLETED", "PERCENT-COMPLETE:100", "COMPLETED:20260220T000000Z",
-                             "CATEGORIES:Home", "RRULE:FREQ=YEARLY", "DTSTART:20260201T080000"})
-        EXPECT_TRUE(t.contains(line)) << line;
+    for (const char* line :
+         {"STATUS:COMPLETED", "PERCENT-COMPLETE:100", "COMPLETED:20260220T000000Z",
+          "CATEGORIES:Home\\; garden\\, shed", "RRULE:FREQ=YEARLY", "DTSTART:20260201T080000"})
+        EXPECT_TRUE(t.contains(line)) << line << " in " << t.join(" | ").toStdString();
     const QStringList d = componentOf(text, uid(CalendarItemKind::kTask, delayed.id));
     EXPECT_TRUE(d.contains("STATUS:NEEDS-ACTION"));
     EXPECT_TRUE(d.contains("X-PINVARA-STATUS:DELAYED"));
