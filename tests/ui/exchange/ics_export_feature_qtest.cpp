@@ -2,13 +2,18 @@
 #include "core/session.h"
 #include "records/event.h"
 #include "records/holiday.h"
+#include "records/note.h"
+#include "records/task.h"
 #include "support/test_environment.h"
 #include "ui/exchange/ics_export_feature.h"
 #include "ui/main/command_table.h"
 #include "ui/main/form0.h"
+#include "ui/main/list_content.h"
+#include "ui/main/list_host.h"
 #include "ui/main/message_box.h"
 
 #include <QFile>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -51,6 +56,16 @@ private slots:
         christmas.denumire = "Christmas";
         christmas.data = QDate(2000, 12, 25);
         insert_holiday(env_->db(), christmas);
+        Task task;
+        task.nume = "Paint the fence";
+        task.nume_lista = "Home";
+        task.datainreg = QDateTime(QDate(2026, 1, 2), QTime(9, 0));
+        insert_task(env_->db(), task);
+        Note note;
+        note.titlu = "Recipe";
+        note.textnota = "Flour";
+        note.datainreg = QDateTime(QDate(2026, 1, 2), QTime(9, 0));
+        insert_note(env_->db(), note);
     }
     void cleanup() { env_.reset(); }
 
@@ -92,6 +107,49 @@ private slots:
         const QByteArray text = readFile(path);
         QVERIFY(text.contains("SUMMARY:Christmas"));
         QVERIFY(!text.contains("Dentist"));
+    }
+
+    void aListsContextMenuOffersItsKind_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("captionKey");
+        QTest::addColumn<QByteArray>("present");
+        QTest::addColumn<QByteArray>("absent");
+        QTest::newRow("events") << int(kTabEvents) << "mn_export_ics_evenimente"
+                                << QByteArray("SUMMARY:Dentist") << QByteArray("Christmas");
+        QTest::newRow("holidays") << int(kTabHolidays) << "mn_export_ics_sarbatori"
+                                  << QByteArray("SUMMARY:Christmas") << QByteArray("Dentist");
+        QTest::newRow("tasks") << int(kTabTasks) << "mn_export_ics_todo" << QByteArray("BEGIN:VTODO")
+                               << QByteArray("Recipe");
+        QTest::newRow("notes") << int(kTabNotes) << "mn_export_ics_note" << QByteArray("BEGIN:VJOURNAL")
+                               << QByteArray("Paint");
+    }
+
+    void aListsContextMenuOffersItsKind()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, captionKey);
+        QFETCH(QByteArray, present);
+        QFETCH(QByteArray, absent);
+        Form0 window;
+        QVERIFY(window.listHost());
+        window.listHost()->showList(tab);
+        std::unique_ptr<QMenu> menu(window.listHost()->buildContextMenu(nullptr));
+        QAction* exportAction = nullptr;
+        for (QAction* action : menu->actions())
+            if (action->data().toInt() == cmd::ExportIcs)
+                exportAction = action;
+        QVERIFY(exportAction);
+        QVERIFY(exportAction->isEnabled());
+        QCOMPARE(exportAction->text(), lang(captionKey));
+        QTemporaryDir out;
+        const QString path = out.filePath("list.ics");
+        set_next_ics_file(path);
+        MessageBox::setNextAnswer(QMessageBox::Ok);
+        exportAction->trigger();
+        const QByteArray text = readFile(path);
+        QVERIFY(text.contains(present));
+        QVERIFY(!text.contains(absent));
     }
 
     void aCancelledDialogWritesNothing()
