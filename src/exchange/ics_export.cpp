@@ -377,7 +377,7 @@ bool write_ics(Database& db, const IcsExportChoice& choice, QIODevice& out, IcsE
     if (!sink.write(calendar_head()))
         return failed();
     for (const Event& event : events) {
-        if (!event.data.isValid()) {
+        if (!event.data.isValid() || event.data.year() < 1 || event.data.year() > kLastYear) {
             ++done.skipped;
             continue;
         }
