@@ -1,5 +1,6 @@
 #include "calendar_lists_fixture.h"
 
+#include "app/data_changes.h"
 #include "core/clock.h"
 #include "core/registry.h"
 #include "core/settings.h"
@@ -294,16 +295,20 @@ private slots:
         const qint64 soon = test::add_event(db, "Soon", QDate(2007, 3, 9), 6);
         ListHost host;
         host.showList(kTabEvents, soon);
-        QSignalSpy refresh(&host, &ListHost::refreshAfterChangeRequested);
+        QSignalSpy announced(&data_changes(), &DataChanges::changed);
         MessageBox::setNextAnswer(QMessageBox::No);
         host.sterge_eveniment();
+        data_changes().flush();
         QCOMPARE(MessageBox::lastText(), QStringLiteral("Delete the event Soon?  "));
         QCOMPARE(db.scalar("SELECT count(*) FROM eveniment_tx"), 1);
-        QCOMPARE(refresh.count(), 0);
+        QCOMPARE(announced.count(), 0);
         MessageBox::setNextAnswer(QMessageBox::Yes);
         host.sterge_eveniment();
+        data_changes().flush();
         QCOMPARE(db.scalar("SELECT count(*) FROM eveniment_tx"), 0);
-        QCOMPARE(refresh.count(), 1);
+        QCOMPARE(announced.count(), 1);
+        QCOMPARE(announced.first().first().value<DataKinds>(), DataKinds(DataKind::Events));
+        // The list on show follows the announcement.
         QVERIFY(host.content().isEmptyMessage());
     }
 
@@ -425,6 +430,7 @@ private slots:
                 deleteEnabled = action->isEnabled();
         QVERIFY(deleteEnabled);
         statuses->actions().at(2)->trigger(); // completed
+        data_changes().flush();
         QCOMPARE(db.scalar("SELECT status FROM todo"), 3);
         QCOMPARE(db.scalar("SELECT completed FROM todo"), 100);
         QCOMPARE(host.content().rows.first().cells.at(1).text, QStringLiteral("Completed"));
