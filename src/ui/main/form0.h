@@ -29,7 +29,8 @@ class UpcomingList;
 // The main window: menu bar with the search box, side panel, the seven tabs over the one list
 // host, the status bar. Every command of the program arrives at execute() by its numeric id and
 // runs the handler its feature registered. It also owns the scheduler and the tray icon, which
-// reach the window through small host adapters.
+// reach the window through small host adapters, and the owner of the upcoming list, whose changes
+// its readers follow.
 class Form0 : public QMainWindow, public MainWindowSeam {
     Q_OBJECT
 
