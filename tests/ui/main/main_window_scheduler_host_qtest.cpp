@@ -34,6 +34,9 @@ private slots:
         session().start = clock_.now();
         add_contact(fixture.env.db(), QStringLiteral("Ana"), 10, 3, 0); // due on the 10th only
         settings().highlight_date = true;
+        settings().clip_azi = true; // blink while something is due today
+        settings().clip_azi_timp = 2;
+        settings().clip_soon = false;
         Form0& window = fixture.createAndLoad();
         window.scheduler()->stop();
         window.selectTab(kTabSoon);
@@ -47,6 +50,7 @@ private slots:
                        MonthGrid::todayColor();
         };
         QVERIFY(highlighted(9));
+        QCOMPARE(window.scheduler()->blinkInterval(), 0);
 
         clock_.set(QDateTime(QDate(2007, 3, 10), QTime(0, 0, 1)));
         window.scheduler()->clockTick();
@@ -62,6 +66,8 @@ private slots:
         // The calendar is drawn again: today is the 10th now.
         QVERIFY(highlighted(10));
         QVERIFY(!highlighted(9));
+        // The tray blinks for the birthday due today.
+        QCOMPARE(window.scheduler()->blinkInterval(), 2000);
     }
 
 private:
