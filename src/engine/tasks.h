@@ -11,7 +11,7 @@ class Database;
 enum TaskStatus { kWaiting = 1, kInProgress = 2, kCompleted = 3, kDelayed = 4, kCancelled = 5 };
 
 // Changes a task's status with its counters. Returns true when the row changed, and sets
-// *hasAlert when the task asks for a reminder (the caller then runs the general refresh).
+// *hasAlert when the task asks for a reminder.
 bool schimba_status(Database& db, qint64 id, int status, int completed, const QDate& today,
                     bool* hasAlert = nullptr);
 

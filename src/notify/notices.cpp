@@ -128,12 +128,20 @@ void Notices::showCurrentEvents(const QList<CurentRow>& rows)
     window_->setBackground(icons_.pixmap(kBackground, 0));
     window_->setNoticeSize(QSize(kCurrentEventsWidth, 60 + kLineHeight * int(content.lines.size())));
     window_->showNotice();
+    currentEventsShown_ = true;
     log(log_line("Creat popup evenimente curente"));
+}
+
+void Notices::followUpcomingList()
+{
+    if (currentEventsShown_ && window_->isVisible())
+        showCurrentEvents();
 }
 
 void Notices::showTextNotice(const QString& text, int animationMs, int displayMs, int width,
                              const QString& linkText)
 {
+    currentEventsShown_ = false;
     window_->clearItems();
     window_->setTiming(animationMs, displayMs);
 
@@ -223,6 +231,7 @@ void Notices::showFixedHour()
     if (format.isEmpty())
         format = QStringLiteral("h AP");
     const QString hour = QLocale::c().toString(clock_.now().time(), format);
+    currentEventsShown_ = false;
     window_->clearItems();
     window_->setTiming(1000, settings().popup_ora_fixa_timp * 1000);
 

@@ -39,6 +39,8 @@ public:
 
     // The current-events notice for rows already read (tests, callers holding the list).
     void showCurrentEvents(const QList<CurentRow>& rows);
+    // The upcoming list was rebuilt: a current-events notice on screen shows the new list.
+    void followUpcomingList();
     // The desktop has no tray ("msg_no_tray"); connect TrayIcon::trayMissing to it. It stays
     // until the user closes it.
     void showNoTray();
@@ -64,6 +66,8 @@ private:
     const IconSource& icons_;
     NoticeWindow* window_;
     std::function<void()> waiting_;
+    // The notice on screen (if any) is the current-events notice.
+    bool currentEventsShown_ = false;
 };
 
 } // namespace pinvara

@@ -167,12 +167,7 @@ void Scheduler::checkDayChange(const QDateTime& now)
     session_log::applySizeLimit();
     log(log_line("S-a schimbat ziua curenta"));
     calendarDay_ = today;
-    // The wallpaper shows the new month before the lists and counts of the window are redone.
-    host_.redrawCalendar(today);
-    if (settings().wallpaper)
-        host_.redrawWallpaper();
-    host_.refillSoonList();
-    host_.refreshStatusCounts();
+    host_.newDay(today);
 }
 
 void Scheduler::checkScreenAndWallpaper(const QDateTime& now)

@@ -52,7 +52,7 @@ public:
     void setQuiet(bool quiet);
     bool isQuiet() const { return quiet_; }
 
-    // The day for which the month calendar was last drawn (the calendar drawing reports it).
+    // The day for which the upcoming list was last built (its owner's readers report it).
     void setCalendarDay(const QDate& day) { calendarDay_ = day; }
     QDate calendarDay() const { return calendarDay_; }
 

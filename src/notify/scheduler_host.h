@@ -31,15 +31,10 @@ public:
     // refreshes its main text; called every second while the main window is visible.
     virtual void showRunningTime(qint64 secondsSinceStart) = 0;
 
-    // The day has changed. The scheduler calls these three in this order, and the wallpaper
-    // (redrawWallpaper, when the setting `wallpaper` is on) between the first and the second:
-    // rebuild the upcoming list and the month list and redraw the month calendar;
-    virtual void redrawCalendar(const QDate& today) = 0;
-    // refill the "soon" list, unless a list operation is in progress;
-    virtual void refillSoonList() = 0;
-    // refresh the status bar counts, with the side panel's totals and the tray's blink
-    // (TrayIcon::ref_lst), which follow the rebuilt upcoming list.
-    virtual void refreshStatusCounts() = 0;
+    // The day has changed: whatever is reckoned from today (the upcoming list first of all, and
+    // everything that follows it: the calendar, the soon list, the status bar, the tray, the
+    // wallpaper) is brought up to the new day.
+    virtual void newDay(const QDate& today) = 0;
 
     // Saves the column widths of the seven lists (grid_0 .. grid_6); called when the lists have
     // reported a change through Scheduler::markColumnWidthsChanged(). False when no width had

@@ -222,6 +222,38 @@ private slots:
         QVERIFY(env->logText().contains("] Dezactivat warning rezolutie"));
     }
 
+    // A current-events notice on screen shows the rebuilt upcoming list; any other notice is left
+    // as it is.
+    void currentEventsOnScreenFollowTheUpcomingList()
+    {
+        notices.reset();
+        env.reset();
+        env = std::make_unique<TestEnvironment>(); // with the user's database this time
+        QVERIFY(load_language("english.xml", nullptr));
+        settings().popup_evenimente_timp = 15;
+        settings().popup_ora_fixa_timp = 5;
+        notices = std::make_unique<Notices>(*clock, *icons);
+        Database& db = env->db();
+        const auto addUpcoming = [&db](const char* name, int days) {
+            db.run("INSERT INTO curent (nume, data, id, tip, extra) VALUES (?, ?, 1, 3, '-')", QString(name),
+                   kToday.addDays(days));
+        };
+        db.execute("DELETE FROM curent");
+        notices->showCurrentEvents();
+        NoticeWindow& window = *notices->window();
+        QVERIFY(window.isVisible());
+        QCOMPARE(texts(window), QStringList{text_cu_numar("urmeaza_x_ev", 0)});
+
+        addUpcoming("Dentist", 3);
+        notices->followUpcomingList();
+        QCOMPARE(texts(window), (QStringList{lang("urmeaza_1_ev"), "Tuesday (13): Dentist"}));
+
+        notices->showFixedHour();
+        addUpcoming("Haircut", 4);
+        notices->followUpcomingList();
+        QCOMPARE(texts(window), QStringList{text_cu_numar("este_x_fix", "3 PM") + "! "});
+    }
+
     void fixedHourNotice()
     {
         QSignalSpy spy(notices.get(), &Notices::showProgramRequested);

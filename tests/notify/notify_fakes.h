@@ -63,13 +63,11 @@ public:
     bool editorWindowOpen() const override { return editorOpen; }
     QSize screenSize() const override { return screen; }
     void showRunningTime(qint64 seconds) override { lastRunningTime = seconds; }
-    void redrawCalendar(const QDate& today) override
+    void newDay(const QDate& today) override
     {
         dayChanges.append(today);
-        steps.append("calendar");
+        steps.append("new day");
     }
-    void refillSoonList() override { steps.append("soon list"); }
-    void refreshStatusCounts() override { steps.append("status bar"); }
     bool saveColumnWidths() override
     {
         ++columnWidthSaves;

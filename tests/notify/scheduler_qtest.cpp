@@ -110,22 +110,22 @@ private slots:
         QVERIFY(!text.contains(QString(100, 'x')));
     }
 
-    void dayChangeOrder_data()
+    // The day change only says so: the wallpaper, the calendar and the lists follow the rebuilt
+    // upcoming list, so the scheduler draws nothing itself, whatever the wallpaper setting.
+    void dayChangeIsOneAnnouncement_data()
     {
         QTest::addColumn<bool>("wallpaper");
-        QTest::addColumn<QStringList>("steps");
-        QTest::newRow("wallpaper on: before the soon list")
-            << true << QStringList{"calendar", "wallpaper", "soon list", "status bar"};
-        QTest::newRow("wallpaper off") << false << QStringList{"calendar", "soon list", "status bar"};
+        QTest::newRow("wallpaper on") << true;
+        QTest::newRow("wallpaper off") << false;
     }
-    void dayChangeOrder()
+    void dayChangeIsOneAnnouncement()
     {
         QFETCH(bool, wallpaper);
-        QFETCH(QStringList, steps);
         settings().wallpaper = wallpaper;
         startAt(at(10, 23, 59, 58));
         run(4);
-        QCOMPARE(host->steps, steps);
+        QCOMPARE(host->steps, QStringList{"new day"});
+        QCOMPARE(host->wallpaperRedraws, 0);
     }
 
     void fixedHourPopup_data()

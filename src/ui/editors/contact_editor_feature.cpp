@@ -1,5 +1,6 @@
 #include "ui/editors/contact_editor_feature.h"
 
+#include "app/data_changes.h"
 #include "core/language.h"
 #include "core/log.h"
 #include "engine/dates.h"
@@ -42,12 +43,13 @@ QPointer<ContactGroupsWindow>& open_groups()
     return groups;
 }
 
-void refill_contact_lists(Form0& window, qint64 selectId)
+// A contact was written: the lists that show contacts select it when they follow the change.
+void announce_contact_change(Form0& window, qint64 selectId)
 {
-    if (ListHost* list = window.listHost()) {
-        list->refreshList(kTabAnniversaries, selectId);
-        list->refreshList(kTabContacts, selectId);
-    }
+    ListHost* list = window.listHost();
+    if (list && (list->currentTab() == kTabContacts || list->currentTab() == kTabAnniversaries))
+        list->selectAfterChange(selectId);
+    announce_data_change(DataKind::Contacts);
 }
 
 void show_groups_window(Form0& window, QWidget* parent)
@@ -58,11 +60,11 @@ void show_groups_window(Form0& window, QWidget* parent)
     }
     ContactGroupsWindow groups(parent);
     open_groups() = &groups;
-    QObject::connect(&groups, &ContactGroupsWindow::groupsChanged, &window, [&window] {
+    QObject::connect(&groups, &ContactGroupsWindow::groupsChanged, &window, [] {
         if (open_editor())
             open_editor()->fillGroups();
-        if (ListHost* list = window.listHost())
-            list->refreshCurrent();
+        // The lists show the groups' colours.
+        announce_data_change(DataKind::Contacts);
     });
     groups.exec();
 }
@@ -82,10 +84,8 @@ void show_editor(Form0& window, const std::function<bool(Form3&)>& load)
         return;
     }
     open_editor() = editor;
-    QObject::connect(editor, &Form3::saved, &window, [&window](qint64 id) {
-        window.refresh_after_change();
-        refill_contact_lists(window, id);
-    });
+    QObject::connect(editor, &Form3::saved, &window,
+                     [&window](qint64 id) { announce_contact_change(window, id); });
     QObject::connect(editor, &QDialog::finished, &window, [&window, editor] {
         // Closed editors are deleted later; the next command opens a fresh one.
         if (open_editor() == editor)
@@ -93,7 +93,7 @@ void show_editor(Form0& window, const std::function<bool(Form3&)>& load)
         window.showMainWindow();
     });
     QObject::connect(editor, &Form3::attachmentsStored, &window,
-                     [&window](qint64 id) { refill_contact_lists(window, id); });
+                     [&window](qint64 id) { announce_contact_change(window, id); });
     QObject::connect(editor, &Form3::groupsRequested, &window, [&window, editor] {
         editor->hide();
         show_groups_window(window, nullptr);
@@ -182,8 +182,7 @@ private:
                          QString::fromUtf8(error.what())));
             return;
         }
-        if (ListHost* list = window_.listHost())
-            list->refreshCurrent();
+        announce_data_change(DataKind::Contacts);
     }
 
     Form0& window_;

@@ -23,12 +23,11 @@ void show_editor_over(Form0& window, EditorDialog* editor)
     editor->activateWindow();
 }
 
-void refresh_after_save(Form0& window, const QList<int>& tabs, qint64 id)
+void announce_saved(Form0& window, DataKinds kinds, const QList<int>& tabs, qint64 id)
 {
-    window.refresh_after_change();
-    const int tab = window.selectedTab();
-    if (tabs.contains(tab) && window.listHost())
-        window.listHost()->refreshList(tab, id);
+    if (tabs.contains(window.selectedTab()) && window.listHost())
+        window.listHost()->selectAfterChange(id);
+    announce_data_change(kinds);
 }
 
 EditorDialog* open_editor(const char* objectName)

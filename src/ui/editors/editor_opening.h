@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/data_changes.h"
+
 #include <QList>
 
 namespace pinvara {
@@ -11,8 +13,9 @@ class Form0;
 // back when it closes; the editor is deleted when it closes, so every opening starts afresh.
 void show_editor_over(Form0& window, EditorDialog* editor);
 
-// After a save: the general refresh, then the list on show when it is one of `tabs`.
-void refresh_after_save(Form0& window, const QList<int>& tabs, qint64 id);
+// After a save: announces the kind of data written; the list on show, when it is one of `tabs`,
+// selects the saved record as it follows.
+void announce_saved(Form0& window, DataKinds kinds, const QList<int>& tabs, qint64 id);
 
 // The editor of a record kind that is open now, if any (found by its object name); tests and a
 // second "new" command use it.

@@ -1,5 +1,6 @@
 #include "ui/editors/frm_optiuni.h"
 
+#include "app/data_changes.h"
 #include "core/app_paths.h"
 #include "core/clock.h"
 #include "core/language.h"
@@ -16,9 +17,7 @@
 #include "ui/editors/wallpaper_redraw.h"
 #include "ui/main/code_page_list.h"
 #include "ui/main/form0.h"
-#include "ui/main/list_content.h"
 #include "ui/main/list_fillers.h"
-#include "ui/main/list_host.h"
 #include "ui/main/message_box.h"
 
 #include <QApplication>
@@ -605,17 +604,15 @@ bool frm_optiuni::salveaza()
         log(log_line(QStringLiteral("Eroare la salvarea campului personalizat: ") +
                      QString::fromUtf8(error.what())));
     }
-    // 8. Drawing the month rebuilds the month and upcoming lists; switching the wallpaper on draws
-    // it even when its key is unchanged.
-    window_.initializeaza_calendar();
+    // 8. and 9. The upcoming list, the calendar, the lists, the status bar, the tray and the
+    // wallpaper follow the announcement; switching the wallpaper on draws it even when its key is
+    // unchanged.
     if (wallpaper) {
         wallpaper->updateCommand();
-        if (s.wallpaper)
-            wallpaper->request(!wallpaperWasOn);
+        if (s.wallpaper && !wallpaperWasOn)
+            wallpaper->forceNextDraw();
     }
-    // 9.
-    window_.listHost()->refreshList(kTabSoon);
-    window_.refreshCounts();
+    announce_data_change(DataKind::Settings);
     QApplication::restoreOverrideCursor();
     // 10.
     if (s.language != languageBefore)

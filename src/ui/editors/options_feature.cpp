@@ -29,13 +29,12 @@ void installWallpaper(Form0& window, CommandRegistry& registry)
     QObject::connect(redraw, &QObject::destroyed, [] { set_wallpaper_painter({}); });
     registry.add(
         cmd::DrawWallpaper, [] { paint_wallpaper(true); }, [] { return settings().wallpaper; });
-    // The window's load draws the wallpaper when it is on. When it is off and our picture was ever
-    // made, the desktop may still show it (switched off while Pinvara was not running, or an end
-    // before the user's picture was put back): the removal puts the user's picture back if so.
+    // The window's load draws the wallpaper when it is on, as the first build of the upcoming list
+    // is followed. When it is off and our picture was ever made, the desktop may still show it
+    // (switched off while Pinvara was not running, or an end before the user's picture was put
+    // back): the removal puts the user's picture back if so.
     QObject::connect(&window, &Form0::loaded, redraw, [redraw] {
-        if (settings().wallpaper)
-            redraw->request(false);
-        else if (QFileInfo::exists(wallpaper_files(settings().user_dir).composed))
+        if (!settings().wallpaper && QFileInfo::exists(wallpaper_files(settings().user_dir).composed))
             redraw->requestRemoval();
     });
 }

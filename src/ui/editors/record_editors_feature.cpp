@@ -52,7 +52,7 @@ void open_event_editor(Form0& window, qint64 id, const QDate& preset)
     }
     editor->presetDate(preset);
     QObject::connect(editor, &EventEditor::saved, &window, [&window](qint64 saved) {
-        refresh_after_save(window, {kTabSoon, kTabEvents}, saved);
+        announce_saved(window, DataKind::Events, {kTabSoon, kTabEvents}, saved);
     });
     show_editor_over(window, editor);
 }
@@ -67,7 +67,7 @@ void open_holiday_editor(Form0& window, qint64 id, const QDate& preset)
     }
     editor->presetFixedDate(preset);
     QObject::connect(editor, &HolidayEditor::saved, &window, [&window](qint64 saved) {
-        refresh_after_save(window, {kTabSoon, kTabHolidays}, saved);
+        announce_saved(window, DataKind::Holidays, {kTabSoon, kTabHolidays}, saved);
     });
     show_editor_over(window, editor);
 }
@@ -81,7 +81,7 @@ void open_task_editor(Form0& window, qint64 id)
         return;
     }
     QObject::connect(editor, &TaskEditor::saved, &window, [&window](qint64 saved) {
-        refresh_after_save(window, {kTabSoon, kTabTasks}, saved);
+        announce_saved(window, DataKind::Tasks, {kTabSoon, kTabTasks}, saved);
     });
     show_editor_over(window, editor);
 }
@@ -128,8 +128,7 @@ void open_note_editor(Form0& window, qint64 id)
         return;
     }
     QObject::connect(editor, &NoteEditor::saved, &window, [&window](qint64 saved) {
-        if (window.selectedTab() == kTabNotes && window.listHost())
-            window.listHost()->refreshList(kTabNotes, saved);
+        announce_saved(window, DataKind::Notes, {kTabNotes}, saved);
     });
     show_editor_over(window, editor);
 }

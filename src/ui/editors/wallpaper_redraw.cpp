@@ -1,5 +1,7 @@
 #include "ui/editors/wallpaper_redraw.h"
 
+#include "app/data_changes.h"
+#include "app/upcoming_list.h"
 #include "core/clock.h"
 #include "core/language.h"
 #include "core/log.h"
@@ -17,10 +19,22 @@
 #include <QThread>
 
 #include <memory>
+#include <utility>
 
 namespace pinvara {
 
-WallpaperRedraw::WallpaperRedraw(Form0& window) : QObject(&window), window_(window) {}
+WallpaperRedraw::WallpaperRedraw(Form0& window) : QObject(&window), window_(window)
+{
+    if (UpcomingList* upcoming = window.upcomingList())
+        connect(upcoming, &UpcomingList::changed, this, &WallpaperRedraw::followUpcomingList);
+}
+
+void WallpaperRedraw::followUpcomingList()
+{
+    // The key of what the wallpaper shows decides whether anything is drawn.
+    if (settings().wallpaper)
+        request(std::exchange(forceNext_, false));
+}
 
 WallpaperRedraw::~WallpaperRedraw()
 {
@@ -110,9 +124,9 @@ void WallpaperRedraw::updateCommand()
 void WallpaperRedraw::finishRun(const WallpaperOutcome& outcome)
 {
     if (apply_wallpaper_outcome(outcome)) {
-        // The setting is off now; the command, the options and the status bar show it.
+        // The setting is off now; the command shows it, and the status bar follows the announcement.
         updateCommand();
-        window_.refreshCounts();
+        announce_data_change(DataKind::Settings);
         MessageBox::critical(&window_, lang(QStringLiteral("err_nu_gasesc_wall")));
     }
     emit finished(outcome.result);

@@ -11,10 +11,10 @@ namespace pinvara {
 
 class Form0;
 
-// Runs the wallpaper calendar for the main window: the key and the lines are read on the UI
-// thread, the rescale, drawing, saving and setting on a worker thread, and the outcome (log lines,
-// key, the message of a missing picture) is applied back on the UI thread. Requests that arrive
-// during a run wait for it and are merged, so that one run follows at most.
+// Runs the wallpaper calendar for the main window, after every build of the upcoming list: the key and the
+// lines are read on the UI thread, the rescale, drawing, saving and setting on a worker thread, and the
+// outcome (log lines, key, the message of a missing picture) is applied back on the UI thread. Requests that
+// arrive during a run wait for it and are merged, so that one run follows at most.
 class WallpaperRedraw final : public QObject {
     Q_OBJECT
 public:
@@ -26,6 +26,9 @@ public:
     void request(bool force);
     // Puts the user's own picture back (the wallpaper has been switched off).
     void requestRemoval();
+    // The next draw that follows the upcoming list draws even when the key is unchanged (the
+    // wallpaper has just been switched on).
+    void forceNextDraw() { forceNext_ = true; }
     bool busy() const { return worker_ != nullptr; }
     // Command 15 is enabled only while the setting `wallpaper` is on: call after it changes.
     void updateCommand();
@@ -36,6 +39,8 @@ signals:
 
 private:
     enum class Job { Draw, ForcedDraw, Removal };
+    // The calendar on the wallpaper shows the upcoming list: it is drawn again after every build.
+    void followUpcomingList();
     void startNext();
     void finishRun(const WallpaperOutcome& outcome);
     int panelHeight() const;
@@ -43,6 +48,7 @@ private:
     Form0& window_;
     QThread* worker_ = nullptr;
     QList<Job> queue_;
+    bool forceNext_ = false;
 };
 
 } // namespace pinvara

@@ -5,6 +5,7 @@
 #include "contact_file_dialogs.h"
 #include "contact_print.h"
 
+#include "app/data_changes.h"
 #include "core/clock.h"
 #include "core/language.h"
 #include "core/log.h"
@@ -249,7 +250,7 @@ void importAddressBook(Form0& window)
     if (!dialog.load())
         return;
     if (dialog.exec() == QDialog::Accepted)
-        window.refresh_after_change();
+        announce_data_change(DataKind::Contacts);
 }
 
 } // namespace

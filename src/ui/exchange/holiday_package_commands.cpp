@@ -3,6 +3,7 @@
 #include "archive_dialogs.h"
 #include "package_preview_dialog.h"
 
+#include "app/data_changes.h"
 #include "app/hand_over.h"
 #include "core/language.h"
 #include "core/log.h"
@@ -12,8 +13,6 @@
 #include "exchange/input_file.h"
 #include "store/connection.h"
 #include "ui/main/form0.h"
-#include "ui/main/list_content.h"
-#include "ui/main/list_host.h"
 #include "ui/main/message_box.h"
 
 #include <QDir>
@@ -100,11 +99,9 @@ bool importa_pvh(Form0* window, const QString& nume_pvh, bool noMsg)
             MessageBox::critical(window, text_cu_numar("err_pvh_import", shownName(path)));
         return false;
     }
-    if (window) {
-        window->refresh_after_change();
-        if (!noMsg)
-            window->listHost()->refreshList(kTabHolidays);
-    }
+    // At the first start there is no window yet: its load builds everything afresh.
+    if (window)
+        announce_data_change(DataKind::Holidays);
     return true;
 }
 

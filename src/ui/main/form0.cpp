@@ -1,6 +1,7 @@
 #include "ui/main/form0.h"
 
 #include "app/hand_over.h"
+#include "app/upcoming_list.h"
 #include "core/clock.h"
 #include "core/language.h"
 #include "core/log.h"
@@ -262,7 +263,6 @@ void Form0::buildCentralArea()
     });
     connect(d->list, &ListHost::commandRequested, this,
             [this](int id, const QString& parameter) { execute(id, parameter); });
-    connect(d->list, &ListHost::refreshAfterChangeRequested, this, &Form0::refresh_after_change);
     connect(d->list, &ListHost::columnWidthsResized, this, [this] {
         if (d->scheduler)
             d->scheduler->markColumnWidthsChanged();
@@ -354,8 +354,10 @@ void Form0::buildHostParts()
             showMainWindow();
     });
     connect(d->notices, &Notices::showProgramRequested, this, [this] { execute(cmd::ShowProgram); });
-    connect(d->calendar, &MonthCalendar::refreshed, this,
-            [this] { d->scheduler->setCalendarDay(appClock().today()); });
+    // Before the features above the window subscribe: they may follow the list too.
+    d->upcoming = new UpcomingList(appClock(), data_changes(), this);
+    connect(d->upcoming, &UpcomingList::changed, this, &Form0::followUpcomingList);
+    connect(&data_changes(), &DataChanges::changed, this, &Form0::followDataChange);
 }
 
 void Form0::updateCommandStates()
@@ -374,14 +376,17 @@ void Form0::updateCommandStates()
 
 void Form0::load(const SessionStart& start)
 {
-    initializeaza_calendar();
     if (!seteaza_controale_rezolutie())
         return;
     setWindowTitle(window_caption(app_version()));
 
     d->tray->load(application_title());
+    // The calendar, the status bar, the tray, the soon list and the wallpaper follow the first build.
+    const int builds = d->upcoming->rebuilds();
+    d->upcoming->rebuild();
+    if (d->upcoming->rebuilds() == builds)
+        initializeaza_calendar(); // the month is drawn even when the list could not be built
     recount_totals();
-    d->tray->ref_lst(appClock().today());
     selectTab(0);
     d->scheduler->setReplacedDatabase(start.replacedDatabase);
     d->scheduler->start(session().start.isValid() ? session().start : appClock().now(), screenSize());
@@ -577,6 +582,10 @@ Scheduler* Form0::scheduler() const
 Notices* Form0::notices() const
 {
     return d->notices;
+}
+UpcomingList* Form0::upcomingList() const
+{
+    return d->upcoming;
 }
 
 QString Form0::paneText(int paneId) const

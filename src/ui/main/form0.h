@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/data_changes.h"
 #include "app/main_window_seam.h"
 #include "core/session.h"
 
@@ -23,11 +24,13 @@ class Notices;
 class Scheduler;
 class SidePanel;
 class TrayIcon;
+class UpcomingList;
 
 // The main window: menu bar with the search box, side panel, the seven tabs over the one list
 // host, the status bar. Every command of the program arrives at execute() by its numeric id and
 // runs the handler its feature registered. It also owns the scheduler and the tray icon, which
-// reach the window through small host adapters.
+// reach the window through small host adapters, and the owner of the upcoming list, whose changes
+// its readers follow.
 class Form0 : public QMainWindow, public MainWindowSeam {
     Q_OBJECT
 
@@ -79,14 +82,13 @@ public:
     bool isOnTop() const { return onTop_; }
     QString statusText() const { return statusText_; }
 
-    // Redraws the month calendar (which rebuilds the month and upcoming lists), the wallpaper
-    // when it is on, recounts the side-panel totals, refreshes the status bar and the tray.
+    // For a writer that cannot tell what it wrote: announces that any kind of data may have
+    // changed and lets every reader follow before it returns. A writer that knows the kind calls
+    // announce_data_change() with it instead.
     void refresh_after_change();
     // Recomputes the status text and the three indicator panes.
     void seteaza_bara_status();
-    // After the upcoming list was rebuilt: the side panel's totals, the status bar and the tray.
-    void refreshCounts();
-    // Draws the displayed month.
+    // Draws the displayed month (it reads the data; it writes nothing).
     void initializeaza_calendar();
     // Selects the item named by a calendar reference ("C12", "S3", "E7") in its list.
     void focus_obiect(const QString& reference);
@@ -108,6 +110,8 @@ public:
     TrayIcon* trayIcon() const;
     Scheduler* scheduler() const;
     Notices* notices() const;
+    // The owner of the upcoming list; the window's readers of it follow its `changed`.
+    UpcomingList* upcomingList() const;
     // The text of a status bar pane by its id (0 the message pane, 5001 "POP", 5004 the clock...).
     QString paneText(int paneId) const;
     // How many times a pane was given a new text (each one repaints that pane).
@@ -164,6 +168,11 @@ private:
     void registerWindowCommands();
     void updateCommandStates();
     void onTabBarChanged(int index);
+    // The readers of the upcoming list: the month calendar, the status bar, the tray, the notices
+    // and the soon list.
+    void followUpcomingList();
+    // The side panel's totals count every kind of record and show today's date.
+    void followDataChange(DataKinds kinds);
     // The commands the first start's own command line carries, in the order they run.
     QStringList prelucreaza_command_line(const QStringList& arguments) const;
     bool outsideCommandWaitsForPassword(const QString& command) const;

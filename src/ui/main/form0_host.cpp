@@ -3,6 +3,7 @@
 #include "ui/main/form0.h"
 
 #include "app/hand_over.h"
+#include "app/upcoming_list.h"
 #include "core/clock.h"
 #include "core/duration.h"
 #include "core/language.h"
@@ -49,18 +50,27 @@ void Form0::initializeaza_calendar()
 
 void Form0::refresh_after_change()
 {
-    initializeaza_calendar();
-    if (settings().wallpaper)
-        d->schedulerHost.redrawWallpaper();
-    refreshCounts();
+    DataChanges& changes = data_changes();
+    changes.announce(DataKind::Everything);
+    changes.flush();
 }
 
-void Form0::refreshCounts()
+void Form0::followUpcomingList()
 {
-    recount_totals();
+    const QDate day = d->upcoming->day();
+    initializeaza_calendar();
     seteaza_bara_status();
     if (d->tray)
-        d->tray->ref_lst(appClock().today());
+        d->tray->ref_lst(day);
+    d->notices->followUpcomingList();
+    d->list->refreshList(kTabSoon);
+    d->scheduler->setCalendarDay(day);
+}
+
+void Form0::followDataChange(DataKinds kinds)
+{
+    Q_UNUSED(kinds); // every kind is counted, and the title shows today's date
+    recount_totals();
 }
 
 void Form0::recount_totals()

@@ -43,6 +43,7 @@ public:
     Notices* notices = nullptr;
     TrayIcon* tray = nullptr;
     Scheduler* scheduler = nullptr;
+    UpcomingList* upcoming = nullptr;
     SizeBand::Kind sizeBand = SizeBand::TooSmall;
     int listsRaise = 0;
     PasswordWindow* passwordWindow = nullptr;

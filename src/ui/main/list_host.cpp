@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace pinvara {
 
@@ -120,6 +121,7 @@ ListHost::ListHost(QWidget* parent) : QWidget(parent), commands_(std::make_uniqu
             emit commandRequested(id, QString());
     });
     fillCommands();
+    connect(&data_changes(), &DataChanges::changed, this, &ListHost::followDataChange);
 }
 
 ListHost::~ListHost()
@@ -139,18 +141,55 @@ void ListHost::showList(int tab, qint64 selectId)
         return;
     // The main window logs the change of tab; the host only fills.
     tab_ = tab;
+    selectAfterChange_ = 0;
     fill(tab, selectId);
 }
 
 void ListHost::refreshList(int tab, qint64 selectId)
 {
     if (tab == tab_)
-        fill(tab, selectId == 0 ? selectedId() : selectId);
+        fill(tab, selectId == 0 ? selectionToKeep() : selectId);
 }
 
 void ListHost::refreshCurrent()
 {
-    fill(tab_, selectedId());
+    fill(tab_, selectionToKeep());
+}
+
+qint64 ListHost::selectionToKeep()
+{
+    const qint64 named = std::exchange(selectAfterChange_, 0);
+    return named != 0 ? named : selectedId();
+}
+
+DataKinds ListHost::kindsShownIn(int tab)
+{
+    // Every list is drawn in the formats of the settings and reckons ages, days left and past
+    // events from today.
+    const DataKinds always = DataKind::Settings | DataKind::Today;
+    switch (tab) {
+    case kTabContacts:
+    case kTabAnniversaries:
+        return always | DataKind::Contacts;
+    case kTabHolidays:
+        return always | DataKind::Holidays;
+    case kTabEvents:
+        return always | DataKind::Events;
+    case kTabTasks:
+        return always | DataKind::Tasks;
+    case kTabNotes:
+        return always | DataKind::Notes;
+    default:
+        return {};
+    }
+}
+
+void ListHost::followDataChange(DataKinds kinds)
+{
+    // The soon list shows the upcoming list: it follows that list's owner, which rebuilds first.
+    if (tab_ == kTabSoon || !(kinds & kindsShownIn(tab_)))
+        return;
+    fill(tab_, selectionToKeep());
 }
 
 void ListHost::fill(int tab, qint64 selectId)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/data_changes.h"
 #include "list_content.h"
 
 #include <QDate>
@@ -41,9 +42,15 @@ public:
     int currentTab() const { return tab_; }
     // Fills the list of `tab` and shows it; selects the row of selectId, else the first row.
     void showList(int tab, qint64 selectId = 0);
-    // Refills `tab` when it is the list on show (after an editor save, an import, a new day).
+    // Refills `tab` when it is the list on show, keeping its selection (or selecting selectId).
     void refreshList(int tab, qint64 selectId = 0);
     void refreshCurrent();
+    // The list on show follows every announced change that concerns it (the soon list follows the
+    // upcoming list instead). A writer that wants its record selected when the list is refilled
+    // names it here before the change is delivered.
+    void selectAfterChange(qint64 id) { selectAfterChange_ = id; }
+    // The kinds of data a list shows or reckons with.
+    static DataKinds kindsShownIn(int tab);
 
     // Record id of the selected row; 0 when none or when the list shows its empty message.
     qint64 selectedId() const;
@@ -66,7 +73,7 @@ public:
     // Registers those commands with the main window's dispatcher.
     void registerCommands(CommandRegistry& commands);
 
-    // Deletions, each after its question; the list is refilled afterwards.
+    // Deletions, each after its question; each announces what it deleted, and the lists follow.
     void sterge_contact();
     void sterge_eveniment();
     void sterge_sarbatoare();
@@ -102,9 +109,6 @@ signals:
     void listShown(int tab);
     // A command the main window carries out (editors, exports, printing, mail).
     void commandRequested(int id, const QString& parameter);
-    // After a deletion or a task status change with a reminder: the general refresh, before the
-    // host refills its own list.
-    void refreshAfterChangeRequested();
     // A search result to show beside the search box.
     void searchReported(const QString& text);
     // The user resized a column (the widths are to be saved).
@@ -122,7 +126,9 @@ private:
     void onDoubleClicked(const QModelIndex& index);
     void showContextMenu(const QPoint& pos);
     void updateDetails();
-    void refillAfterDelete(bool generalRefresh);
+    void followDataChange(DataKinds kinds);
+    // The record to select at a refill: the one a writer named, else the one selected now.
+    qint64 selectionToKeep();
     bool confirmDelete(const QString& question);
     void copyContactField(int id);
     void copyTaskList();
@@ -140,6 +146,7 @@ private:
     bool widthsChanged_ = false;
     double columnScale_ = 1.0;
     bool filling_ = false;
+    qint64 selectAfterChange_ = 0;
     QString lastSearch_;
     std::unique_ptr<CommandRegistry> commands_;
 };

@@ -264,13 +264,6 @@ bool ListHost::confirmDelete(const QString& question)
                             QMessageBox::Question, QString(), kTrashPicture) == QMessageBox::Yes;
 }
 
-void ListHost::refillAfterDelete(bool generalRefresh)
-{
-    if (generalRefresh)
-        emit refreshAfterChangeRequested();
-    fill(tab_, 0);
-}
-
 void ListHost::sterge_contact()
 {
     const qint64 id = selectedId();
@@ -293,7 +286,7 @@ void ListHost::sterge_contact()
     } catch (const std::exception& error) {
         log(log_line(QStringLiteral("Eroare la stergerea contactului: ") + QString::fromUtf8(error.what())));
     }
-    refillAfterDelete(true);
+    announce_data_change(DataKind::Contacts);
 }
 
 void ListHost::sterge_eveniment()
@@ -309,7 +302,7 @@ void ListHost::sterge_eveniment()
         log(log_line(QStringLiteral("Eroare la stergerea evenimentului: ") +
                      QString::fromUtf8(error.what())));
     }
-    refillAfterDelete(true);
+    announce_data_change(DataKind::Events);
 }
 
 void ListHost::sterge_sarbatoare()
@@ -331,7 +324,7 @@ void ListHost::sterge_sarbatoare()
         log(log_line(QStringLiteral("Eroare la stergerea sarbatorii: ") + QString::fromUtf8(error.what())));
         return;
     }
-    refillAfterDelete(true);
+    announce_data_change(DataKind::Holidays);
 }
 
 void ListHost::sterge_toate_sarb()
@@ -345,7 +338,7 @@ void ListHost::sterge_toate_sarb()
     } catch (const std::exception& error) {
         log(log_line(QStringLiteral("Eroare la stergerea sarbatorilor: ") + QString::fromUtf8(error.what())));
     }
-    refillAfterDelete(true);
+    announce_data_change(DataKind::Holidays);
 }
 
 void ListHost::sterge_nota()
@@ -360,7 +353,7 @@ void ListHost::sterge_nota()
     } catch (const std::exception& error) {
         log(log_line(QStringLiteral("Eroare la stergerea notei: ") + QString::fromUtf8(error.what())));
     }
-    refillAfterDelete(false);
+    announce_data_change(DataKind::Notes);
 }
 
 void ListHost::sterge_todo()
@@ -375,7 +368,7 @@ void ListHost::sterge_todo()
     } catch (const std::exception& error) {
         log(log_line(QStringLiteral("Eroare la stergerea taskului: ") + QString::fromUtf8(error.what())));
     }
-    refillAfterDelete(true);
+    announce_data_change(DataKind::Tasks);
 }
 
 void ListHost::sterge_lista_todo()
@@ -392,7 +385,7 @@ void ListHost::sterge_lista_todo()
     } catch (const std::exception& error) {
         log(log_line(QStringLiteral("Eroare la stergerea listei: ") + QString::fromUtf8(error.what())));
     }
-    refillAfterDelete(true);
+    announce_data_change(DataKind::Tasks);
 }
 
 QString ListHost::toate_datele_user() const
@@ -429,7 +422,6 @@ void ListHost::changeTaskStatus(int status, int completed)
     const qint64 id = selectedId();
     if (id == 0 || tab_ != kTabTasks || status < kWaiting || status > kCancelled)
         return;
-    bool hasAlert = false;
     try {
         Database& db = open_database();
         if (completed < 0) {
@@ -440,14 +432,13 @@ void ListHost::changeTaskStatus(int status, int completed)
             else if (status == kWaiting)
                 completed = 0;
         }
-        schimba_status(db, id, status, std::clamp(completed, 0, 100), appClock().today(), &hasAlert);
+        schimba_status(db, id, status, std::clamp(completed, 0, 100), appClock().today());
     } catch (const std::exception& error) {
         log(log_line(QStringLiteral("Eroare la schimbarea statusului: ") + QString::fromUtf8(error.what())));
         return;
     }
-    if (hasAlert)
-        emit refreshAfterChangeRequested();
-    fill(tab_, id);
+    selectAfterChange(id);
+    announce_data_change(DataKind::Tasks);
 }
 
 } // namespace pinvara

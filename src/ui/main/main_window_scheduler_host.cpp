@@ -1,5 +1,6 @@
 #include "ui/main/main_window_scheduler_host.h"
 
+#include "app/data_changes.h"
 #include "core/log.h"
 #include "engine/tasks.h"
 #include "platform/desktop_picture.h"
@@ -46,20 +47,10 @@ void MainWindowSchedulerHost::showRunningTime(qint64 secondsSinceStart)
     window_.showRunningTime(secondsSinceStart);
 }
 
-void MainWindowSchedulerHost::redrawCalendar(const QDate&)
+void MainWindowSchedulerHost::newDay(const QDate&)
 {
-    // Drawing the month rebuilds the month list, then the upcoming list.
-    window_.initializeaza_calendar();
-}
-
-void MainWindowSchedulerHost::refillSoonList()
-{
-    window_.listHost()->refreshList(kTabSoon);
-}
-
-void MainWindowSchedulerHost::refreshStatusCounts()
-{
-    window_.refreshCounts();
+    // The upcoming list is rebuilt for the clock's today; its readers follow it.
+    announce_data_change(DataKind::Today);
 }
 
 bool MainWindowSchedulerHost::saveColumnWidths()
@@ -74,8 +65,9 @@ bool MainWindowSchedulerHost::saveColumnWidths()
 void MainWindowSchedulerHost::resetRecurringTasks(const QDateTime& now)
 {
     try {
+        // A task taken back to waiting may leave the upcoming list, and the tray with it.
         if (prelucreaza_taskuri(open_database(), now) > 0)
-            window_.listHost()->refreshList(kTabTasks);
+            announce_data_change(DataKind::Tasks);
     } catch (const std::exception& error) {
         log(log_line(QStringLiteral("Eroare la reluarea taskurilor: ") + QString::fromUtf8(error.what())));
     }

@@ -18,9 +18,7 @@ public:
     bool editorWindowOpen() const override;
     QSize screenSize() const override;
     void showRunningTime(qint64 secondsSinceStart) override;
-    void redrawCalendar(const QDate& today) override;
-    void refillSoonList() override;
-    void refreshStatusCounts() override;
+    void newDay(const QDate& today) override;
     bool saveColumnWidths() override;
     void resetRecurringTasks(const QDateTime& now) override;
     void logUsageMinute() override;

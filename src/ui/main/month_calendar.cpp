@@ -4,7 +4,6 @@
 #include "core/language.h"
 #include "core/log.h"
 #include "engine/dates.h"
-#include "engine/upcoming.h"
 #include "records/calendar_reference.h"
 #include "store/connection.h"
 #include "ui/main/command_registry.h"
@@ -43,13 +42,7 @@ void MonthCalendar::refresh()
     timer.start();
     SplashWindow::showStep(lang(QStringLiteral("splash_calendar")));
     MonthGrid::redraw();
-    try {
-        lista_curenta(open_database(), appClock().today());
-    } catch (const std::exception& error) {
-        log(log_line(QStringLiteral("Eroare la lista curenta: ") + QString::fromUtf8(error.what())));
-    }
     log_timed(QStringLiteral("Calendar initializat"), timer.elapsed());
-    emit refreshed();
 }
 
 void MonthCalendar::registerCommands(CommandRegistry& commands)

@@ -18,8 +18,8 @@ class MonthCalendar : public MonthGrid {
 public:
     explicit MonthCalendar(QWidget* parent = nullptr);
 
-    // initializeaza_calendar: draws the month, marking its days from the month's summary, then
-    // rebuilds the upcoming list (curent) for every other reader.
+    // initializeaza_calendar: draws the month, marking its days from the month's summary. It only
+    // reads: the upcoming list belongs to its owner, whose changes the main window redraws on.
     void refresh();
     void redraw() override { refresh(); }
 
@@ -43,8 +43,6 @@ signals:
     void goToRequested(const QString& reference);
     // Commands 47, 48 and 49 (new holiday, contact, event on the clicked date) for the main window.
     void commandRequested(int id, const QString& parameter);
-    // After every drawing (curent holds the rebuilt upcoming list).
-    void refreshed();
 
 protected:
     void prepareMonth() override;

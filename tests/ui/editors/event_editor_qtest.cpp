@@ -319,7 +319,9 @@ private slots:
         QCOMPARE(events[0].denumire, QString("Team lunch"));
         QCOMPARE(events[0].data, appClock().today());
         QCOMPARE(events[0].tip, EventKind::kOnce);
-        // At once in its tab and, due today, in the upcoming list.
+        // At once in its tab and, due today, in the upcoming list (the save is delivered at the next turn of
+        // the event loop)
+        QCoreApplication::processEvents();
         bool listed = false;
         for (const ListRow& row : window.listHost()->content().rows)
             listed = listed || row.id == events[0].id;

@@ -357,7 +357,8 @@ private slots:
         QCOMPARE(rows[0].denumire, QString("Founders' day"));
         QCOMPARE(rows[0].tip, 1);
         QCOMPARE(rows[0].data, QDate(2000, appClock().today().month(), appClock().today().day()));
-        // At once in its tab.
+        // At once in its tab (the save is delivered at the next turn of the event loop)
+        QCoreApplication::processEvents();
         bool listed = false;
         for (const ListRow& row : window.listHost()->content().rows)
             listed = listed || row.id == rows[0].id;

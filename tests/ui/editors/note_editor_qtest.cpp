@@ -277,7 +277,8 @@ private slots:
         QTRY_VERIFY(!open_editor("frm_notes"));
         const QList<NoteListEntry> notes = read_note_list(fixture.env.db());
         QCOMPARE(notes.size(), 1);
-        // At once in its tab.
+        // At once in its tab (the save is delivered at the next turn of the event loop)
+        QCoreApplication::processEvents();
         bool listed = false;
         for (const ListRow& row : window.listHost()->content().rows)
             listed = listed || row.id == notes[0].id;

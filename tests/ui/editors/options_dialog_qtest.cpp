@@ -2,18 +2,25 @@
 // a saved change coming back at the next start, cancel changing nothing, and the save steps.
 #include "options_window_fixture.h"
 
+#include "app/data_changes.h"
+#include "app/upcoming_list.h"
+#include "core/clock.h"
 #include "core/registry.h"
 #include "core/settings.h"
 #include "platform/autostart.h"
 #include "records/contact_custom_field.h"
+#include "records/holiday.h"
 #include "store/connection.h"
 #include "store/user_password.h"
 #include "ui/editors/frm_optiuni.h"
 #include "ui/editors/options_feature.h"
 #include "ui/editors/wallpaper_redraw.h"
 #include "ui/main/command_table.h"
+#include "ui/main/list_content.h"
 #include "ui/main/list_fillers.h"
+#include "ui/main/list_host.h"
 #include "ui/main/message_box.h"
+#include "ui/main/month_calendar.h"
 #include "wallpaper/wallpaper_run.h"
 
 #include <QCheckBox>
@@ -79,6 +86,7 @@ private slots:
     void browsing_shows_the_free_space();
     void switching_the_wallpaper_off_brings_back_the_users_picture();
     void archive_password_is_chosen_and_comes_back();
+    void a_save_announces_the_settings_and_the_readers_follow();
 
 private:
     frm_optiuni* openDialog();
@@ -489,6 +497,44 @@ void OptionsDialogTest::archive_password_is_chosen_and_comes_back()
     type(child<QLineEdit>(dialog, "tx_archive_password"), "");
     save(dialog);
     QCOMPARE(read_registry("archive_password"), kDefaultArchivePassword);
+}
+
+void OptionsDialogTest::a_save_announces_the_settings_and_the_readers_follow()
+{
+    FakeClock clock(QDateTime(QDate(2007, 3, 6), QTime(10, 0)));
+    setAppClock(&clock);
+    Database& db = fixture_->env.db();
+    delete_all_holidays(db);
+    Holiday fair;
+    fair.denumire = "Spring fair";
+    fair.data = QDate(2000, 3, 8); // in two days
+    fair.random = "-";
+    insert_holiday(db, fair);
+    settings().nr_zile_avertizare_sarbatori = 1;
+    settings().popup_evenimente = false;
+    save_settings_record();
+    Form0& window = fixture_->createAndLoad();
+    window.selectTab(kTabSoon);
+    QCOMPARE(window.statusText(), QString("Nothing coming up"));
+    QCOMPARE(window.paneText(5001), QString());
+    const int builds = window.upcomingList()->rebuilds();
+
+    QSignalSpy announced(&data_changes(), &DataChanges::changed);
+    frm_optiuni* dialog = openDialog();
+    child<QComboBox>(dialog, "cb_alarma_sarb")->setCurrentIndex(4);
+    child<QCheckBox>(dialog, "ck_pop_ev")->setChecked(true);
+    save(dialog);
+    QCoreApplication::processEvents();
+
+    QCOMPARE(announced.count(), 1);
+    QCOMPARE(announced.first().first().value<DataKinds>(), DataKinds(DataKind::Settings));
+    // One build for the one announcement, and every reader follows it.
+    QCOMPARE(window.upcomingList()->rebuilds(), builds + 1);
+    QCOMPARE(window.statusText(), QString("1 item coming up"));
+    QCOMPARE(window.paneText(5001), QString("POP"));
+    QCOMPARE(window.listHost()->content().rows.size(), 1);
+    QCOMPARE(window.listHost()->content().rows.first().name, QString("Spring fair"));
+    QVERIFY(window.calendar()->isMarked(8));
 }
 
 QTEST_MAIN(OptionsDialogTest)

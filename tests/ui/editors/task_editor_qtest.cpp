@@ -250,7 +250,8 @@ private slots:
         QCOMPARE(tasks.size(), 1);
         QCOMPARE(tasks[0].nume, QString("Call the plumber"));
         QCOMPARE(tasks[0].nume_lista, QString("House"));
-        // At once in its tab.
+        // At once in its tab (the save is delivered at the next turn of the event loop)
+        QCoreApplication::processEvents();
         bool listed = false;
         for (const ListRow& row : window.listHost()->content().rows)
             listed = listed || row.id == tasks[0].id;

@@ -1,5 +1,6 @@
 #include "app/first_start_choices.h"
 #include "core/app_paths.h"
+#include "core/clock.h"
 #include "core/language.h"
 #include "core/registry.h"
 #include "core/session.h"
@@ -16,7 +17,10 @@
 #include "ui/exchange/package_preview_dialog.h"
 #include "ui/main/command_table.h"
 #include "ui/main/form0.h"
+#include "ui/main/list_content.h"
+#include "ui/main/list_host.h"
 #include "ui/main/message_box.h"
+#include "ui/main/month_calendar.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -136,6 +140,49 @@ private slots:
         f.window->execute(cmd::ImportPvh);
         QVERIFY(question.contains("\"Two\""));
         QCOMPARE(count_holidays(f.env.db()), 2 + added);
+    }
+
+    // A package imported while the window is open shows at once (the turn after the import) in
+    // the list on show, whichever it is, in the month calendar's marks and in the status bar.
+    void importWhileTheWindowIsOpenShowsEverywhere_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::newRow("soon list on show") << int(kTabSoon);
+        QTest::newRow("holidays on show") << int(kTabHolidays);
+    }
+    void importWhileTheWindowIsOpenShowsEverywhere()
+    {
+        QFETCH(int, tab);
+        Fixture f;
+        const QDate today = appClock().today();
+        delete_all_holidays(f.env.db());
+        Holiday harvest;
+        harvest.denumire = "Harvest day";
+        harvest.tip = 1;
+        harvest.data = QDate(2000, today.month(), today.day());
+        harvest.random = "-";
+        insert_holiday(f.env.db(), harvest);
+        const QString path = f.env.path("harvest.pvh");
+        QCOMPARE(export_holiday_package(f.env.db(), path, "Harvest", 1252), PackageExport::Written);
+        delete_all_holidays(f.env.db());
+        f.window->refresh_after_change();
+        f.window->selectTab(tab);
+        QCOMPARE(f.window->statusText(), QString("Nothing coming up"));
+        QVERIFY(!f.window->calendar()->isMarked(today.day()));
+
+        PackagePreviewDialog::setNextAction([](PackagePreviewDialog&) { return true; });
+        ArchiveDialogs::setNextFileName(path);
+        f.window->execute(cmd::ImportPvh);
+        QCoreApplication::processEvents();
+
+        QStringList shown;
+        for (const ListRow& row : f.window->listHost()->content().rows)
+            shown << row.name;
+        QCOMPARE(f.window->listHost()->currentTab(), tab);
+        QCOMPARE(shown, QStringList{"Harvest day"});
+        QVERIFY(f.window->calendar()->isMarked(today.day()));
+        QCOMPARE(f.window->calendar()->tooltipText(today.day()), QString("Harvest day"));
+        QCOMPARE(f.window->statusText(), QString("1 item coming up"));
     }
 
     // A package written in code page 1250 opened where the setting is still 1252: the preview shows

@@ -206,10 +206,38 @@ private slots:
         QVERIFY(calendar.cellOfDay(5, &row, &column));
         QCOMPARE(calendar.grid()->item(row, column)->background().color(), MonthGrid::todayColor());
 
-        // After drawing, curent holds the upcoming list again, not the month: the trip on the 20th
-        // has no notice and is not due yet.
+        // The month's items never enter curent: the trip on the 20th has no notice and is not due yet.
         for (const CurentRow& item : read_curent(db))
             QVERIFY(!(item.tip == kCurentEvent && item.id == trip));
+    }
+
+    // Drawing, turning the pages and painting only read: the upcoming list stays as its owner built
+    // it, and the database sees no write at all.
+    void drawingWritesNothing()
+    {
+        Database& db = env_->db();
+        test::add_contact(db, "Ana", QDate(2000, 3, 10), 1980);
+        test::add_event(db, "Trip", QDate(2007, 3, 20), 6);
+        db.execute("DELETE FROM curent");
+        db.run("INSERT INTO curent (nume, data, id, tip, extra) VALUES ('Kept as built', ?, 7, 3, '-')",
+               QDate(2007, 3, 6));
+        const qint64 writes = db.scalar("SELECT total_changes()");
+
+        MonthCalendar calendar;
+        calendar.resize(320, 260);
+        calendar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&calendar));
+        calendar.refresh();
+        calendar.nextMonth();
+        calendar.previousMonth();
+        calendar.grid()->viewport()->repaint();
+        QVERIFY(calendar.isMarked(10));
+        QVERIFY(calendar.isMarked(20));
+
+        QCOMPARE(db.scalar("SELECT total_changes()"), writes);
+        const QList<CurentRow> rows = read_curent(db);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().nume, QStringLiteral("Kept as built"));
     }
 
     // A day busier than the month's summary keeps: its references, tooltip and menu still hold

@@ -3,6 +3,7 @@
 // side panel's items lead where they should.
 #include "main_window_fixture.h"
 
+#include "app/data_changes.h"
 #include "core/log.h"
 #include "core/settings.h"
 #include "notify/scheduler.h"
@@ -404,7 +405,8 @@ void CommandsTest::delete_contact_reaches_list_host()
     MessageBox::setNextAnswer(QMessageBox::Yes);
     window.execute(7);
     QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM nume")), 0);
-    // The general refresh ran: the totals no longer count the contact.
+    // Once the announced deletion is delivered, the totals no longer count the contact.
+    data_changes().flush();
     QVERIFY(window.sidePanel()->itemText(QStringLiteral("TCONT")).startsWith(QLatin1Char('0')));
 }
 

@@ -1,10 +1,12 @@
 #include "calendar_lists_fixture.h"
 
+#include "app/data_changes.h"
 #include "core/clock.h"
 #include "core/registry.h"
 #include "core/settings.h"
 #include "records/contact.h"
 #include "records/contact_custom_field.h"
+#include "records/note.h"
 #include "support/test_environment.h"
 #include "ui/main/command_table.h"
 #include "ui/main/contact_details_panel.h"
@@ -288,22 +290,90 @@ private slots:
         QCOMPARE(table->model()->data(message).toString(), QStringLiteral("No notes"));
     }
 
+    // The list on show follows an announcement only when the announced kind is one it shows or
+    // reckons with; the soon list waits for the upcoming list's owner instead.
+    void shownListFollowsTheKindsItShows_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<int>("kinds");
+        QTest::addColumn<bool>("refilled");
+        QTest::addRow("notes, contacts announced") << int(kTabNotes) << int(DataKind::Contacts) << false;
+        QTest::addRow("notes, notes announced") << int(kTabNotes) << int(DataKind::Notes) << true;
+        QTest::addRow("notes, settings announced") << int(kTabNotes) << int(DataKind::Settings) << true;
+        QTest::addRow("contacts, holidays announced")
+            << int(kTabContacts) << int(DataKind::Holidays) << false;
+        QTest::addRow("contacts, contacts announced") << int(kTabContacts) << int(DataKind::Contacts) << true;
+        QTest::addRow("anniversaries, contacts announced")
+            << int(kTabAnniversaries) << int(DataKind::Contacts) << true;
+        QTest::addRow("holidays, holidays announced") << int(kTabHolidays) << int(DataKind::Holidays) << true;
+        QTest::addRow("events, tasks announced") << int(kTabEvents) << int(DataKind::Tasks) << false;
+        QTest::addRow("events, a new day") << int(kTabEvents) << int(DataKind::Today) << true;
+        QTest::addRow("tasks, tasks announced") << int(kTabTasks) << int(DataKind::Tasks) << true;
+        QTest::addRow("soon, everything announced") << int(kTabSoon) << int(DataKind::Everything) << false;
+    }
+    void shownListFollowsTheKindsItShows()
+    {
+        QFETCH(int, tab);
+        QFETCH(int, kinds);
+        QFETCH(bool, refilled);
+        Database& db = env_->db();
+        // One row of the tab's kind now, a second one written behind the list's back.
+        const auto addRow = [&db, tab](int n) {
+            const QString name = QStringLiteral("Row %1").arg(n);
+            switch (tab) {
+            case kTabContacts:
+            case kTabAnniversaries:
+                test::add_contact(db, name, QDate(2000, 3, 9 + n), 1980);
+                break;
+            case kTabHolidays:
+                test::add_fixed_holiday(db, name, QDate(2000, 3, 9 + n));
+                break;
+            case kTabEvents:
+                test::add_event(db, name, QDate(2007, 3, 9 + n), 6);
+                break;
+            case kTabTasks:
+                db.run("INSERT INTO todo (nume, status, nume_lista) VALUES (?, 1, 'Home')", name);
+                break;
+            case kTabNotes:
+                insert_note(db,
+                            Note{0, name, QStringLiteral("text"), QDateTime(QDate(2007, 3, 1), QTime(9, 0))});
+                break;
+            default:
+                db.run("INSERT INTO curent (nume, data, id, tip, extra) VALUES (?, ?, ?, 3, '-')", name,
+                       QDate(2007, 3, 9 + n), qint64(n));
+                break;
+            }
+        };
+        addRow(1);
+        ListHost host;
+        host.showList(tab);
+        QCOMPARE(host.content().rows.size(), 1);
+        addRow(2);
+        data_changes().announce(DataKinds::fromInt(kinds));
+        data_changes().flush();
+        QCOMPARE(host.content().rows.size(), refilled ? 2 : 1);
+    }
+
     void deleteAsksAndRefreshes()
     {
         Database& db = env_->db();
         const qint64 soon = test::add_event(db, "Soon", QDate(2007, 3, 9), 6);
         ListHost host;
         host.showList(kTabEvents, soon);
-        QSignalSpy refresh(&host, &ListHost::refreshAfterChangeRequested);
+        QSignalSpy announced(&data_changes(), &DataChanges::changed);
         MessageBox::setNextAnswer(QMessageBox::No);
         host.sterge_eveniment();
+        data_changes().flush();
         QCOMPARE(MessageBox::lastText(), QStringLiteral("Delete the event Soon?  "));
         QCOMPARE(db.scalar("SELECT count(*) FROM eveniment_tx"), 1);
-        QCOMPARE(refresh.count(), 0);
+        QCOMPARE(announced.count(), 0);
         MessageBox::setNextAnswer(QMessageBox::Yes);
         host.sterge_eveniment();
+        data_changes().flush();
         QCOMPARE(db.scalar("SELECT count(*) FROM eveniment_tx"), 0);
-        QCOMPARE(refresh.count(), 1);
+        QCOMPARE(announced.count(), 1);
+        QCOMPARE(announced.first().first().value<DataKinds>(), DataKinds(DataKind::Events));
+        // The list on show follows the announcement.
         QVERIFY(host.content().isEmptyMessage());
     }
 
@@ -425,6 +495,7 @@ private slots:
                 deleteEnabled = action->isEnabled();
         QVERIFY(deleteEnabled);
         statuses->actions().at(2)->trigger(); // completed
+        data_changes().flush();
         QCOMPARE(db.scalar("SELECT status FROM todo"), 3);
         QCOMPARE(db.scalar("SELECT completed FROM todo"), 100);
         QCOMPARE(host.content().rows.first().cells.at(1).text, QStringLiteral("Completed"));

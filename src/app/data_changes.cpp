@@ -1,0 +1,46 @@
+#include "app/data_changes.h"
+
+#include <QMetaObject>
+
+#include <utility>
+
+namespace pinvara {
+
+DataChanges::DataChanges(QObject* parent) : QObject(parent) {}
+
+void DataChanges::announce(DataKinds kinds)
+{
+    if (!kinds)
+        return;
+    pending_ |= kinds;
+    if (scheduled_)
+        return;
+    scheduled_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            scheduled_ = false;
+            flush();
+        },
+        Qt::QueuedConnection);
+}
+
+void DataChanges::flush()
+{
+    const DataKinds kinds = std::exchange(pending_, {});
+    if (kinds)
+        emit changed(kinds);
+}
+
+DataChanges& data_changes()
+{
+    static DataChanges instance;
+    return instance;
+}
+
+void announce_data_change(DataKinds kinds)
+{
+    data_changes().announce(kinds);
+}
+
+} // namespace pinvara
