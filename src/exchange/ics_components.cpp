@@ -1,13 +1,52 @@
 #include "ics_components.h"
 
+#include <cstring>
+#include <functional>
+
 namespace pinvara {
 
 namespace {
 
-bool isItem(const QString& name)
+bool isItem(const QByteArray& name)
 {
-    return name == QLatin1String("VEVENT") || name == QLatin1String("VTODO") ||
-           name == QLatin1String("VJOURNAL");
+    return name == "VEVENT" || name == "VTODO" || name == "VJOURNAL";
+}
+
+// Calls `take` with each unfolded line of bytes[from, to) and the offset just past its last
+// physical line. Unfolded on bytes: a fold may fall inside a character of several bytes.
+void forEachLine(const QByteArray& bytes, qsizetype from, qsizetype to,
+                 const std::function<void(const QByteArray& line, qsizetype after)>& take)
+{
+    const char* const base = bytes.constData();
+    const char* at = base + from;
+    const char* const end = base + to;
+    QByteArray logical;
+    bool have = false;
+    qsizetype after = from;
+    while (at < end) {
+        const char* newline = static_cast<const char*>(memchr(at, '\n', size_t(end - at)));
+        const char* lineEnd = newline ? newline : end;
+        const char* next = newline ? newline + 1 : end;
+        if (lineEnd > at && lineEnd[-1] == '\r')
+            --lineEnd;
+        if (lineEnd > at && (*at == ' ' || *at == '\t')) {
+            logical.append(at + 1, lineEnd - at - 1);
+        } else {
+            if (have)
+                take(logical, after);
+            logical = QByteArray(at, lineEnd - at);
+            have = true;
+        }
+        after = next - base;
+        at = next;
+    }
+    if (have)
+        take(logical, after);
+}
+
+QByteArray upperName(const QByteArray& line, int prefix)
+{
+    return line.mid(prefix).trimmed().toUpper();
 }
 
 } // namespace
@@ -20,75 +59,65 @@ QString ics_property_name(const QString& line)
     return line.left(end).trimmed().toUpper();
 }
 
-std::vector<IcsRawComponent> raw_ics_components(const QByteArray& bytes)
+std::vector<IcsComponentSpan> ics_component_spans(const QByteArray& bytes)
 {
-    std::vector<IcsRawComponent> items;
-    QByteArray logical;
+    std::vector<IcsComponentSpan> spans;
     int depth = 0;
-    IcsRawComponent* current = nullptr;
-    QString subcomponent;
-    int subDepth = 0;
+    qsizetype lineStart = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    forEachLine(bytes, lineStart, bytes.size(), [&](const QByteArray& line, qsizetype after) {
+        const QByteArray head = line.left(6).toUpper();
+        if (head.startsWith("BEGIN:")) {
+            ++depth;
+            if (depth == 2) {
+                const QByteArray name = upperName(line, 6);
+                if (isItem(name))
+                    spans.push_back({QString::fromLatin1(name), lineStart, 0});
+            }
+        } else if (head.startsWith("END:")) {
+            if (depth == 2 && !spans.empty() && spans.back().end == 0 &&
+                upperName(line, 4) == spans.back().name.toLatin1())
+                spans.back().end = after;
+            --depth;
+        }
+        lineStart = after;
+    });
+    return spans;
+}
 
-    const auto takeLine = [&](const QByteArray& raw) {
+IcsComponentLines ics_component_lines(const QByteArray& bytes, const IcsComponentSpan& span)
+{
+    IcsComponentLines lines;
+    int depth = 0; // 1 inside the component, 2 and more inside one of its subcomponents
+    QString subcomponent;
+    forEachLine(bytes, span.begin, span.end, [&](const QByteArray& raw, qsizetype) {
         const QString line = QString::fromUtf8(raw);
         if (line.trimmed().isEmpty())
             return;
-        const QString upper = line.left(6).toUpper();
-        const bool begins = upper.startsWith(QLatin1String("BEGIN:"));
-        const bool ends = upper.startsWith(QLatin1String("END:"));
-        const QString name = (begins ? line.mid(6) : ends ? line.mid(4) : QString()).trimmed().toUpper();
+        const QString head = line.left(6).toUpper();
+        const bool begins = head.startsWith(QLatin1String("BEGIN:"));
+        const bool ends = head.startsWith(QLatin1String("END:"));
         if (begins) {
             ++depth;
-            if (depth == 2 && isItem(name)) {
-                items.push_back(IcsRawComponent{name, {}, {}, {}});
-                current = &items.back();
+            if (depth == 1)
                 return;
+            if (depth == 2) {
+                subcomponent.clear();
+                lines.subcomponentNames.append(line.mid(6).trimmed().toUpper());
             }
         }
-        if (current && depth >= 3) {
-            if (begins && depth == 3) {
-                subcomponent.clear();
-                subDepth = 3;
-                current->subcomponentNames.append(name);
-            }
+        if (depth >= 2) {
             subcomponent += line + QLatin1String("\r\n");
-            if (ends && depth == subDepth) {
-                current->subcomponents.append(subcomponent);
+            if (ends && depth == 2) {
+                lines.subcomponents.append(subcomponent);
                 subcomponent.clear();
             }
-        } else if (current && depth == 2 && !ends) {
-            current->properties.append(line);
+        } else if (depth == 1 && !ends) {
+            lines.properties.append(line);
         }
-        if (ends) {
-            if (depth == 2)
-                current = nullptr;
+        if (ends)
             --depth;
-        }
-    };
-
-    const char* at = bytes.constData();
-    const char* const end = at + bytes.size();
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        at += 3;
-    while (at < end) {
-        const char* newline = static_cast<const char*>(memchr(at, '\n', size_t(end - at)));
-        const char* lineEnd = newline ? newline : end;
-        if (lineEnd > at && lineEnd[-1] == '\r')
-            --lineEnd;
-        const QByteArray line = QByteArray::fromRawData(at, lineEnd - at);
-        at = newline ? newline + 1 : end;
-        // Unfolded on bytes: a fold may fall inside a character of several bytes.
-        if (!line.isEmpty() && (line[0] == ' ' || line[0] == '\t')) {
-            logical.append(line.constData() + 1, line.size() - 1);
-            continue;
-        }
-        if (!logical.isEmpty())
-            takeLine(logical);
-        logical = QByteArray(line.constData(), line.size());
-    }
-    if (!logical.isEmpty())
-        takeLine(logical);
-    return items;
+    });
+    return lines;
 }
 
 } // namespace pinvara

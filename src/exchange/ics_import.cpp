@@ -133,13 +133,16 @@ void refuseDamagedValues(icalcomponent* c, const QString& kind)
     }
 }
 
+// What the plan needs to know of a component before reading it in full.
 struct Item {
-    icalcomponent* c = nullptr;
-    const IcsRawComponent* raw = nullptr;
+    std::size_t span = 0;
     QString uid;
+    QString name;
+    bool holiday = false;
     bool isOverride = false;
     QDate recurrenceDate;
     QString recurrenceText;
+    QDate start;
 };
 
 // The first VALARM that says "so many days before the start", as days of notice (-1: none).
@@ -174,10 +177,10 @@ Notice noticeOf(icalcomponent* c)
 
 // The extra of a component: its own lines that Pinvara does not model and every subcomponent but
 // the VALARM read as the notice.
-QString extraOf(const IcsRawComponent& raw, int alarmIndex)
+QString extraOf(const IcsComponentLines& raw, const QString& component, int alarmIndex)
 {
     QString extra;
-    const QSet<QString>& ours = modelled(raw.name);
+    const QSet<QString>& ours = modelled(component);
     for (const QString& line : raw.properties)
         if (!ours.contains(ics_property_name(line)))
             extra += line + QLatin1String("\r\n");
@@ -229,11 +232,12 @@ QList<QDate> datesOf(icalcomponent* c, icalproperty_kind kind)
     return dates;
 }
 
-// The dates of `rules` from `start`, without `excluded`, at most `cap` of them. *complete says
-// whether every date was reached.
+// The dates of `rules` from `start`, without `excluded`, at most `cap` of them and none more than
+// kIcsYearsAhead years after today. *complete says whether every date was reached.
 QList<QDate> expand(const std::vector<icalrecurrencetype>& rules, const icaltimetype& start,
                     const std::set<QDate>& excluded, int cap, bool* complete)
 {
+    const QDate horizon = appClock().today().addYears(kIcsYearsAhead);
     std::set<QDate> dates;
     *complete = true;
     for (const icalrecurrencetype& rule : rules) {
@@ -250,6 +254,10 @@ QList<QDate> expand(const std::vector<icalrecurrencetype>& rules, const icaltime
                 break;
             }
             const QDate date = localDate(t);
+            if (date > horizon) {
+                *complete = false;
+                break;
+            }
             if (date.isValid() && !excluded.count(date))
                 dates.insert(date);
         }
@@ -262,19 +270,26 @@ QList<QDate> expand(const std::vector<icalrecurrencetype>& rules, const icaltime
     return list;
 }
 
-// The last date of a rule with COUNT, by libical's iterator (COUNT is bounded before).
-QDate lastOfCount(const icalrecurrencetype& rule, const icaltimetype& start)
+// The last date of a rule with COUNT that a rhythm holds exactly: the COUNT-th of the rhythm's own
+// dates (DTSTART counts as the first), without libical's iterator, which costs a calendar object
+// of its own per rule.
+QDate lastOfCount(const IcsRhythm& rhythm, int count)
 {
-    IcalRecurIteratorPtr it(icalrecur_iterator_new(rule, start));
-    QDate last;
-    if (!it)
-        return last;
-    int steps = 0;
-    for (icaltimetype t = icalrecur_iterator_next(it.get());
-         !icaltime_is_null_time(t) && steps < kIcsMaxIterations;
-         t = icalrecur_iterator_next(it.get()), ++steps)
-        last = localDate(t);
-    return last;
+    std::vector<CivilDate> dates;
+    for (const QDate& first : rhythm.firsts) {
+        EventRule rule;
+        rule.first = CivilDate(first.year(), first.month(), first.day());
+        rule.tip = rhythm.tip;
+        rule.repetare = rhythm.repetare;
+        const std::vector<CivilDate> some = coming_occurrences(rule, rule.first, count);
+        dates.insert(dates.end(), some.begin(), some.end());
+    }
+    if (dates.empty() || count <= 0)
+        return {};
+    std::sort(dates.begin(), dates.end());
+    const CivilDate last = dates[std::min<std::size_t>(std::size_t(count), dates.size()) - 1];
+    const CivilDate::Parts p = last.parts();
+    return QDate(p.year, p.month, p.day);
 }
 
 CivilDate civil(const QDate& d)
@@ -330,10 +345,23 @@ bool splitAround(const Event& base, const std::set<QDate>& excluded, QList<Event
     return true;
 }
 
+// One component read by libical on its own (its time zones are not needed: a time is kept on the
+// day written in its zone).
+IcalComponentPtr parseComponent(const QByteArray& bytes, const IcsComponentSpan& span)
+{
+    const QByteArray text = bytes.mid(span.begin, span.end - span.begin);
+    IcalComponentPtr c(icalparser_parse_string(text.constData()));
+    if (!c || fromIcal(icalcomponent_kind_to_string(icalcomponent_isa(c.get()))) != span.name)
+        throw Refusal{{"ics_err_stricat", QString()}};
+    return c;
+}
+
 class Planner {
 public:
-    Planner(Database& db, QString defaultList, QString untitled)
-        : db_(db), defaultList_(std::move(defaultList)), untitled_(std::move(untitled))
+    Planner(Database& db, const QByteArray& bytes, const std::vector<IcsComponentSpan>& spans,
+            QString defaultList, QString untitled)
+        : db_(db), bytes_(bytes), spans_(spans), defaultList_(std::move(defaultList)),
+          untitled_(std::move(untitled))
     {
     }
 
@@ -341,19 +369,23 @@ public:
 
 private:
     void planItem(const Item& item, const QList<QDate>& movedAway);
-    void planEvent(const Item& item, const QList<QDate>& movedAway);
-    void planHoliday(const Item& item);
-    void planTask(const Item& item);
-    void planNote(const Item& item);
+    void planEvent(const Item& item, icalcomponent* c, const IcsComponentLines& lines,
+                   const QList<QDate>& movedAway);
+    void planHoliday(const Item& item, icalcomponent* c, const IcsComponentLines& lines);
+    void planTask(const Item& item, icalcomponent* c, const IcsComponentLines& lines);
+    void planNote(const Item& item, icalcomponent* c, const IcsComponentLines& lines);
     void addRow(IcsImportRow row);
     QString nameOf(icalcomponent* c) const;
-    bool present(const QString& uid) { return find_calendar_uid(db_, uid).has_value(); }
+    bool present(const QString& uid) const { return present_.contains(uid); }
 
     Database& db_;
+    const QByteArray& bytes_;
+    const std::vector<IcsComponentSpan>& spans_;
     QString defaultList_;
     QString untitled_;
     IcsImportPlan* out_ = nullptr;
     QSet<QString> holidayUids_; // the holidays of the file, which anchors may name
+    QSet<QString> present_;     // the UIDs of the database's rows, read once
 };
 
 QString Planner::nameOf(icalcomponent* c) const
@@ -375,7 +407,7 @@ void refuseOverrideCycles(const QString& uid, const std::vector<const Item*>& ov
 {
     std::map<QDate, QDate> moves; // original date -> new date
     for (const Item* o : overrides) {
-        const QDate to = localDate(timeProperty(o->c, ICAL_DTSTART_PROPERTY));
+        const QDate to = o->start;
         if (moves.count(o->recurrenceDate))
             throw Refusal{{"ics_err_ciclu", uid}};
         moves[o->recurrenceDate] = to;
@@ -399,6 +431,7 @@ void refuseOverrideCycles(const QString& uid, const std::vector<const Item*>& ov
 void Planner::plan(std::vector<Item>& items, IcsImportPlan* out)
 {
     out_ = out;
+    present_ = present_calendar_uids(db_);
     QHash<QString, std::vector<const Item*>> overrides;
     QSet<QString> masters;
     for (const Item& item : items) {
@@ -406,7 +439,7 @@ void Planner::plan(std::vector<Item>& items, IcsImportPlan* out)
             overrides[item.uid].push_back(&item);
         else
             masters.insert(item.uid);
-        if (xValue(item.c, "X-PINVARA-KIND").toUpper() == QLatin1String("HOLIDAY"))
+        if (item.holiday)
             holidayUids_.insert(item.uid);
     }
     for (auto it = overrides.cbegin(); it != overrides.cend(); ++it)
@@ -418,7 +451,7 @@ void Planner::plan(std::vector<Item>& items, IcsImportPlan* out)
         if (item.isOverride)
             continue;
         if (seen.contains(item.uid) || present(item.uid)) {
-            out_->skipped.append(nameOf(item.c));
+            out_->skipped.append(item.name);
             skippedMasters.insert(item.uid);
             continue;
         }
@@ -433,7 +466,7 @@ void Planner::plan(std::vector<Item>& items, IcsImportPlan* out)
             continue;
         const QString uid = item.uid + QLatin1Char('#') + item.recurrenceText;
         if (skippedMasters.contains(item.uid) || seen.contains(uid) || present(uid)) {
-            out_->skipped.append(nameOf(item.c));
+            out_->skipped.append(item.name);
             continue;
         }
         seen.insert(uid);
@@ -452,20 +485,23 @@ void Planner::plan(std::vector<Item>& items, IcsImportPlan* out)
 
 void Planner::planItem(const Item& item, const QList<QDate>& movedAway)
 {
-    const icalcomponent_kind kind = icalcomponent_isa(item.c);
+    const IcsComponentSpan& span = spans_[item.span];
+    const IcalComponentPtr c = parseComponent(bytes_, span);
+    const IcsComponentLines lines = ics_component_lines(bytes_, span);
+    const icalcomponent_kind kind = icalcomponent_isa(c.get());
     if (kind == ICAL_VTODO_COMPONENT)
-        planTask(item);
+        planTask(item, c.get(), lines);
     else if (kind == ICAL_VJOURNAL_COMPONENT)
-        planNote(item);
-    else if (xValue(item.c, "X-PINVARA-KIND").toUpper() == QLatin1String("HOLIDAY"))
-        planHoliday(item);
+        planNote(item, c.get(), lines);
+    else if (item.holiday)
+        planHoliday(item, c.get(), lines);
     else
-        planEvent(item, movedAway);
+        planEvent(item, c.get(), lines, movedAway);
 }
 
-void Planner::planEvent(const Item& item, const QList<QDate>& movedAway)
+void Planner::planEvent(const Item& item, icalcomponent* c, const IcsComponentLines& lines,
+                        const QList<QDate>& movedAway)
 {
-    icalcomponent* c = item.c;
     const QString name = nameOf(c);
     QString zone;
     const icaltimetype start = timeProperty(c, ICAL_DTSTART_PROPERTY, &zone);
@@ -477,7 +513,7 @@ void Planner::planEvent(const Item& item, const QList<QDate>& movedAway)
     IcsImportRow row;
     row.kind = CalendarItemKind::kEvent;
     row.uid = item.uid;
-    row.extra = extraOf(*item.raw, notice.alarmIndex);
+    row.extra = extraOf(lines, spans_[item.span].name, notice.alarmIndex);
     Event& base = row.event;
     base.denumire = name;
     const QString description = textOf(c, ICAL_DESCRIPTION_PROPERTY).trimmed();
@@ -551,7 +587,7 @@ void Planner::planEvent(const Item& item, const QList<QDate>& movedAway)
             shape.repetare = rhythm->repetare;
             if (rule.count > 0) {
                 shape.are_sf = true;
-                shape.data_sf = lastOfCount(rule, start);
+                shape.data_sf = lastOfCount(*rhythm, rule.count);
                 row.notes.append(
                     {"ics_nota_count",
                      QStringLiteral("COUNT=%1 → %2").arg(rule.count).arg(isoDate(shape.data_sf))});
@@ -614,9 +650,8 @@ void Planner::planEvent(const Item& item, const QList<QDate>& movedAway)
     }
 }
 
-void Planner::planHoliday(const Item& item)
+void Planner::planHoliday(const Item& item, icalcomponent* c, const IcsComponentLines& lines)
 {
-    icalcomponent* c = item.c;
     const QString name = nameOf(c);
     const icaltimetype start = timeProperty(c, ICAL_DTSTART_PROPERTY);
     const QDate date = localDate(start);
@@ -625,7 +660,7 @@ void Planner::planHoliday(const Item& item)
     IcsImportRow row;
     row.kind = CalendarItemKind::kHoliday;
     row.uid = item.uid;
-    row.extra = extraOf(*item.raw, -1);
+    row.extra = extraOf(lines, spans_[item.span].name, -1);
     const std::vector<icalrecurrencetype> rules = rulesOf(c);
     for (const icalrecurrencetype& rule : rules)
         refuseUnboundedRule(rule, name);
@@ -707,13 +742,12 @@ void Planner::planHoliday(const Item& item)
     }
 }
 
-void Planner::planTask(const Item& item)
+void Planner::planTask(const Item& item, icalcomponent* c, const IcsComponentLines& lines)
 {
-    icalcomponent* c = item.c;
     IcsImportRow row;
     row.kind = CalendarItemKind::kTask;
     row.uid = item.uid;
-    row.extra = extraOf(*item.raw, -1);
+    row.extra = extraOf(lines, spans_[item.span].name, -1);
     Task& t = row.task;
     t.nume = nameOf(c);
     switch (icalcomponent_get_status(c)) {
@@ -764,13 +798,12 @@ void Planner::planTask(const Item& item)
     addRow(std::move(row));
 }
 
-void Planner::planNote(const Item& item)
+void Planner::planNote(const Item& item, icalcomponent* c, const IcsComponentLines& lines)
 {
-    icalcomponent* c = item.c;
     IcsImportRow row;
     row.kind = CalendarItemKind::kNote;
     row.uid = item.uid;
-    row.extra = extraOf(*item.raw, -1);
+    row.extra = extraOf(lines, spans_[item.span].name, -1);
     row.note.titlu = nameOf(c);
     QStringList texts;
     for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_DESCRIPTION_PROPERTY); p;
@@ -785,11 +818,9 @@ void Planner::planNote(const Item& item)
 }
 
 // A component without UID still needs one to be found again: the hash of its own text.
-QString derivedUid(const IcsRawComponent& raw)
+QString derivedUid(const QByteArray& text)
 {
-    return QString::fromLatin1(QCryptographicHash::hash(raw.properties.join(QStringLiteral("\r\n")).toUtf8(),
-                                                        QCryptographicHash::Sha1)
-                                   .toHex()) +
+    return QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Sha1).toHex()) +
            QStringLiteral("@ics-import");
 }
 
@@ -837,52 +868,37 @@ IcsImportPlan plan_ics_import(Database& db, const QByteArray& bytes, const QStri
     plan.error = check_ics_text(bytes);
     if (!plan.error.isEmpty())
         return plan;
-    const std::vector<IcsRawComponent> raw = raw_ics_components(bytes);
-    IcalComponentPtr root(icalparser_parse_string(bytes.constData()));
-    if (!root) {
-        plan.error = {"ics_err_nu_icalendar", QString()};
-        return plan;
-    }
-    std::vector<icalcomponent*> calendars;
-    if (icalcomponent_isa(root.get()) == ICAL_VCALENDAR_COMPONENT) {
-        calendars.push_back(root.get());
-    } else {
-        for (icalcomponent* c = icalcomponent_get_first_component(root.get(), ICAL_VCALENDAR_COMPONENT); c;
-             c = icalcomponent_get_next_component(root.get(), ICAL_VCALENDAR_COMPONENT))
-            calendars.push_back(c);
-    }
+    const std::vector<IcsComponentSpan> spans = ics_component_spans(bytes);
     std::vector<Item> items;
-    std::size_t next = 0;
+    items.reserve(spans.size());
     try {
-        for (icalcomponent* calendar : calendars) {
-            for (icalcomponent* c = icalcomponent_get_first_component(calendar, ICAL_ANY_COMPONENT); c;
-                 c = icalcomponent_get_next_component(calendar, ICAL_ANY_COMPONENT)) {
-                const icalcomponent_kind kind = icalcomponent_isa(c);
-                if (kind != ICAL_VEVENT_COMPONENT && kind != ICAL_VTODO_COMPONENT &&
-                    kind != ICAL_VJOURNAL_COMPONENT)
-                    continue;
-                // libical and the line reader must have seen the same components, in the same order.
-                if (next >= raw.size() || raw[next].name != fromIcal(icalcomponent_kind_to_string(kind)))
-                    throw Refusal{{"ics_err_stricat", QString()}};
-                Item item;
-                item.c = c;
-                item.raw = &raw[next++];
-                refuseDamagedValues(c, item.raw->name);
-                item.uid = uidOf(c);
-                if (item.uid.isEmpty())
-                    item.uid = derivedUid(*item.raw);
-                if (icalproperty* p = icalcomponent_get_first_property(c, ICAL_RECURRENCEID_PROPERTY)) {
-                    const icaltimetype t = icalproperty_get_recurrenceid(p);
-                    item.isOverride = !icaltime_is_null_time(t);
-                    item.recurrenceDate = localDate(t);
-                    item.recurrenceText = item.recurrenceDate.toString(QStringLiteral("yyyyMMdd"));
-                }
-                items.push_back(item);
+        for (std::size_t i = 0; i < spans.size(); ++i) {
+            const IcsComponentSpan& span = spans[i];
+            if (span.end <= span.begin)
+                throw Refusal{{"ics_err_stricat", QString()}};
+            // Read once here for what the plan needs across components, and again when planned,
+            // so that only one component's tree is held at a time.
+            const IcalComponentPtr c = parseComponent(bytes, span);
+            refuseDamagedValues(c.get(), span.name);
+            Item item;
+            item.span = i;
+            item.uid = uidOf(c.get());
+            if (item.uid.isEmpty())
+                item.uid = derivedUid(bytes.mid(span.begin, span.end - span.begin));
+            const QString summary = textOf(c.get(), ICAL_SUMMARY_PROPERTY).trimmed();
+            item.name = summary.isEmpty() ? untitled : summary;
+            item.holiday = icalcomponent_isa(c.get()) == ICAL_VEVENT_COMPONENT &&
+                           xValue(c.get(), "X-PINVARA-KIND").toUpper() == QLatin1String("HOLIDAY");
+            item.start = localDate(timeProperty(c.get(), ICAL_DTSTART_PROPERTY));
+            if (icalproperty* p = icalcomponent_get_first_property(c.get(), ICAL_RECURRENCEID_PROPERTY)) {
+                const icaltimetype t = icalproperty_get_recurrenceid(p);
+                item.isOverride = !icaltime_is_null_time(t);
+                item.recurrenceDate = localDate(t);
+                item.recurrenceText = item.recurrenceDate.toString(QStringLiteral("yyyyMMdd"));
             }
+            items.push_back(std::move(item));
         }
-        if (next != raw.size())
-            throw Refusal{{"ics_err_stricat", QString()}};
-        Planner planner(db, defaultList, untitled);
+        Planner planner(db, bytes, spans, defaultList, untitled);
         planner.plan(items, &plan);
     } catch (const Refusal& refusal) {
         plan = IcsImportPlan{};
@@ -903,6 +919,8 @@ IcsImportResult apply_ics_import(Database& db, const IcsImportPlan& plan,
         Transaction transaction(db);
         QHash<QString, qint64> holidays;
         QList<std::pair<qint64, const IcsImportRow*>> anchored;
+        QList<CalendarIdentity> identities;
+        identities.reserve(plan.rows.size());
         const int total = int(plan.rows.size());
         int done = 0;
         for (const IcsImportRow& row : plan.rows) {
@@ -924,11 +942,12 @@ IcsImportResult apply_ics_import(Database& db, const IcsImportPlan& plan,
                 id = insert_event(db, row.event);
                 break;
             }
-            write_calendar_identity(db, {row.kind, id, row.uid, row.extra});
+            identities.append({row.kind, id, row.uid, row.extra});
             ++done;
             if (progress)
                 progress(done, total);
         }
+        add_calendar_identities(db, identities);
         // Anchors are linked once every holiday of the file has its id.
         for (const auto& [id, row] : anchored) {
             qint64 anchor = holidays.value(row->anchorUid);

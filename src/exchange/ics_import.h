@@ -65,7 +65,9 @@ inline constexpr int kIcsMaxComponents = 200000;
 inline constexpr int kIcsMaxCount = 100000;      // COUNT of one rule
 inline constexpr int kIcsMaxSingleEvents = 500;  // dates of one rule written as single events
 inline constexpr int kIcsMaxIterations = 200000; // steps of libical's iterator per rule
-inline constexpr int kIcsMaxPieces = 100;        // events one rhythm is split into around left-out dates
+inline constexpr int kIcsMaxPieces = 100;
+inline constexpr int kIcsYearsAhead = 30; // dates written out no later than this after today        // events
+                                          // one rhythm is split into around left-out dates
 
 // Reads the iCalendar text; the database only to find the UIDs already present. `defaultList`
 // names the task list of tasks without CATEGORIES, `untitled` the items without SUMMARY.

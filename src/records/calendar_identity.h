@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -31,6 +33,14 @@ QString calendar_uid(Database& db, CalendarItemKind kind, qint64 rowId);
 
 // The identity that holds this UID, when its row still exists (a deleted row drops its identity).
 std::optional<CalendarIdentity> find_calendar_uid(Database& db, const QString& uid);
+
+// Every UID whose row still exists, read at once for an import that looks up thousands.
+QSet<QString> present_calendar_uids(Database& db);
+
+// Identities of rows just added (which have none yet), all with three prepared statements: a stale
+// identity holding one of the UIDs gives way as in write_calendar_identity. Throws DatabaseError
+// when a UID is held by another row that exists.
+void add_calendar_identities(Database& db, const QList<CalendarIdentity>& identities);
 
 // Stores the identity, replacing the row's previous one. Throws DatabaseError when the UID is
 // already held by another row.

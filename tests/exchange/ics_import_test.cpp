@@ -430,7 +430,9 @@ END:VEVENT
             capped = capped || note.key == "ics_nota_limitat";
     }
     EXPECT_EQ(club, (QList<QDate>{day(2026, 1, 12), day(2026, 3, 9)}));
-    EXPECT_EQ(endless, kIcsMaxSingleEvents);
+    // An endless rule is written out up to a bound, and the preview says where it stopped.
+    EXPECT_GT(endless, 12 * (kIcsYearsAhead - 1));
+    EXPECT_LE(endless, kIcsMaxSingleEvents);
     EXPECT_TRUE(capped);
 }
 
