@@ -124,6 +124,19 @@ void BM_IcsImport(benchmark::State& state)
 }
 BENCHMARK(BM_IcsImport)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The preview alone, which the window makes off its thread before anything is written.
+void BM_IcsPlan(benchmark::State& state)
+{
+    const QByteArray& file = bigFile();
+    std::unique_ptr<Database> db = freshDatabase();
+    for (auto _ : state) {
+        const IcsImportPlan plan = plan_ics_import(*db, file, "Imported", "(untitled)");
+        benchmark::DoNotOptimize(plan.rows.size());
+    }
+    state.counters["peak_MB"] = peakMegabytes();
+}
+BENCHMARK(BM_IcsPlan)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 } // namespace
 
 BENCHMARK_MAIN();

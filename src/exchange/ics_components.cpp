@@ -49,7 +49,73 @@ QByteArray upperName(const QByteArray& line, int prefix)
     return line.mid(prefix).trimmed().toUpper();
 }
 
+// The value of a content line: what follows the first colon outside a quoted parameter.
+QByteArray valueOf(const QByteArray& line)
+{
+    bool quoted = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line[i] == '"')
+            quoted = !quoted;
+        else if (line[i] == ':' && !quoted)
+            return line.mid(i + 1);
+    }
+    return {};
+}
+
+QString unescapedText(const QByteArray& value)
+{
+    const QString text = QString::fromUtf8(value);
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size()) {
+            const QChar next = text[++i];
+            out += next == 'n' || next == 'N' ? QChar('\n') : next;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+bool named(const QByteArray& line, const char* name)
+{
+    const qsizetype length = qsizetype(std::strlen(name));
+    return line.size() > length && (line[length] == ':' || line[length] == ';') &&
+           qstrnicmp(line.constData(), name, length) == 0;
+}
+
 } // namespace
+
+IcsComponentHead ics_component_head(const QByteArray& bytes, const IcsComponentSpan& span)
+{
+    IcsComponentHead head;
+    int depth = 0;
+    forEachLine(bytes, span.begin, span.end, [&](const QByteArray& line, qsizetype) {
+        const QByteArray start = line.left(6).toUpper();
+        if (start.startsWith("BEGIN:")) {
+            ++depth;
+            return;
+        }
+        if (start.startsWith("END:")) {
+            --depth;
+            return;
+        }
+        if (depth != 1)
+            return;
+        if (named(line, "UID"))
+            head.uid = QString::fromUtf8(valueOf(line)).trimmed();
+        else if (named(line, "SUMMARY"))
+            head.summary = unescapedText(valueOf(line)).trimmed();
+        else if (named(line, "X-PINVARA-KIND"))
+            head.kind = QString::fromUtf8(valueOf(line)).trimmed().toUpper();
+        else if (named(line, "DTSTART"))
+            head.dtstart = valueOf(line).trimmed();
+        else if (named(line, "RECURRENCE-ID"))
+            head.recurrenceId = valueOf(line).trimmed();
+    });
+    return head;
+}
 
 QString ics_property_name(const QString& line)
 {

@@ -27,6 +27,17 @@ struct IcsComponentLines {
     QStringList subcomponents; // each ends with CRLF
 };
 
+// The few properties an import needs of every component before it reads any in full, taken from
+// the text (a whole parse of each component twice would cost more than the rest of an import).
+struct IcsComponentHead {
+    QString uid;
+    QString summary;         // unescaped
+    QString kind;            // X-PINVARA-KIND, upper case
+    QByteArray dtstart;      // the value as written
+    QByteArray recurrenceId; // the value as written; empty when there is none
+};
+IcsComponentHead ics_component_head(const QByteArray& bytes, const IcsComponentSpan& span);
+
 // The components of every calendar in the text, in file order. The text has passed check_ics_text.
 std::vector<IcsComponentSpan> ics_component_spans(const QByteArray& bytes);
 

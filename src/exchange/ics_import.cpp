@@ -51,11 +51,6 @@ QString textOf(icalcomponent* c, icalproperty_kind kind)
     return p ? fromIcal(icalvalue_get_text(icalproperty_get_value(p))) : QString();
 }
 
-QString uidOf(icalcomponent* c)
-{
-    return fromIcal(icalcomponent_get_uid(c)).trimmed();
-}
-
 // The day a time falls on where the user lives: a UTC time moves to the local day, a time of a
 // named zone or a floating one keeps the day written.
 QDate localDate(const icaltimetype& t)
@@ -487,6 +482,7 @@ void Planner::planItem(const Item& item, const QList<QDate>& movedAway)
 {
     const IcsComponentSpan& span = spans_[item.span];
     const IcalComponentPtr c = parseComponent(bytes_, span);
+    refuseDamagedValues(c.get(), span.name);
     const IcsComponentLines lines = ics_component_lines(bytes_, span);
     const icalcomponent_kind kind = icalcomponent_isa(c.get());
     if (kind == ICAL_VTODO_COMPONENT)
@@ -642,7 +638,8 @@ void Planner::planEvent(const Item& item, icalcomponent* c, const IcsComponentLi
         return;
     }
     for (qsizetype i = 0; i < events.size(); ++i) {
-        IcsImportRow piece = row;
+        // The last piece takes the row itself: most components are one row, copied never.
+        IcsImportRow piece = i + 1 == events.size() ? std::move(row) : row;
         piece.event = events[i];
         if (i > 0)
             piece.uid = item.uid + QLatin1Char('#') + QString::number(i + 1);
@@ -876,22 +873,17 @@ IcsImportPlan plan_ics_import(Database& db, const QByteArray& bytes, const QStri
             const IcsComponentSpan& span = spans[i];
             if (span.end <= span.begin)
                 throw Refusal{{"ics_err_stricat", QString()}};
-            // Read once here for what the plan needs across components, and again when planned,
-            // so that only one component's tree is held at a time.
-            const IcalComponentPtr c = parseComponent(bytes, span);
-            refuseDamagedValues(c.get(), span.name);
+            const IcsComponentHead head = ics_component_head(bytes, span);
             Item item;
             item.span = i;
-            item.uid = uidOf(c.get());
+            item.uid = head.uid;
             if (item.uid.isEmpty())
                 item.uid = derivedUid(bytes.mid(span.begin, span.end - span.begin));
-            const QString summary = textOf(c.get(), ICAL_SUMMARY_PROPERTY).trimmed();
-            item.name = summary.isEmpty() ? untitled : summary;
-            item.holiday = icalcomponent_isa(c.get()) == ICAL_VEVENT_COMPONENT &&
-                           xValue(c.get(), "X-PINVARA-KIND").toUpper() == QLatin1String("HOLIDAY");
-            item.start = localDate(timeProperty(c.get(), ICAL_DTSTART_PROPERTY));
-            if (icalproperty* p = icalcomponent_get_first_property(c.get(), ICAL_RECURRENCEID_PROPERTY)) {
-                const icaltimetype t = icalproperty_get_recurrenceid(p);
+            item.name = head.summary.isEmpty() ? untitled : head.summary;
+            item.holiday = span.name == QLatin1String("VEVENT") && head.kind == QLatin1String("HOLIDAY");
+            item.start = localDate(icaltime_from_string(head.dtstart.constData()));
+            if (!head.recurrenceId.isEmpty()) {
+                const icaltimetype t = icaltime_from_string(head.recurrenceId.constData());
                 item.isOverride = !icaltime_is_null_time(t);
                 item.recurrenceDate = localDate(t);
                 item.recurrenceText = item.recurrenceDate.toString(QStringLiteral("yyyyMMdd"));
