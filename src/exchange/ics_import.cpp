@@ -353,9 +353,9 @@ IcalComponentPtr parseComponent(const QByteArray& bytes, const IcsComponentSpan&
 
 class Planner {
 public:
-    Planner(Database& db, const QByteArray& bytes, const std::vector<IcsComponentSpan>& spans,
+    Planner(const IcsDatabaseView& known, const QByteArray& bytes, const std::vector<IcsComponentSpan>& spans,
             QString defaultList, QString untitled)
-        : db_(db), bytes_(bytes), spans_(spans), defaultList_(std::move(defaultList)),
+        : known_(known), bytes_(bytes), spans_(spans), defaultList_(std::move(defaultList)),
           untitled_(std::move(untitled))
     {
     }
@@ -371,16 +371,15 @@ private:
     void planNote(const Item& item, icalcomponent* c, const IcsComponentLines& lines);
     void addRow(IcsImportRow row);
     QString nameOf(icalcomponent* c) const;
-    bool present(const QString& uid) const { return present_.contains(uid); }
+    bool present(const QString& uid) const { return known_.uids.contains(uid); }
 
-    Database& db_;
+    const IcsDatabaseView& known_;
     const QByteArray& bytes_;
     const std::vector<IcsComponentSpan>& spans_;
     QString defaultList_;
     QString untitled_;
     IcsImportPlan* out_ = nullptr;
     QSet<QString> holidayUids_; // the holidays of the file, which anchors may name
-    QSet<QString> present_;     // the UIDs of the database's rows, read once
 };
 
 QString Planner::nameOf(icalcomponent* c) const
@@ -426,7 +425,6 @@ void refuseOverrideCycles(const QString& uid, const std::vector<const Item*>& ov
 void Planner::plan(std::vector<Item>& items, IcsImportPlan* out)
 {
     out_ = out;
-    present_ = present_calendar_uids(db_);
     QHash<QString, std::vector<const Item*>> overrides;
     QSet<QString> masters;
     for (const Item& item : items) {
@@ -678,9 +676,8 @@ void Planner::planHoliday(const Item& item, icalcomponent* c, const IcsComponent
                 if (holidayUids_.contains(anchor)) {
                     row.anchorUid = anchor;
                     anchorFound = true;
-                } else if (const auto identity = find_calendar_uid(db_, anchor);
-                           identity && identity->kind == CalendarItemKind::kHoliday) {
-                    own->extra_t4_id = identity->rowId;
+                } else if (const qint64 id = known_.holidayIds.value(anchor)) {
+                    own->extra_t4_id = id;
                     anchorFound = true;
                 }
             }
@@ -858,8 +855,27 @@ QDate IcsImportRow::date() const
     }
 }
 
+IcsDatabaseView read_ics_database_view(Database& db)
+{
+    IcsDatabaseView view;
+    const QList<CalendarIdentity> identities = present_calendar_identities(db);
+    view.uids.reserve(identities.size());
+    for (const CalendarIdentity& identity : identities) {
+        view.uids.insert(identity.uid);
+        if (identity.kind == CalendarItemKind::kHoliday)
+            view.holidayIds.insert(identity.uid, identity.rowId);
+    }
+    return view;
+}
+
 IcsImportPlan plan_ics_import(Database& db, const QByteArray& bytes, const QString& defaultList,
                               const QString& untitled)
+{
+    return plan_ics_import(read_ics_database_view(db), bytes, defaultList, untitled);
+}
+
+IcsImportPlan plan_ics_import(const IcsDatabaseView& known, const QByteArray& bytes,
+                              const QString& defaultList, const QString& untitled)
 {
     IcsImportPlan plan;
     plan.error = check_ics_text(bytes);
@@ -890,7 +906,7 @@ IcsImportPlan plan_ics_import(Database& db, const QByteArray& bytes, const QStri
             }
             items.push_back(std::move(item));
         }
-        Planner planner(db, bytes, spans, defaultList, untitled);
+        Planner planner(known, bytes, spans, defaultList, untitled);
         planner.plan(items, &plan);
     } catch (const Refusal& refusal) {
         plan = IcsImportPlan{};

@@ -7,7 +7,9 @@
 #include "records/task.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -69,8 +71,20 @@ inline constexpr int kIcsMaxPieces = 100;
 inline constexpr int kIcsYearsAhead = 30; // dates written out no later than this after today        // events
                                           // one rhythm is split into around left-out dates
 
-// Reads the iCalendar text; the database only to find the UIDs already present. `defaultList`
-// names the task list of tasks without CATEGORIES, `untitled` the items without SUMMARY.
+// What a plan needs of the database: the UIDs already present, and the ids of the holidays among
+// them (anchors of holidays counted from another). Read on the thread that owns the connection, so
+// the plan itself can be made on another.
+struct IcsDatabaseView {
+    QSet<QString> uids;
+    QHash<QString, qint64> holidayIds;
+};
+IcsDatabaseView read_ics_database_view(Database& db);
+
+// Reads the iCalendar text. `defaultList` names the task list of tasks without CATEGORIES,
+// `untitled` the items without SUMMARY.
+IcsImportPlan plan_ics_import(const IcsDatabaseView& known, const QByteArray& bytes,
+                              const QString& defaultList, const QString& untitled);
+// The same, reading the view first.
 IcsImportPlan plan_ics_import(Database& db, const QByteArray& bytes, const QString& defaultList,
                               const QString& untitled);
 

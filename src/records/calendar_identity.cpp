@@ -61,13 +61,14 @@ std::optional<CalendarIdentity> find_calendar_uid(Database& db, const QString& u
     " OR (kind = 4 AND EXISTS (SELECT 1 FROM todo WHERE id = row_id))"                                       \
     " OR (kind = 5 AND EXISTS (SELECT 1 FROM notes WHERE id = row_id)))"
 
-QSet<QString> present_calendar_uids(Database& db)
+QList<CalendarIdentity> present_calendar_identities(Database& db)
 {
-    QSet<QString> uids;
-    Statement row = db.prepare("SELECT uid FROM ical_uid WHERE" PINVARA_ROW_EXISTS);
+    QList<CalendarIdentity> identities;
+    Statement row = db.prepare("SELECT kind, row_id, uid FROM ical_uid WHERE" PINVARA_ROW_EXISTS);
     while (row.next())
-        uids.insert(row.toText(0));
-    return uids;
+        identities.append(
+            {static_cast<CalendarItemKind>(row.toInt(0)), row.toInt64(1), row.toText(2), QString()});
+    return identities;
 }
 
 void add_calendar_identities(Database& db, const QList<CalendarIdentity>& identities)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QList>
-#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -34,8 +33,9 @@ QString calendar_uid(Database& db, CalendarItemKind kind, qint64 rowId);
 // The identity that holds this UID, when its row still exists (a deleted row drops its identity).
 std::optional<CalendarIdentity> find_calendar_uid(Database& db, const QString& uid);
 
-// Every UID whose row still exists, read at once for an import that looks up thousands.
-QSet<QString> present_calendar_uids(Database& db);
+// Every identity whose row still exists, without its extra, read at once for an import that looks
+// up thousands of UIDs.
+QList<CalendarIdentity> present_calendar_identities(Database& db);
 
 // Identities of rows just added (which have none yet), all with three prepared statements: a stale
 // identity holding one of the UIDs gives way as in write_calendar_identity. Throws DatabaseError
