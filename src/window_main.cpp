@@ -14,6 +14,7 @@
 #include "ui/editors/record_editors_feature.h"
 #include "ui/exchange/archive_feature.h"
 #include "ui/exchange/contact_exchange_feature.h"
+#include "ui/exchange/ics_import_feature.h"
 #include "ui/main/form0.h"
 #include "ui/main/startup_ui.h"
 #include "ui/online/online_feature.h"
@@ -39,6 +40,7 @@ int main(int argc, char** argv)
     pinvara::install_record_editors();
     pinvara::install_options_feature();
     pinvara::install_contact_exchange_feature();
+    pinvara::install_ics_import_feature();
     pinvara::install_archive_feature();
     pinvara::StartupWidgets ui;
     pinvara::SingleInstance instance;

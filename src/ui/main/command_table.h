@@ -95,6 +95,7 @@ enum : int {
     HelpCentre = 92,
     PrintAnniversaries = 93,
     PrintContacts = 94,
+    ImportIcs = 95,
     BugReport = 321123,
 };
 } // namespace cmd
