@@ -772,6 +772,8 @@ void Planner::planTask(const Item& item, icalcomponent* c, const IcsComponentLin
         when = localDateTime(timeProperty(c, ICAL_DTSTAMP_PROPERTY));
     t.datainreg = when.isValid() ? when : appClock().now();
     const std::vector<icalrecurrencetype> rules = rulesOf(c);
+    for (const icalrecurrencetype& rule : rules)
+        refuseUnboundedRule(rule, t.nume);
     if (!rules.empty()) {
         const icalrecurrencetype& rule = rules[0];
         const int periods[] = {0, 0, 0, 1, 2, 3, 4}; // by libical's frequency: secondly .. yearly
