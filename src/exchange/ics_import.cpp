@@ -230,7 +230,7 @@ QList<QDate> datesOf(icalcomponent* c, icalproperty_kind kind)
 // The dates of `rules` from `start`, without `excluded`, at most `cap` of them and none more than
 // kIcsYearsAhead years after today. *complete says whether every date was reached.
 QList<QDate> expand(const std::vector<icalrecurrencetype>& rules, const icaltimetype& start,
-                    const std::set<QDate>& excluded, int cap, bool* complete)
+                    const std::set<QDate>& excluded, int cap, bool* complete, qint64* budget)
 {
     const QDate horizon = appClock().today().addYears(kIcsYearsAhead);
     std::set<QDate> dates;
@@ -244,6 +244,10 @@ QList<QDate> expand(const std::vector<icalrecurrencetype>& rules, const icaltime
         int steps = 0;
         for (icaltimetype t = icalrecur_iterator_next(it.get()); !icaltime_is_null_time(t);
              t = icalrecur_iterator_next(it.get())) {
+            // The whole file shares one budget too: many components of long rules would otherwise
+            // multiply the bound of one.
+            if (--*budget < 0)
+                throw Refusal{{"ics_err_prea_multe_date", QString::number(kIcsMaxFileSteps)}};
             if (++steps > kIcsMaxIterations || int(dates.size()) >= cap) {
                 *complete = false;
                 break;
@@ -380,6 +384,7 @@ private:
     QString untitled_;
     IcsImportPlan* out_ = nullptr;
     QSet<QString> holidayUids_; // the holidays of the file, which anchors may name
+    qint64 budget_ = kIcsMaxFileSteps;
 };
 
 QString Planner::nameOf(icalcomponent* c) const
@@ -390,6 +395,8 @@ QString Planner::nameOf(icalcomponent* c) const
 
 void Planner::addRow(IcsImportRow row)
 {
+    if (out_->rows.size() >= kIcsMaxRows)
+        throw Refusal{{"ics_err_prea_multe_date", QString::number(kIcsMaxRows)}};
     if (!row.notes.isEmpty())
         ++out_->converted;
     out_->rows.append(std::move(row));
@@ -406,19 +413,26 @@ void refuseOverrideCycles(const QString& uid, const std::vector<const Item*>& ov
             throw Refusal{{"ics_err_ciclu", uid}};
         moves[o->recurrenceDate] = to;
     }
+    // Followed once per date (a walk stops at a date already followed), so the check costs no more
+    // than the moves themselves.
+    std::map<QDate, int> state; // 1 on the walk in progress, 2 followed before
     for (const auto& [from, unused] : moves) {
+        if (state[from])
+            continue;
+        std::vector<QDate> walk;
         QDate at = from;
-        // Each step follows one move, so more steps than moves means a loop.
-        for (std::size_t steps = 0; moves.count(at); ++steps) {
-            if (steps > moves.size())
-                throw Refusal{{"ics_err_ciclu", uid}};
+        while (moves.count(at) && state[at] == 0) {
+            state[at] = 1;
+            walk.push_back(at);
             const QDate next = moves.at(at);
             if (next == at)
-                break;
+                break; // moved to its own date: no move at all
             at = next;
-            if (at == from)
-                throw Refusal{{"ics_err_ciclu", uid}};
         }
+        if (moves.count(at) && state[at] == 1 && moves.at(at) != at)
+            throw Refusal{{"ics_err_ciclu", uid}};
+        for (const QDate& date : walk)
+            state[date] = 2;
     }
 }
 
@@ -611,7 +625,7 @@ void Planner::planEvent(const Item& item, icalcomponent* c, const IcsComponentLi
                        t.key != QLatin1String("ics_nota_zi_nastere");
             });
             bool complete = true;
-            QList<QDate> dates = expand(rules, start, excluded, kIcsMaxSingleEvents, &complete);
+            QList<QDate> dates = expand(rules, start, excluded, kIcsMaxSingleEvents, &complete, &budget_);
             singles(dates);
             QStringList texts;
             for (const icalrecurrencetype& rule : rules)
@@ -701,7 +715,7 @@ void Planner::planHoliday(const Item& item, icalcomponent* c, const IcsComponent
     std::set<QDate> dates;
     bool complete = true;
     if (!rules.empty()) {
-        for (const QDate& d : expand(rules, start, excluded, kIcsMaxSingleEvents, &complete))
+        for (const QDate& d : expand(rules, start, excluded, kIcsMaxSingleEvents, &complete, &budget_))
             dates.insert(d);
     } else if (!excluded.count(date)) {
         dates.insert(date);

@@ -68,6 +68,8 @@ inline constexpr int kIcsMaxCount = 100000;      // COUNT of one rule
 inline constexpr int kIcsMaxSingleEvents = 500;  // dates of one rule written as single events
 inline constexpr int kIcsMaxIterations = 200000; // steps of libical's iterator per rule
 inline constexpr int kIcsMaxPieces = 100;
+inline constexpr qint64 kIcsMaxFileSteps = 100000; // dates libical's iterator gives for the whole file
+inline constexpr int kIcsMaxRows = 200000;         // rows one import adds
 inline constexpr int kIcsYearsAhead = 30; // dates written out no later than this after today        // events
                                           // one rhythm is split into around left-out dates
 

@@ -509,6 +509,16 @@ QByteArray longLine()
            "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
 }
 
+// Thousands of endless rules that no rhythm holds, each written out as hundreds of single events.
+QByteArray manyDates()
+{
+    QByteArray body;
+    for (int i = 0; i < 1000; ++i)
+        body += "BEGIN:VEVENT\nUID:many-" + QByteArray::number(i) +
+                "@test\nDTSTART;VALUE=DATE:20260101\nRRULE:FREQ=MONTHLY;BYDAY=1TH\nSUMMARY:M\nEND:VEVENT\n";
+    return calendar(body);
+}
+
 QByteArray event(const char* rule)
 {
     return calendar(QByteArray("BEGIN:VEVENT\nUID:r@test\nDTSTART:20260101T000000Z\nSUMMARY:R\n") + rule +
@@ -563,6 +573,7 @@ SUMMARY:C moved back
 END:VEVENT
 )"),
          "ics_err_ciclu"},
+        {"a million dates", manyDates(), "ics_err_prea_multe_date"},
         {"no start", calendar("BEGIN:VEVENT\nUID:n@test\nSUMMARY:N\nEND:VEVENT\n"), "ics_err_fara_data"},
     };
     for (const BadCase& c : cases) {
