@@ -281,6 +281,22 @@ TEST(IcsImport, EachComponentBecomesItsRow)
     EXPECT_EQ(read_note(db, note->rowId).textnota, "First line\nsecond line");
 }
 
+TEST(IcsImport, SeveralCalendarsInOneFileAreAllRead)
+{
+    test::TestEnvironment env;
+    Database& db = env.db();
+    const QByteArray file =
+        calendar("BEGIN:VEVENT\nUID:a@test\nDTSTART;VALUE=DATE:20260101\nSUMMARY:A\nEND:VEVENT\n") +
+        calendar("BEGIN:VTIMEZONE\nTZID:X\nBEGIN:STANDARD\nDTSTART:19700101T000000\nTZOFFSETFROM:+0000\n"
+                 "TZOFFSETTO:+0000\nEND:STANDARD\nEND:VTIMEZONE\n"
+                 "BEGIN:VEVENT\nUID:b@test\nDTSTART;TZID=X:20260102T080000\nSUMMARY:B\nEND:VEVENT\n");
+    const IcsImportPlan p = plan(db, file);
+    ASSERT_TRUE(p.error.isEmpty()) << p.error.key.toStdString();
+    ASSERT_EQ(p.rows.size(), 2);
+    EXPECT_EQ(p.rows[0].event.denumire, "A");
+    EXPECT_EQ(p.rows[1].event.data, day(2026, 1, 2));
+}
+
 TEST(IcsImport, ImportingTheSameFileTwiceAddsNothingTheSecondTime)
 {
     test::TestEnvironment env;
