@@ -233,6 +233,15 @@ QList<QDate> expand(const std::vector<icalrecurrencetype>& rules, const icaltime
                     const std::set<QDate>& excluded, int cap, bool* complete, qint64* budget)
 {
     const QDate horizon = appClock().today().addYears(kIcsYearsAhead);
+    if (rules.size() == 1)
+        if (std::optional<QList<QDate>> direct = monthly_weekday_dates(
+                rules[0], localDate(start), horizon, cap + int(excluded.size()), complete)) {
+            QList<QDate> kept;
+            for (const QDate& date : *direct)
+                if (!excluded.count(date) && kept.size() < cap)
+                    kept.append(date);
+            return kept;
+        }
     std::set<QDate> dates;
     *complete = true;
     for (const icalrecurrencetype& rule : rules) {

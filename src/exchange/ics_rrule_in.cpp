@@ -1,6 +1,7 @@
 #include "ics_rrule_in.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -237,6 +238,70 @@ std::optional<Holiday> holiday_of_rule(const icalrecurrencetype& rule, const QDa
     else
         return std::nullopt;
     return h;
+}
+
+namespace {
+
+// The n-th (n > 0) or n-th from the end (n < 0) weekday of a month; invalid when the month has none.
+QDate nthWeekday(int year, int month, int weekday, int n)
+{
+    const QDate firstDay(year, month, 1);
+    const int days = firstDay.daysInMonth();
+    if (n > 0) {
+        const int offset = (weekday - weekdayOf(firstDay) + 7) % 7;
+        const int day = 1 + offset + 7 * (n - 1);
+        return day <= days ? QDate(year, month, day) : QDate();
+    }
+    const QDate lastDay(year, month, days);
+    const int offset = (weekdayOf(lastDay) - weekday + 7) % 7;
+    const int day = days - offset - 7 * (-n - 1);
+    return day >= 1 ? QDate(year, month, day) : QDate();
+}
+
+} // namespace
+
+std::optional<QList<QDate>> monthly_weekday_dates(const icalrecurrencetype& rule, const QDate& first,
+                                                  const QDate& horizon, int cap, bool* complete)
+{
+    if (rule.freq != ICAL_MONTHLY_RECURRENCE || !first.isValid())
+        return std::nullopt;
+    const Parts p = partsOf(rule);
+    if (p.other || !p.monthDays.empty() || !p.months.empty() || p.days.size() != 1 ||
+        !listOf(rule.by_hour).empty() || !listOf(rule.by_minute).empty() || !listOf(rule.by_second).empty())
+        return std::nullopt;
+    int position = icalrecurrencetype_day_position(short(p.days[0]));
+    const int weekday = int(icalrecurrencetype_day_day_of_week(short(p.days[0])));
+    if (position == 0 && p.setPos.size() == 1)
+        position = p.setPos[0];
+    else if (!p.setPos.empty())
+        return std::nullopt;
+    if (position == 0 || position > 5 || position < -5 || weekday < 1 || weekday > 7)
+        return std::nullopt;
+    // The first date must be one of the rule's: COUNT counts from it.
+    if (nthWeekday(first.year(), first.month(), weekday, position) != first)
+        return std::nullopt;
+    const bool hasUntil = !icaltime_is_null_time(rule.until);
+    const QDate until = hasUntil ? QDate(rule.until.year, rule.until.month, rule.until.day) : QDate();
+    QList<QDate> dates;
+    *complete = true;
+    for (std::int64_t k = 0;; k += p.interval) {
+        const std::int64_t month = first.year() * 12LL + (first.month() - 1) + k;
+        const QDate date = nthWeekday(int(month / 12), int(month % 12) + 1, weekday, position);
+        if (hasUntil && QDate(int(month / 12), int(month % 12) + 1, 1) > until)
+            break;
+        if (!date.isValid())
+            continue; // a fifth weekday the month lacks
+        if (hasUntil && date > until)
+            break;
+        if (date > horizon || int(dates.size()) >= cap) {
+            *complete = false;
+            break;
+        }
+        dates.append(date);
+        if (rule.count > 0 && dates.size() >= rule.count)
+            break;
+    }
+    return dates;
 }
 
 icalrecurrencetype parse_rrule(const char* text)

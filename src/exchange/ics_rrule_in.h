@@ -32,6 +32,13 @@ std::optional<IcsRhythm> rhythm_of_rule(const icalrecurrencetype& rule, const QD
 // exactly the yearly dates of `rule`; nullopt otherwise. The name, id and date list are left empty.
 std::optional<Holiday> holiday_of_rule(const icalrecurrencetype& rule, const QDate& first);
 
+// The dates of a MONTHLY rule on one weekday of the month (BYDAY=2MO, -1FR, or TH;BYSETPOS=3), every
+// INTERVAL months, with its COUNT or UNTIL, computed directly: libical's iterator costs a calendar
+// computation per date. At most `cap` dates and none after `horizon`; *complete is false when a
+// bound cut the list short. nullopt for any other rule, or when `first` is not one of its dates.
+std::optional<QList<QDate>> monthly_weekday_dates(const icalrecurrencetype& rule, const QDate& first,
+                                                  const QDate& horizon, int cap, bool* complete);
+
 // The rule of an RRULE value ("FREQ=WEEKLY;BYDAY=MO"); freq ICAL_NO_RECURRENCE when unreadable.
 icalrecurrencetype parse_rrule(const char* text);
 

@@ -167,6 +167,46 @@ TEST(IcsRruleIn, RulesBecomeRhythmsThatGiveTheSameDates)
     }
 }
 
+// The direct dates of a monthly rule on one weekday agree with libical's, bounds included.
+TEST(IcsRruleIn, MonthlyWeekdayDatesAgreeWithLibical)
+{
+    struct Case {
+        const char* rrule;
+        QDate first;
+    };
+    const Case cases[] = {
+        {"FREQ=MONTHLY;BYDAY=2MO", day(2026, 1, 12)},
+        {"FREQ=MONTHLY;BYDAY=2MO;COUNT=6", day(2026, 1, 12)},
+        {"FREQ=MONTHLY;BYDAY=-1FR", day(1997, 9, 26)},
+        {"FREQ=MONTHLY;INTERVAL=3;BYDAY=1TU;COUNT=9", day(2026, 3, 3)},
+        {"FREQ=MONTHLY;BYDAY=5SU", day(2026, 3, 29)}, // months without a fifth Sunday are skipped
+        {"FREQ=MONTHLY;BYDAY=-2MO;UNTIL=20271231", day(2026, 1, 19)},
+        {"FREQ=MONTHLY;BYDAY=TH;BYSETPOS=3;UNTIL=20270101T000000Z", day(2026, 1, 15)},
+        {"FREQ=MONTHLY;INTERVAL=18;BYDAY=1MO;COUNT=10", day(1997, 9, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rrule);
+        const QDate last = c.first.addYears(12);
+        bool complete = true;
+        const auto dates = monthly_weekday_dates(parse_rrule(c.rrule), c.first, last, 1000, &complete);
+        ASSERT_TRUE(dates.has_value());
+        EXPECT_EQ(std::set<QDate>(dates->begin(), dates->end()), libicalDates(c.rrule, c.first, last));
+    }
+    bool complete = true;
+    EXPECT_FALSE(monthly_weekday_dates(parse_rrule("FREQ=MONTHLY;BYDAY=2MO"), day(2026, 1, 5),
+                                       day(2030, 1, 1), 10,
+                                       &complete)
+                     .has_value()); // 5 January is not a second Monday
+    EXPECT_FALSE(monthly_weekday_dates(parse_rrule("FREQ=MONTHLY;BYDAY=MO,TU"), day(2026, 1, 5),
+                                       day(2030, 1, 1), 10, &complete)
+                     .has_value());
+    const auto capped = monthly_weekday_dates(parse_rrule("FREQ=MONTHLY;BYDAY=1MO"), day(2026, 1, 5),
+                                              day(2030, 1, 1), 10, &complete);
+    ASSERT_TRUE(capped.has_value());
+    EXPECT_EQ(capped->size(), 10);
+    EXPECT_FALSE(complete);
+}
+
 TEST(IcsRruleIn, YearlyRulesBecomeHolidayRules)
 {
     struct Case {
