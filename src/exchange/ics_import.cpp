@@ -956,6 +956,18 @@ IcsImportResult apply_ics_import(Database& db, const IcsImportPlan& plan,
         identities.reserve(plan.rows.size());
         const int total = int(plan.rows.size());
         int done = 0;
+        const auto tick = [&] {
+            ++done;
+            if (progress)
+                progress(done, total);
+        };
+        // Events, by far the most rows, go in with one prepared statement.
+        QList<Event> events;
+        for (const IcsImportRow& row : plan.rows)
+            if (row.kind == CalendarItemKind::kEvent)
+                events.append(row.event);
+        const QList<qint64> eventIds = insert_events(db, events);
+        qsizetype nextEvent = 0;
         for (const IcsImportRow& row : plan.rows) {
             qint64 id = 0;
             switch (row.kind) {
@@ -972,13 +984,11 @@ IcsImportResult apply_ics_import(Database& db, const IcsImportPlan& plan,
                 id = insert_note(db, row.note);
                 break;
             default:
-                id = insert_event(db, row.event);
+                id = eventIds[nextEvent++];
                 break;
             }
             identities.append({row.kind, id, row.uid, row.extra});
-            ++done;
-            if (progress)
-                progress(done, total);
+            tick();
         }
         add_calendar_identities(db, identities);
         // Anchors are linked once every holiday of the file has its id.
