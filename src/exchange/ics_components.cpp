@@ -111,8 +111,11 @@ IcsComponentHead ics_component_head(const QByteArray& bytes, const IcsComponentS
             head.kind = QString::fromUtf8(valueOf(line)).trimmed().toUpper();
         else if (named(line, "DTSTART"))
             head.dtstart = valueOf(line).trimmed();
-        else if (named(line, "RECURRENCE-ID"))
+        else if (named(line, "RECURRENCE-ID")) {
             head.recurrenceId = valueOf(line).trimmed();
+            head.thisAndFuture =
+                line.left(line.size() - head.recurrenceId.size()).toUpper().contains("THISANDFUTURE");
+        }
     });
     return head;
 }

@@ -31,10 +31,11 @@ struct IcsComponentLines {
 // the text (a whole parse of each component twice would cost more than the rest of an import).
 struct IcsComponentHead {
     QString uid;
-    QString summary;         // unescaped
-    QString kind;            // X-PINVARA-KIND, upper case
-    QByteArray dtstart;      // the value as written
-    QByteArray recurrenceId; // the value as written; empty when there is none
+    QString summary;            // unescaped
+    QString kind;               // X-PINVARA-KIND, upper case
+    QByteArray dtstart;         // the value as written
+    QByteArray recurrenceId;    // the value as written; empty when there is none
+    bool thisAndFuture = false; // RECURRENCE-ID;RANGE=THISANDFUTURE: it changes every later occurrence
 };
 IcsComponentHead ics_component_head(const QByteArray& bytes, const IcsComponentSpan& span);
 

@@ -923,6 +923,10 @@ IcsImportPlan plan_ics_import(const IcsDatabaseView& known, const QByteArray& by
             item.name = head.summary.isEmpty() ? untitled : head.summary;
             item.holiday = span.name == QLatin1String("VEVENT") && head.kind == QLatin1String("HOLIDAY");
             item.start = localDate(icaltime_from_string(head.dtstart.constData()));
+            // A change of every later occurrence would need the rule cut and a second one begun with
+            // the changed fields; refused rather than kept as one moved day.
+            if (head.thisAndFuture)
+                throw Refusal{{"ics_err_range", item.name}};
             if (!head.recurrenceId.isEmpty()) {
                 const icaltimetype t = icaltime_from_string(head.recurrenceId.constData());
                 item.isOverride = !icaltime_is_null_time(t);

@@ -630,6 +630,12 @@ END:VEVENT
 )"),
          "ics_err_ciclu"},
         {"a million dates", manyDates(), "ics_err_prea_multe_date"},
+        {"this and future",
+         calendar("BEGIN:VEVENT\nUID:f@test\nDTSTART;VALUE=DATE:20260101\nRRULE:FREQ=DAILY\n"
+                  "SUMMARY:F\nEND:VEVENT\nBEGIN:VEVENT\nUID:f@test\n"
+                  "RECURRENCE-ID;RANGE=THISANDFUTURE;VALUE=DATE:20260105\n"
+                  "DTSTART;VALUE=DATE:20260106\nSUMMARY:F later\nEND:VEVENT\n"),
+         "ics_err_range"},
         {"no start", calendar("BEGIN:VEVENT\nUID:n@test\nSUMMARY:N\nEND:VEVENT\n"), "ics_err_fara_data"},
     };
     for (const BadCase& c : cases) {
