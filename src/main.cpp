@@ -7,6 +7,7 @@
 #include "exchange/archive_command_line.h"
 #include "exchange/contact_command_line.h"
 #include "exchange/ics_export_command_line.h"
+#include "exchange/ics_import_command_line.h"
 #include "platform/settings_store.h"
 #include "platform/windowed_program.h"
 
@@ -51,7 +52,8 @@ int runTool(int argc, char** argv)
     if (pinvara::run_archive_command(argumentsOf(argc, argv), &exitCode))
         return exitCode;
     if (pinvara::run_ics_export_command(argumentsOf(argc, argv), &exitCode))
-        return exitCode;
+        if (pinvara::run_ics_import_command(argumentsOf(argc, argv), &exitCode))
+            return exitCode;
     std::fprintf(stderr, "pinvara: unknown option\n");
     return 2;
 }

@@ -15,6 +15,7 @@
 #include "ui/exchange/archive_feature.h"
 #include "ui/exchange/contact_exchange_feature.h"
 #include "ui/exchange/ics_export_feature.h"
+#include "ui/exchange/ics_import_feature.h"
 #include "ui/main/form0.h"
 #include "ui/main/startup_ui.h"
 #include "ui/online/online_feature.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv)
     pinvara::install_record_editors();
     pinvara::install_options_feature();
     pinvara::install_contact_exchange_feature();
+    pinvara::install_ics_import_feature();
     pinvara::install_archive_feature();
     pinvara::install_ics_export_feature();
     pinvara::StartupWidgets ui;

@@ -8,7 +8,8 @@ namespace pinvara {
 namespace {
 bool isPackagePath(const QString& text)
 {
-    return text.endsWith(".pvh", Qt::CaseInsensitive) || text.endsWith(".pvd", Qt::CaseInsensitive);
+    return text.endsWith(".pvh", Qt::CaseInsensitive) || text.endsWith(".pvd", Qt::CaseInsensitive) ||
+           text.endsWith(".ics", Qt::CaseInsensitive);
 }
 
 // Characters that would break or fake a log line or a message: control and format characters, the

@@ -92,16 +92,50 @@ std::optional<CalendarIdentity> find_calendar_uid(Database& db, const QString& u
     return identityOf(row);
 }
 
+// The identities of rows that exist, as a condition on the columns kind and row_id.
+#define PINVARA_ROW_EXISTS                                                                                   \
+    " ((kind = 1 AND EXISTS (SELECT 1 FROM eveniment_tx WHERE id = row_id))"                                 \
+    " OR (kind = 2 AND EXISTS (SELECT 1 FROM sarbatori WHERE id = row_id))"                                  \
+    " OR (kind = 3 AND EXISTS (SELECT 1 FROM nume WHERE id = row_id))"                                       \
+    " OR (kind = 4 AND EXISTS (SELECT 1 FROM todo WHERE id = row_id))"                                       \
+    " OR (kind = 5 AND EXISTS (SELECT 1 FROM notes WHERE id = row_id)))"
+
+QList<CalendarIdentity> present_calendar_identities(Database& db)
+{
+    QList<CalendarIdentity> identities;
+    Statement row = db.prepare("SELECT kind, row_id, uid FROM ical_uid WHERE" PINVARA_ROW_EXISTS);
+    while (row.next())
+        identities.append(
+            {static_cast<CalendarItemKind>(row.toInt(0)), row.toInt64(1), row.toText(2), QString()});
+    return identities;
+}
+
+void add_calendar_identities(Database& db, const QList<CalendarIdentity>& identities)
+{
+    Statement stale = db.prepare(
+        "DELETE FROM ical_uid WHERE uid = ?1 AND NOT (kind = ?2 AND row_id = ?3) AND NOT" PINVARA_ROW_EXISTS);
+    Statement replace = db.prepare("DELETE FROM ical_uid WHERE kind = ?1 AND row_id = ?2");
+    Statement insert = db.prepare("INSERT INTO ical_uid (kind, row_id, uid, extra) VALUES (?1, ?2, ?3, ?4)");
+    for (const CalendarIdentity& identity : identities) {
+        const int kind = static_cast<int>(identity.kind);
+        stale.bindAll(identity.uid, kind, identity.rowId).exec();
+        stale.reset();
+        replace.bindAll(kind, identity.rowId).exec();
+        replace.reset();
+        insert
+            .bindAll(kind, identity.rowId, identity.uid,
+                     identity.extra.isNull() ? QString("") : identity.extra)
+            .exec();
+        insert.reset();
+    }
+}
+
 void write_calendar_identity(Database& db, const CalendarIdentity& identity)
 {
     // A stale identity of a vanished row may still hold the UID: it gives way.
-    db.run("DELETE FROM ical_uid WHERE uid = ?1 AND NOT (kind = ?2 AND row_id = ?3) AND NOT ("
-           " (kind = 1 AND EXISTS (SELECT 1 FROM eveniment_tx WHERE id = row_id))"
-           " OR (kind = 2 AND EXISTS (SELECT 1 FROM sarbatori WHERE id = row_id))"
-           " OR (kind = 3 AND EXISTS (SELECT 1 FROM nume WHERE id = row_id))"
-           " OR (kind = 4 AND EXISTS (SELECT 1 FROM todo WHERE id = row_id))"
-           " OR (kind = 5 AND EXISTS (SELECT 1 FROM notes WHERE id = row_id)))",
-           identity.uid, static_cast<int>(identity.kind), identity.rowId);
+    db.run(
+        "DELETE FROM ical_uid WHERE uid = ?1 AND NOT (kind = ?2 AND row_id = ?3) AND NOT" PINVARA_ROW_EXISTS,
+        identity.uid, static_cast<int>(identity.kind), identity.rowId);
     const QString extra = identity.extra.isNull() ? QString("") : identity.extra;
     // The SQLite beneath SQLCipher here has no upsert: update, else insert.
     if (db.run("UPDATE ical_uid SET uid = ?1, extra = ?2 WHERE kind = ?3 AND row_id = ?4", identity.uid,

@@ -42,6 +42,15 @@ void give_calendar_uids(Database& db, CalendarItemKind kind, const QList<qint64>
 // The identity that holds this UID, when its row still exists (a deleted row drops its identity).
 std::optional<CalendarIdentity> find_calendar_uid(Database& db, const QString& uid);
 
+// Every identity whose row still exists, without its extra, read at once for an import that looks
+// up thousands of UIDs.
+QList<CalendarIdentity> present_calendar_identities(Database& db);
+
+// Identities of rows just added (which have none yet), all with three prepared statements: a stale
+// identity holding one of the UIDs gives way as in write_calendar_identity. Throws DatabaseError
+// when a UID is held by another row that exists.
+void add_calendar_identities(Database& db, const QList<CalendarIdentity>& identities);
+
 // Stores the identity, replacing the row's previous one. Throws DatabaseError when the UID is
 // already held by another row.
 void write_calendar_identity(Database& db, const CalendarIdentity& identity);

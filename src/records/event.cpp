@@ -85,6 +85,22 @@ qint64 insert_event(Database& db, const Event& event)
     return db.lastInsertId();
 }
 
+QList<qint64> insert_events(Database& db, const QList<Event>& events)
+{
+    QList<qint64> ids;
+    ids.reserve(events.size());
+    Statement insert =
+        db.prepare("INSERT INTO eveniment_tx (denumire, data, tip, repetare, descriere, alarma,"
+                   " data_sf, are_sf) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+    for (const Event& event : events) {
+        bindColumns(insert, event);
+        insert.exec();
+        insert.reset();
+        ids.append(db.lastInsertId());
+    }
+    return ids;
+}
+
 bool update_event(Database& db, const Event& event)
 {
     Statement update = db.prepare("UPDATE eveniment_tx SET denumire = ?1, data = ?2, tip = ?3, repetare = ?4,"

@@ -39,6 +39,8 @@ int count_events(Database& db);
 // Writes every column but the id and returns the new id. An end date never set is stored as the
 // column's default (1 January 1980).
 qint64 insert_event(Database& db, const Event& event);
+// The same for many events with one prepared statement (an import); the new ids in order.
+QList<qint64> insert_events(Database& db, const QList<Event>& events);
 // Writes every column of the row with the record's id; false when there is no such row.
 bool update_event(Database& db, const Event& event);
 bool delete_event(Database& db, qint64 id);

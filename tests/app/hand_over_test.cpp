@@ -56,6 +56,13 @@ TEST(PendingCommand, NoteShowOrAnExistingPackage)
     EXPECT_FALSE(is_acceptable_hand_over("show now"));
     EXPECT_FALSE(is_acceptable_hand_over("a b.PVD"));
     EXPECT_FALSE(is_acceptable_hand_over(env.path("missing.pvh")));
+    // A calendar is handed over like a package, and only when it is there.
+    const QString calendar = env.path("family.ICS");
+    touch(calendar);
+    EXPECT_EQ(pending_command({calendar}), calendar);
+    EXPECT_TRUE(is_acceptable_hand_over(calendar));
+    EXPECT_FALSE(is_acceptable_hand_over(env.path("missing.ics")));
+    EXPECT_EQ(pending_command({env.path("family.icsx")}), "show");
     EXPECT_EQ(loggable_text("a\nb\x1b"), "a?b?");
     EXPECT_EQ(loggable_text(QString(300, 'x')).size(), 203);
 }

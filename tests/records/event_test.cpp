@@ -160,3 +160,29 @@ TEST(EventKinds, EveryKindIsWrittenAsItsOwnNumber)
 }
 
 } // namespace
+
+TEST(EventRecord, ManyInsertedAtOnceComeBackInOrder)
+{
+    test::TestEnvironment env;
+    Database& db = env.db();
+    QList<Event> events;
+    for (int i = 0; i < 3; ++i) {
+        Event e;
+        e.denumire = QString("Event %1").arg(i);
+        e.data = QDate(2026, 1, 1 + i);
+        e.tip = i == 1 ? EventKind::kWeekly : EventKind::kOnce;
+        e.alarma = i;
+        events.append(e);
+    }
+    const QList<qint64> ids = insert_events(db, events);
+    ASSERT_EQ(ids.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        Event back = read_event(db, ids[i]);
+        EXPECT_EQ(back.denumire, events[i].denumire);
+        EXPECT_EQ(back.data, events[i].data);
+        EXPECT_EQ(back.tip, events[i].tip);
+        EXPECT_EQ(back.alarma, events[i].alarma);
+    }
+    EXPECT_LT(ids[0], ids[1]);
+    EXPECT_LT(ids[1], ids[2]);
+}

@@ -27,6 +27,7 @@ QList<CommandInfo> build_table()
         entry(cmd::Mute, "taci_din_gura", "", A),
         entry(cmd::OnTop, "on_top", "pin.ico", A),
         entry(cmd::HideWindow, "mn_ascu", "", A),
+        entry(cmd::ImportIcs, "mn_import_ics", "import.ico", L),
         entry(cmd::ExportIcs, "mn_export_ics", "export.ico", L),
         entry(cmd::Exit, "mn_iesire", "close.ico", A),
         // Operations menu
@@ -182,7 +183,7 @@ const QList<MenuInfo>& menu_bar_layout()
 {
     static const QList<MenuInfo> menus{
         {QStringLiteral("mn_file"),
-         {cmd::Mute, cmd::OnTop, cmd::HideWindow, 0, cmd::ExportIcs, 0, cmd::Exit}},
+         {cmd::Mute, cmd::OnTop, cmd::HideWindow, 0, cmd::ImportIcs, cmd::ExportIcs, 0, cmd::Exit}},
         {QStringLiteral("mn_operatii"),
          {cmd::AddressBookImport, cmd::ExportOutlookCsv, cmd::ExportYahooCsv, cmd::ExportPvh,
           cmd::ExportAllVcards, cmd::ImportPvh, cmd::DownloadPvh, cmd::ExportArchive, cmd::ImportArchive}},

@@ -96,6 +96,7 @@ enum : int {
     PrintAnniversaries = 93,
     PrintContacts = 94,
     ExportIcs = 95,
+    ImportIcs = 96,
     BugReport = 321123,
 };
 } // namespace cmd

@@ -84,6 +84,7 @@ Form0::Form0(QWidget* parent) : QMainWindow(parent), d(std::make_unique<Private>
     buildHostParts();
     registerCommands();
     updateCommandStates();
+    setAcceptDrops(true);
 }
 
 Form0::~Form0()
@@ -432,7 +433,7 @@ QStringList Form0::prelucreaza_command_line(const QStringList& arguments) const
     if (line.isEmpty())
         return commands;
     const QString tail = line.right(5).toLower();
-    if (tail == QLatin1String(".pvd\"") || tail == QLatin1String(".pvh\""))
+    if (tail == QLatin1String(".pvd\"") || tail == QLatin1String(".pvh\"") || tail == QLatin1String(".ics\""))
         line = line.mid(1, line.size() - 2);
     if (QFileInfo(line).isFile()) {
         const QString lower = line.toLower();
@@ -442,6 +443,10 @@ QStringList Form0::prelucreaza_command_line(const QStringList& arguments) const
             commands << QFileInfo(line).absoluteFilePath();
         } else if (lower.endsWith(QLatin1String(".pvh"))) {
             log(log_line(QStringLiteral("Gasit parametru import PVH: '") + loggable_text(line) +
+                         QLatin1Char('\'')));
+            commands << QFileInfo(line).absoluteFilePath();
+        } else if (lower.endsWith(QLatin1String(".ics"))) {
+            log(log_line(QStringLiteral("Gasit parametru import ICS: '") + loggable_text(line) +
                          QLatin1Char('\'')));
             commands << QFileInfo(line).absoluteFilePath();
         }
@@ -461,7 +466,9 @@ bool Form0::outsideCommandWaitsForPassword(const QString& command) const
 {
     if (!userPasswordSet())
         return false;
-    return !isVisible() || command.endsWith(QLatin1String(".pvd"), Qt::CaseInsensitive);
+    // An archive replaces the data and a calendar adds many rows: both wait even with the window shown.
+    return !isVisible() || command.endsWith(QLatin1String(".pvd"), Qt::CaseInsensitive) ||
+           command.endsWith(QLatin1String(".ics"), Qt::CaseInsensitive);
 }
 
 void Form0::runFromOutside(const QString& command)
@@ -490,6 +497,8 @@ void Form0::runOutsideCommand(const QString& command)
         execute(cmd::ImportPvh, command);
     } else if (command.endsWith(QLatin1String(".pvd"), Qt::CaseInsensitive)) {
         execute(cmd::ImportArchive, command);
+    } else if (command.endsWith(QLatin1String(".ics"), Qt::CaseInsensitive)) {
+        execute(cmd::ImportIcs, command);
     }
 }
 

@@ -32,8 +32,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMimeData>
+#include <QUrl>
 
 #include <utility>
 
@@ -180,6 +184,38 @@ void Form0::hideMainWindow()
         showMinimized();
     else
         hide();
+}
+
+namespace {
+
+// The calendar files of a drag, as local paths.
+QStringList droppedCalendars(const QMimeData* data)
+{
+    QStringList paths;
+    if (!data || !data->hasUrls())
+        return paths;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile() && url.toLocalFile().endsWith(QLatin1String(".ics"), Qt::CaseInsensitive))
+            paths << url.toLocalFile();
+    return paths;
+}
+
+} // namespace
+
+void Form0::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!droppedCalendars(event->mimeData()).isEmpty() && command_available(cmd::ImportIcs))
+        event->acceptProposedAction();
+}
+
+void Form0::dropEvent(QDropEvent* event)
+{
+    const QStringList paths = droppedCalendars(event->mimeData());
+    if (paths.isEmpty())
+        return;
+    event->acceptProposedAction();
+    for (const QString& path : paths)
+        execute(cmd::ImportIcs, path);
 }
 
 void Form0::closeEvent(QCloseEvent* event)

@@ -169,7 +169,7 @@ void CommandsTest::menus_hold_every_entry_with_icon()
         titles << menu->objectName();
     QCOMPARE(titles, (QStringList{"mn_file", "mn_operatii", "mn_inregistrari", "mn_setari", "mn_help"}));
     const QMap<QString, QList<int>> expected{
-        {"mn_file", {33, 90, 5, 0, 95, 0, 41}},
+        {"mn_file", {33, 90, 5, 0, 96, 95, 0, 41}},
         {"mn_operatii", {40, 39, 35, 38, 88, 37, 45, 16, 18}},
         {"mn_inregistrari", {8, 10, 12, 62, 51}},
         {"mn_setari", {31, 6, 15, 46}},

@@ -31,8 +31,9 @@ Reached g_reached;
 void installRecordingFeature()
 {
     add_window_feature(
-        {{cmd::NewNote, cmd::ImportPvh, cmd::ImportArchive}, [](Form0& window, CommandRegistry& registry) {
-             for (int id : {cmd::NewNote, cmd::ImportPvh, cmd::ImportArchive}) {
+        {{cmd::NewNote, cmd::ImportPvh, cmd::ImportArchive, cmd::ImportIcs},
+         [](Form0& window, CommandRegistry& registry) {
+             for (int id : {cmd::NewNote, cmd::ImportPvh, cmd::ImportArchive, cmd::ImportIcs}) {
                  registry.add(id, [&window, id](const QString& parameter) {
                      g_reached.commands << QString::number(id) + QLatin1Char(':') + parameter;
                      g_reached.windowShown << window.isVisible();
@@ -83,6 +84,8 @@ void OutsideCommandsTest::waits_for_the_password_data()
     const QString note = QString::number(cmd::NewNote) + QStringLiteral(":");
     const QString restore = QString::number(cmd::ImportArchive) + QStringLiteral(":") + archive;
     const QString import = QString::number(cmd::ImportPvh) + QStringLiteral(":") + package;
+    const QString calendar = QStringLiteral("@/family.ics");
+    const QString addCalendar = QString::number(cmd::ImportIcs) + QStringLiteral(":") + calendar;
 
     QTest::newRow("first start, archive, cancel")
         << "first" << QStringList{archive} << false << QStringList();
@@ -111,6 +114,15 @@ void OutsideCommandsTest::waits_for_the_password_data()
         << "open" << QStringList{archive} << false << QStringList();
     QTest::newRow("hand-over to an open window, archive, password")
         << "open" << QStringList{archive} << true << QStringList{restore};
+    // A calendar adds many rows: it waits like an archive, even with the window on screen.
+    QTest::newRow("first start, calendar, cancel")
+        << "first" << QStringList{calendar} << false << QStringList();
+    QTest::newRow("first start, calendar, password")
+        << "first" << QStringList{calendar} << true << QStringList{addCalendar};
+    QTest::newRow("hand-over to an open window, calendar, cancel")
+        << "open" << QStringList{calendar} << false << QStringList();
+    QTest::newRow("hand-over to an open window, calendar, password")
+        << "open" << QStringList{calendar} << true << QStringList{addCalendar};
 }
 
 void OutsideCommandsTest::waits_for_the_password()
@@ -123,7 +135,8 @@ void OutsideCommandsTest::waits_for_the_password()
     for (QStringList* list : {&arguments, &expected}) {
         for (QString& text : *list) {
             text.replace(QLatin1Char('@'), fixture.env.root());
-            if (text.endsWith(QLatin1String(".pvd")) || text.endsWith(QLatin1String(".pvh"))) {
+            if (text.endsWith(QLatin1String(".pvd")) || text.endsWith(QLatin1String(".pvh")) ||
+                text.endsWith(QLatin1String(".ics"))) {
                 QFile file(text.mid(text.indexOf(QLatin1Char('/'))));
                 QVERIFY(file.open(QIODevice::WriteOnly));
             }
