@@ -28,6 +28,8 @@ namespace {
 
 constexpr char kKindProperty[] = "X-PINVARA-KIND";
 constexpr char kTaskStatusProperty[] = "X-PINVARA-STATUS";
+constexpr char kBirthdayNameProperty[] = "X-PINVARA-NAME";
+constexpr char kBirthYearProperty[] = "X-PINVARA-BIRTH-YEAR";
 constexpr int kRuleHoliday = 2;
 constexpr int kAnchoredOnHoliday = 13;
 constexpr int kTaskCompleted = 3;
@@ -201,8 +203,9 @@ QByteArray holidayComponent(const Holiday& holiday, const HolidayRules& rules,
     for (const QDate& date : listed)
         add_extra_date(c, date);
     add_x_property(c, kKindProperty, QStringLiteral("HOLIDAY"));
-    // The dates alone would lose the rule: Pinvara's own travels beside them.
-    if (rule.isEmpty() && holiday.tip == kRuleHoliday) {
+    // The dates alone would lose the rule, and one schedule has several rules of ours ("the 2nd" as
+    // t1 = 2 or as t1 = 0 with extra_t1 = 2): Pinvara's own travels beside every rule holiday.
+    if (holiday.tip == kRuleHoliday) {
         add_x_property(c, kHolidayRuleProperty, holiday_rule_text(holiday));
         if (holiday.t4 == kAnchoredOnHoliday && identities.contains(holiday.extra_t4_id))
             add_x_property(c, kHolidayAnchorProperty, identities.value(holiday.extra_t4_id).uid);
@@ -219,6 +222,14 @@ QDate birthdayStart(const Contact& contact, int fromYear)
     if (known && year >= 1 && year <= kLastYear)
         return day_month_in_year(contact.data, year);
     return day_month_in_year(contact.data, fromYear);
+}
+
+// The birth year, 0 when unknown.
+int knownBirthYear(const Contact& contact)
+{
+    bool known = false;
+    const int year = contact.an.trimmed().toInt(&known);
+    return known && year >= 1 && year <= kLastYear ? year : 0;
 }
 
 QString birthdaySummary(const Contact& contact)
@@ -246,6 +257,10 @@ QByteArray birthdayComponent(const Contact& contact, const CalendarIdentity& ide
     addSummary(c, summary);
     add_rrule(c, birthday_rrule(contact.data));
     add_x_property(c, kKindProperty, QStringLiteral("BIRTHDAY"));
+    // The summary is for people; an import into another user folder makes the contact from these.
+    add_x_property(c, kBirthdayNameProperty, contact.nume);
+    if (const int year = knownBirthYear(contact))
+        add_x_property(c, kBirthYearProperty, QString::number(year));
     // The notice starts `alarma`, up to a week before the birthday (in December 1999 for early
     // January); a contact without one is never announced.
     const qint64 notice = contact.alarma.isValid() ? contact.alarma.daysTo(contact.data) : -1;

@@ -9,7 +9,9 @@
 #include "core/clock.h"
 #include "engine/editor_values.h"
 #include "engine/event_recurrence.h"
+#include "engine/holidays.h"
 #include "records/calendar_identity.h"
+#include "records/contact.h"
 #include "store/database.h"
 
 #include <QCryptographicHash>
@@ -41,6 +43,37 @@ QString xValue(icalcomponent* c, const char* name)
          p = icalcomponent_get_next_property(c, ICAL_X_PROPERTY)) {
         if (qstricmp(icalproperty_get_x_name(p), name) == 0)
             return fromIcal(icalproperty_get_x(p)).trimmed();
+    }
+    return {};
+}
+
+// The first category of a CATEGORIES line, read from the text: libical splits a value at escaped
+// commas too, which would cut a list named "Travel, summer" in two.
+QString firstCategory(const IcsComponentLines& lines)
+{
+    for (const QString& line : lines.properties) {
+        if (ics_property_name(line) != QLatin1String("CATEGORIES"))
+            continue;
+        qsizetype i = 0;
+        for (bool quoted = false; i < line.size(); ++i) {
+            if (line[i] == QLatin1Char('"'))
+                quoted = !quoted;
+            else if (line[i] == QLatin1Char(':') && !quoted)
+                break;
+        }
+        QString value;
+        for (++i; i < line.size(); ++i) {
+            const QChar ch = line[i];
+            if (ch == QLatin1Char(','))
+                break;
+            if (ch == QLatin1Char('\\') && i + 1 < line.size()) {
+                const QChar next = line[++i];
+                value += next == QLatin1Char('n') || next == QLatin1Char('N') ? QChar('\n') : next;
+            } else {
+                value += ch;
+            }
+        }
+        return value.trimmed();
     }
     return {};
 }
@@ -98,11 +131,17 @@ const QSet<QString>& modelled(const QString& component)
 {
     static const QSet<QString> common{"UID",   "DTSTAMP",       "DTSTART",        "SUMMARY",
                                       "RRULE", "RECURRENCE-ID", "X-PINVARA-KIND", "X-LIC-ERROR"};
-    static const QSet<QString> event =
-        common + QSet<QString>{"DTEND", "DURATION",       "DESCRIPTION",     "EXDATE",
-                               "RDATE", "X-PINVARA-RULE", "X-PINVARA-ANCHOR"};
+    static const QSet<QString> event = common + QSet<QString>{"DTEND",
+                                                              "DURATION",
+                                                              "DESCRIPTION",
+                                                              "EXDATE",
+                                                              "RDATE",
+                                                              "X-PINVARA-RULE",
+                                                              "X-PINVARA-ANCHOR",
+                                                              "X-PINVARA-NAME",
+                                                              "X-PINVARA-BIRTH-YEAR"};
     static const QSet<QString> task =
-        common + QSet<QString>{"STATUS", "PERCENT-COMPLETE", "COMPLETED", "CATEGORIES"};
+        common + QSet<QString>{"STATUS", "PERCENT-COMPLETE", "COMPLETED", "CATEGORIES", "X-PINVARA-STATUS"};
     static const QSet<QString> journal = common + QSet<QString>{"DESCRIPTION"};
     if (component == QLatin1String("VTODO"))
         return task;
@@ -380,6 +419,8 @@ private:
     void planEvent(const Item& item, icalcomponent* c, const IcsComponentLines& lines,
                    const QList<QDate>& movedAway);
     void planHoliday(const Item& item, icalcomponent* c, const IcsComponentLines& lines);
+    // A birthday of our own export becomes its contact; false for any other component.
+    bool planBirthday(const Item& item, icalcomponent* c, const IcsComponentLines& lines);
     void planTask(const Item& item, icalcomponent* c, const IcsComponentLines& lines);
     void planNote(const Item& item, icalcomponent* c, const IcsComponentLines& lines);
     void addRow(IcsImportRow row);
@@ -512,7 +553,7 @@ void Planner::planItem(const Item& item, const QList<QDate>& movedAway)
         planNote(item, c.get(), lines);
     else if (item.holiday)
         planHoliday(item, c.get(), lines);
-    else
+    else if (!planBirthday(item, c.get(), lines))
         planEvent(item, c.get(), lines, movedAway);
 }
 
@@ -668,6 +709,41 @@ void Planner::planEvent(const Item& item, icalcomponent* c, const IcsComponentLi
     }
 }
 
+bool Planner::planBirthday(const Item& item, icalcomponent* c, const IcsComponentLines& lines)
+{
+    if (xValue(c, "X-PINVARA-KIND").toUpper() != QLatin1String("BIRTHDAY") || !item.recurrenceText.isEmpty())
+        return false;
+    const QString name = xValue(c, "X-PINVARA-NAME");
+    const icaltimetype start = timeProperty(c, ICAL_DTSTART_PROPERTY);
+    const std::vector<icalrecurrencetype> rules = rulesOf(c);
+    // Only the form our export writes: an all-day yearly series; anything else stays an event.
+    if (name.isEmpty() || !start.is_date || rules.size() != 1 || rules[0].freq != ICAL_YEARLY_RECURRENCE ||
+        rules[0].interval > 1)
+        return false;
+    const QDate date = localDate(start);
+    if (!date.isValid())
+        return false;
+    IcsImportRow row;
+    row.kind = CalendarItemKind::kBirthday;
+    row.uid = item.uid;
+    const Notice notice = noticeOf(c);
+    row.extra = extraOf(lines, spans_[item.span].name, notice.alarmIndex);
+    Contact& contact = row.contact;
+    contact.nume = name;
+    // Kept in the leap year 2000, so that 29 February survives; a common year's start of a 29 February
+    // birthday is said by its rule (BYMONTHDAY=28,29;BYSETPOS=-1).
+    const bool leapDay = date.month() == 2 && date.day() == 28 && rules[0].by_set_pos[0] == -1;
+    contact.data = QDate(2000, date.month(), leapDay ? 29 : date.day());
+    bool known = false;
+    const int year = xValue(c, "X-PINVARA-BIRTH-YEAR").toInt(&known);
+    contact.an = known && year > 0 ? QString::number(year) : QStringLiteral("0");
+    contact.aniversare = true;
+    if (notice.days >= 0)
+        contact.alarma = contact.data.addDays(-std::min(notice.days, 366));
+    addRow(std::move(row));
+    return true;
+}
+
 void Planner::planHoliday(const Item& item, icalcomponent* c, const IcsComponentLines& lines)
 {
     const QString name = nameOf(c);
@@ -704,12 +780,20 @@ void Planner::planHoliday(const Item& item, icalcomponent* c, const IcsComponent
                     anchorFound = true;
                 }
             }
+            // A rule not counted from another holiday must still give the component's own start: a
+            // series changed by another program since our export follows the change, not our rule.
+            if (anchorFound && !anchored && !(rules.empty() && extraDates.isEmpty())) {
+                Holiday probe = *own;
+                probe.id = 1;
+                const QDate ours = HolidayRules(QList<Holiday>{probe}).date(1, date);
+                anchorFound = ours == date;
+            }
             if (anchorFound) {
                 row.holiday = *own;
                 addRow(std::move(row));
                 return;
-            }
-            row.notes.append({"ics_nota_ancora_lipsa", anchor});
+            } else if (anchored)
+                row.notes.append({"ics_nota_ancora_lipsa", anchor});
         }
     }
     if (row.notes.isEmpty() && rules.size() == 1 && extraDates.isEmpty() && excluded.empty()) {
@@ -778,7 +862,8 @@ void Planner::planTask(const Item& item, icalcomponent* c, const IcsComponentLin
         t.status = 5;
         break;
     default:
-        t.status = 1;
+        // iCalendar has no "delayed": our own export says it beside NEEDS-ACTION.
+        t.status = xValue(c, "X-PINVARA-STATUS").toUpper() == QLatin1String("DELAYED") ? 4 : 1;
     }
     if (icalproperty* p = icalcomponent_get_first_property(c, ICAL_PERCENTCOMPLETE_PROPERTY))
         t.completed = std::clamp(icalproperty_get_percentcomplete(p), 0, 100);
@@ -786,9 +871,7 @@ void Planner::planTask(const Item& item, icalcomponent* c, const IcsComponentLin
         t.completed = 100;
     if (icalproperty* p = icalcomponent_get_first_property(c, ICAL_COMPLETED_PROPERTY))
         t.ultima_data = localDate(icalproperty_get_completed(p));
-    QString list;
-    if (icalproperty* p = icalcomponent_get_first_property(c, ICAL_CATEGORIES_PROPERTY))
-        list = fromIcal(icalproperty_get_categories(p)).section(QLatin1Char(','), 0, 0).trimmed();
+    const QString list = firstCategory(lines);
     t.nume_lista = list.isEmpty() ? defaultList_ : list;
     QDateTime when = localDateTime(timeProperty(c, ICAL_DTSTART_PROPERTY));
     if (!when.isValid())
@@ -854,6 +937,8 @@ QString IcsImportRow::name() const
         return task.nume;
     case CalendarItemKind::kNote:
         return note.titlu;
+    case CalendarItemKind::kBirthday:
+        return contact.nume;
     default:
         return event.denumire;
     }
@@ -875,6 +960,11 @@ QDate IcsImportRow::date() const
         return task.datainreg.date();
     case CalendarItemKind::kNote:
         return note.datainreg.date();
+    case CalendarItemKind::kBirthday: {
+        bool known = false;
+        const int year = contact.an.toInt(&known);
+        return known && year > 0 ? QDate(year, contact.data.month(), contact.data.day()) : contact.data;
+    }
     default:
         return event.data;
     }
@@ -986,6 +1076,9 @@ IcsImportResult apply_ics_import(Database& db, const IcsImportPlan& plan,
                 break;
             case CalendarItemKind::kNote:
                 id = insert_note(db, row.note);
+                break;
+            case CalendarItemKind::kBirthday:
+                id = insert_contact(db, row.contact);
                 break;
             default:
                 id = eventIds[nextEvent++];

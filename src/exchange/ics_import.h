@@ -1,6 +1,7 @@
 #pragma once
 
 #include "records/calendar_identity.h"
+#include "records/contact.h"
 #include "records/event.h"
 #include "records/holiday.h"
 #include "records/note.h"
@@ -32,8 +33,10 @@ struct IcsText {
 // One row an import will add: the record of its kind, the UID it keeps and the properties of its
 // component Pinvara does not model, and what was converted on the way.
 struct IcsImportRow {
-    CalendarItemKind kind = CalendarItemKind::kEvent; // never kBirthday: those become events
+    // kBirthday: a birthday of our own export, added as its contact (other birthdays are events)
+    CalendarItemKind kind = CalendarItemKind::kEvent;
     Event event;
+    Contact contact;
     Holiday holiday;
     Task task;
     Note note;
@@ -67,11 +70,11 @@ inline constexpr int kIcsMaxComponents = 200000;
 inline constexpr int kIcsMaxCount = 100000;      // COUNT of one rule
 inline constexpr int kIcsMaxSingleEvents = 500;  // dates of one rule written as single events
 inline constexpr int kIcsMaxIterations = 200000; // steps of libical's iterator per rule
+// Events one rhythm is split into around left-out dates.
 inline constexpr int kIcsMaxPieces = 100;
 inline constexpr qint64 kIcsMaxFileSteps = 100000; // dates libical's iterator gives for the whole file
 inline constexpr int kIcsMaxRows = 200000;         // rows one import adds
-inline constexpr int kIcsYearsAhead = 30; // dates written out no later than this after today        // events
-                                          // one rhythm is split into around left-out dates
+inline constexpr int kIcsYearsAhead = 30;          // dates written out no later than this after today
 
 // What a plan needs of the database: the UIDs already present, and the ids of the holidays among
 // them (anchors of holidays counted from another). Read on the thread that owns the connection, so

@@ -492,6 +492,44 @@ END:VEVENT
     EXPECT_TRUE(capped);
 }
 
+// Another program changed the series after our export; the rule we wrote beside it is stale.
+TEST(IcsImport, OurOwnRuleThatNoLongerGivesTheStartYieldsToTheSeries)
+{
+    test::TestEnvironment env;
+    Database& db = env.db();
+    const IcsImportPlan p = plan(db, calendar(R"(BEGIN:VEVENT
+UID:mothers@test
+DTSTAMP:20260101T000000Z
+DTSTART;VALUE=DATE:20270509
+RRULE:FREQ=YEARLY;BYMONTH=5;BYDAY=2SU
+SUMMARY:Mother's Day
+X-PINVARA-KIND:HOLIDAY
+X-PINVARA-RULE:TIP=2 T1=3 T2=1 T3=1 T4=5 T5=0 EXTRA-T1=0 EXTRA-T5=0 EXTRA-T4-DATA=2000-01-01
+END:VEVENT
+BEGIN:VEVENT
+UID:nth@test
+DTSTAMP:20260101T000000Z
+DTSTART;VALUE=DATE:20270921
+RRULE:FREQ=YEARLY;BYMONTH=9;BYDAY=3TU
+SUMMARY:Third Tuesday
+X-PINVARA-KIND:HOLIDAY
+X-PINVARA-RULE:TIP=2 T1=0 T2=3 T3=1 T4=9 T5=0 EXTRA-T1=3 EXTRA-T5=0 EXTRA-T4-DATA=2000-01-01
+END:VEVENT
+)"));
+    ASSERT_TRUE(p.error.isEmpty());
+    ASSERT_TRUE(apply_ics_import(db, p).ok);
+    // The series says the second Sunday; the stale rule (the third) is not taken.
+    const Holiday mothers = read_holiday(db, find_calendar_uid(db, "mothers@test")->rowId);
+    EXPECT_EQ(mothers.tip, 2);
+    EXPECT_EQ(mothers.t1, 2);
+    EXPECT_EQ(mothers.t2, 1);
+    EXPECT_EQ(mothers.t4, 5);
+    // A rule that still agrees is taken as written, in its own form of "the third".
+    const Holiday third = read_holiday(db, find_calendar_uid(db, "nth@test")->rowId);
+    EXPECT_EQ(third.t1, 0);
+    EXPECT_EQ(third.extra_t1, 3);
+}
+
 TEST(IcsImport, OurOwnHolidayRuleComesBackExactlyWithItsAnchor)
 {
     test::TestEnvironment env;

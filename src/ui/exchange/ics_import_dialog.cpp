@@ -26,6 +26,8 @@ QString kindText(CalendarItemKind kind)
         return lang("ics_tip_sarcina");
     case CalendarItemKind::kNote:
         return lang("ics_tip_nota");
+    case CalendarItemKind::kBirthday:
+        return lang("ics_tip_zi_nastere");
     default:
         return lang("ics_tip_eveniment");
     }

@@ -158,7 +158,8 @@ private slots:
         QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(f.window.get(), &drop);
 
-        QVERIFY(f.window->calendar()->isMarked(5));
+        // The readers follow the announcement at the next turn of the event loop.
+        QTRY_VERIFY(f.window->calendar()->isMarked(5));
         QVERIFY(f.window->calendar()->isMarked(12));
         QVERIFY(f.window->calendar()->isMarked(25));
         QVERIFY(!f.window->calendar()->isMarked(26));           // after the third lesson: COUNT ended it
