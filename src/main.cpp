@@ -52,8 +52,9 @@ int runTool(int argc, char** argv)
     if (pinvara::run_archive_command(argumentsOf(argc, argv), &exitCode))
         return exitCode;
     if (pinvara::run_ics_export_command(argumentsOf(argc, argv), &exitCode))
-        if (pinvara::run_ics_import_command(argumentsOf(argc, argv), &exitCode))
-            return exitCode;
+        return exitCode;
+    if (pinvara::run_ics_import_command(argumentsOf(argc, argv), &exitCode))
+        return exitCode;
     std::fprintf(stderr, "pinvara: unknown option\n");
     return 2;
 }
