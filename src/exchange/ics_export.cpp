@@ -28,6 +28,7 @@ namespace {
 
 constexpr char kKindProperty[] = "X-PINVARA-KIND";
 constexpr char kTaskStatusProperty[] = "X-PINVARA-STATUS";
+constexpr char kTaskAlertProperty[] = "X-PINVARA-ALERT";
 constexpr char kBirthdayNameProperty[] = "X-PINVARA-NAME";
 constexpr char kBirthYearProperty[] = "X-PINVARA-BIRTH-YEAR";
 constexpr int kRuleHoliday = 2;
@@ -300,6 +301,11 @@ QByteArray taskComponent(const Task& task, const CalendarIdentity& identity, con
     // A recurrence counts from the start; a task without a valid one has none to count from.
     if (task.datainreg.isValid())
         add_rrule(c, task_rrule(task));
+    // A reminded task: an alarm at its start for other programs, and Pinvara's own kind of reminder.
+    if (task.alert_task != 0) {
+        add_day_alarm(c, 0, task.nume);
+        add_x_property(c, kTaskAlertProperty, QString::number(task.alert_task));
+    }
     QByteArray own = unmodelled_lines(identity.extra, "VTODO");
     if (!task.nume_lista.isEmpty())
         own.prepend(one_category_line(task.nume_lista));

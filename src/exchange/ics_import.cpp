@@ -141,7 +141,8 @@ const QSet<QString>& modelled(const QString& component)
                                                               "X-PINVARA-NAME",
                                                               "X-PINVARA-BIRTH-YEAR"};
     static const QSet<QString> task =
-        common + QSet<QString>{"STATUS", "PERCENT-COMPLETE", "COMPLETED", "CATEGORIES", "X-PINVARA-STATUS"};
+        common + QSet<QString>{"STATUS",     "PERCENT-COMPLETE", "COMPLETED",
+                               "CATEGORIES", "X-PINVARA-STATUS", "X-PINVARA-ALERT"};
     static const QSet<QString> journal = common + QSet<QString>{"DESCRIPTION"};
     if (component == QLatin1String("VTODO"))
         return task;
@@ -848,9 +849,16 @@ void Planner::planTask(const Item& item, icalcomponent* c, const IcsComponentLin
     IcsImportRow row;
     row.kind = CalendarItemKind::kTask;
     row.uid = item.uid;
-    row.extra = extraOf(lines, spans_[item.span].name, -1);
+    // An alarm makes the task a reminded one; our own export says which kind of reminder.
+    const Notice notice = noticeOf(c);
+    row.extra = extraOf(lines, spans_[item.span].name, notice.alarmIndex);
     Task& t = row.task;
     t.nume = nameOf(c);
+    if (notice.days >= 0) {
+        bool ok = false;
+        const int alert = xValue(c, "X-PINVARA-ALERT").toInt(&ok);
+        t.alert_task = ok && alert > 0 && alert < 100 ? alert : 1;
+    }
     switch (icalcomponent_get_status(c)) {
     case ICAL_STATUS_INPROCESS:
         t.status = 2;

@@ -135,6 +135,13 @@ void fill(Database& db)
     insert_task(db, task("Old plan", 5, 0, "Home"));
     insert_task(db, task("Water the plants", 1, 0, "Home", 2));
     insert_task(db, task("Backup", 1, 0, "Work", 3));
+    Task reminded = task("Buy a present", 2, 20, "Personal");
+    reminded.alert_task = 1;
+    insert_task(db, reminded);
+    reminded.nume = QStringLiteral("Call the bank");
+    reminded.status = 1;
+    reminded.alert_task = 2;
+    insert_task(db, reminded);
 
     Note note;
     note.titlu = QStringLiteral("Recipe; with, commas");
@@ -201,7 +208,8 @@ Rows rowsOf(Database& db)
                                   t.nume_lista,
                                   t.repetare ? QString::number(t.tip_repetare) : QString(),
                                   t.datainreg.toString(Qt::ISODate),
-                                  t.status == 3 ? dateText(t.ultima_data) : QString()}
+                                  t.status == 3 ? dateText(t.ultima_data) : QString(),
+                                  QString::number(t.alert_task)}
                           .join('|');
     for (const Note& n : read_all_notes(db))
         rows.notes << QStringList{n.titlu, n.textnota, n.datainreg.toString(Qt::ISODate)}.join('|');
