@@ -24,6 +24,9 @@ for file in bin/pinvara bin/pinvara-tool bin/pinvara-window share/pinvara/englis
     share/icons/hicolor/scalable/mimetypes/application-x-pinvara-database.svg share/doc/pinvara/copyright; do
   [ -s "$usr/$file" ] || fail "not installed: $file"
 done
+# The program folder holds what the program reads, none of the build's own files.
+leftovers=$(find "$usr/share/pinvara" \( -name CMakeFiles -o -name '*.cmake' -o -name Makefile -o -name '*.ninja' \) -print)
+[ -z "$leftovers" ] || fail "build files in the program folder: $leftovers"
 file "$usr/share/icons/hicolor/48x48/apps/$id.png" 2>/dev/null | grep -q '48 x 48' ||
   fail "the 48 px icon is not 48 x 48 pixels"
 
