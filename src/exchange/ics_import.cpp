@@ -729,18 +729,17 @@ bool Planner::planBirthday(const Item& item, icalcomponent* c, const IcsComponen
     row.uid = item.uid;
     const Notice notice = noticeOf(c);
     row.extra = extraOf(lines, spans_[item.span].name, notice.alarmIndex);
-    Contact& contact = row.contact;
-    contact.nume = name;
+    IcsBirthday& contact = row.birthday;
+    contact.name = name;
     // Kept in the leap year 2000, so that 29 February survives; a common year's start of a 29 February
     // birthday is said by its rule (BYMONTHDAY=28,29;BYSETPOS=-1).
     const bool leapDay = date.month() == 2 && date.day() == 28 && rules[0].by_set_pos[0] == -1;
-    contact.data = QDate(2000, date.month(), leapDay ? 29 : date.day());
+    contact.day = QDate(2000, date.month(), leapDay ? 29 : date.day());
     bool known = false;
     const int year = xValue(c, "X-PINVARA-BIRTH-YEAR").toInt(&known);
-    contact.an = known && year > 0 ? QString::number(year) : QStringLiteral("0");
-    contact.aniversare = true;
+    contact.year = known && year > 0 ? QString::number(year) : QStringLiteral("0");
     if (notice.days >= 0)
-        contact.alarma = contact.data.addDays(-std::min(notice.days, 366));
+        contact.notice = contact.day.addDays(-std::min(notice.days, 366));
     addRow(std::move(row));
     return true;
 }
@@ -946,7 +945,7 @@ QString IcsImportRow::name() const
     case CalendarItemKind::kNote:
         return note.titlu;
     case CalendarItemKind::kBirthday:
-        return contact.nume;
+        return birthday.name;
     default:
         return event.denumire;
     }
@@ -970,8 +969,8 @@ QDate IcsImportRow::date() const
         return note.datainreg.date();
     case CalendarItemKind::kBirthday: {
         bool known = false;
-        const int year = contact.an.toInt(&known);
-        return known && year > 0 ? QDate(year, contact.data.month(), contact.data.day()) : contact.data;
+        const int year = birthday.year.toInt(&known);
+        return known && year > 0 ? QDate(year, birthday.day.month(), birthday.day.day()) : birthday.day;
     }
     default:
         return event.data;
@@ -1042,6 +1041,21 @@ IcsImportPlan plan_ics_import(const IcsDatabaseView& known, const QByteArray& by
     return plan;
 }
 
+namespace {
+
+Contact contactOf(const IcsBirthday& birthday)
+{
+    Contact contact;
+    contact.nume = birthday.name;
+    contact.data = birthday.day;
+    contact.an = birthday.year;
+    contact.aniversare = true;
+    contact.alarma = birthday.notice;
+    return contact;
+}
+
+} // namespace
+
 IcsImportResult apply_ics_import(Database& db, const IcsImportPlan& plan,
                                  const std::function<void(int done, int total)>& progress)
 {
@@ -1086,7 +1100,7 @@ IcsImportResult apply_ics_import(Database& db, const IcsImportPlan& plan,
                 id = insert_note(db, row.note);
                 break;
             case CalendarItemKind::kBirthday:
-                id = insert_contact(db, row.contact);
+                id = insert_contact(db, contactOf(row.birthday));
                 break;
             default:
                 id = eventIds[nextEvent++];

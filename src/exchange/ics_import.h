@@ -1,7 +1,6 @@
 #pragma once
 
 #include "records/calendar_identity.h"
-#include "records/contact.h"
 #include "records/event.h"
 #include "records/holiday.h"
 #include "records/note.h"
@@ -30,13 +29,21 @@ struct IcsText {
     bool operator==(const IcsText&) const = default;
 };
 
+// A birthday of our own export: what its contact is made of (the rest of a contact stays empty).
+struct IcsBirthday {
+    QString name;
+    QDate day;                          // in the leap year 2000, as contacts keep it
+    QString year = QStringLiteral("0"); // "0" when unknown
+    QDate notice;                       // the first day of the notice; invalid for none
+};
+
 // One row an import will add: the record of its kind, the UID it keeps and the properties of its
 // component Pinvara does not model, and what was converted on the way.
 struct IcsImportRow {
     // kBirthday: a birthday of our own export, added as its contact (other birthdays are events)
     CalendarItemKind kind = CalendarItemKind::kEvent;
     Event event;
-    Contact contact;
+    IcsBirthday birthday;
     Holiday holiday;
     Task task;
     Note note;
