@@ -62,6 +62,12 @@ void Form0::refresh_after_change()
 void Form0::followUpcomingList()
 {
     const QDate day = d->upcoming->day();
+    // A calendar left on the month of the day before moves on with today (31 December at midnight
+    // shows January); one the user turned to another month stays there.
+    const QDate before = std::exchange(d->followedDay, day);
+    if (before.isValid() && day.isValid() && (before.month() != day.month() || before.year() != day.year()) &&
+        d->calendar->displayedMonth() == before.month() && d->calendar->displayedYear() == before.year())
+        d->calendar->showMonth(day.month(), day.year());
     initializeaza_calendar();
     seteaza_bara_status();
     if (d->tray)

@@ -44,6 +44,8 @@ public:
     TrayIcon* tray = nullptr;
     Scheduler* scheduler = nullptr;
     UpcomingList* upcoming = nullptr;
+    // The day the upcoming list was last followed for: a calendar left on its month follows today.
+    QDate followedDay;
     SizeBand::Kind sizeBand = SizeBand::TooSmall;
     int listsRaise = 0;
     PasswordWindow* passwordWindow = nullptr;

@@ -70,6 +70,44 @@ private slots:
         QCOMPARE(window.scheduler()->blinkInterval(), 2000);
     }
 
+    // At midnight of the last day of a month the calendar on that month turns to the next; one the
+    // user turned elsewhere stays.
+    void the_calendar_follows_today_into_the_next_month_data()
+    {
+        QTest::addColumn<QDateTime>("before");
+        QTest::addColumn<int>("turnedTo"); // month the user turned the calendar to; 0 for none
+        QTest::addColumn<QDate>("shown");  // first day of the month shown after midnight
+        const QDateTime newYearsEve(QDate(2026, 12, 31), QTime(23, 59, 58));
+        const QDateTime endOfFebruary(QDate(2028, 2, 29), QTime(23, 59, 58));
+        QTest::newRow("31 December: January") << newYearsEve << 0 << QDate(2027, 1, 1);
+        QTest::newRow("29 February: March") << endOfFebruary << 0 << QDate(2028, 3, 1);
+        QTest::newRow("turned to March: stays") << newYearsEve << 3 << QDate(2026, 3, 1);
+        QTest::newRow("mid-month: stays")
+            << QDateTime(QDate(2026, 12, 14), QTime(23, 59, 58)) << 0 << QDate(2026, 12, 1);
+    }
+    void the_calendar_follows_today_into_the_next_month()
+    {
+        QFETCH(QDateTime, before);
+        QFETCH(int, turnedTo);
+        QFETCH(QDate, shown);
+        clock_.set(before);
+        MainWindowFixture fixture;
+        session().start = clock_.now();
+        Form0& window = fixture.createAndLoad();
+        window.scheduler()->stop();
+        QCOMPARE(window.calendar()->displayedMonth(), before.date().month());
+        if (turnedTo)
+            window.calendar()->showMonth(turnedTo, before.date().year());
+
+        clock_.set(before.addSecs(3));
+        window.scheduler()->clockTick();
+        window.scheduler()->clockTick();
+        QCoreApplication::processEvents();
+
+        QCOMPARE(window.upcomingList()->day(), before.date().addDays(1));
+        QCOMPARE(QDate(window.calendar()->displayedYear(), window.calendar()->displayedMonth(), 1), shown);
+    }
+
 private:
     FakeClock clock_;
 };
