@@ -70,6 +70,27 @@ QString path_and_reason(const QString& path, const char* reason)
     return QDir::toNativeSeparators(path) + " (" + QString::fromUtf8(reason) + ")";
 }
 
+int run_silent_command(const std::function<int(QString* out)>& work)
+{
+    ToolRun run;
+    int code = 0;
+    QString out;
+    {
+        const Settings kept = settings();
+        read_settings();
+        try {
+            code = work(&out);
+        } catch (const Failure& failure) {
+            code = fail(failure.code, failure.key, failure.value);
+        } catch (const UsageError& error) {
+            code = usage_failure(error);
+        }
+        settings() = kept;
+    }
+    print(stdout, out);
+    return code;
+}
+
 int usage_failure(const UsageError& error)
 {
     fail(kExitUsage, error.key, error.value);

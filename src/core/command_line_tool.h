@@ -37,6 +37,19 @@ struct UsageError {
     QString value;
 };
 
+// Work a command cannot do: the message's language key, the value for its "*" and the exit code.
+struct Failure {
+    QString key;
+    QString value;
+    int code = 1;
+};
+
+// Runs the work of a command whose run is no session of the program (a ToolRun without traces):
+// the settings are read for it and the caller's record comes back afterwards (the run points it
+// at --user-dir). What `work` writes to `out` goes to standard output; a Failure or UsageError it
+// throws is said on standard error. Returns the exit code: `work`'s, the Failure's or kExitUsage.
+int run_silent_command(const std::function<int(QString* out)>& work);
+
 // The user folder a tool works in: the one given with --user-dir, else the program's own.
 QString user_folder(const QString& userDirOption);
 

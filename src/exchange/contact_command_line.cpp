@@ -30,7 +30,7 @@ namespace pinvara {
 
 namespace {
 
-using cli::fail;
+using cli::Failure;
 using cli::message;
 using cli::print;
 using cli::UsageError;
@@ -48,12 +48,6 @@ struct Request {
     QString userDir;
     qint64 id = 0;
     bool hasId = false;
-};
-
-struct Failure {
-    int code;
-    QString key;
-    QString value;
 };
 
 std::optional<Command> command_of(const QString& word)
@@ -117,7 +111,7 @@ QList<Contact> contactsToExport(Database& db, const Request& request, bool table
     bool found = false;
     const Contact contact = read_contact(db, request.id, &found);
     if (!found)
-        throw Failure{kExitFile, "cli_err_no_contact", QString::number(request.id)};
+        throw Failure{"cli_err_no_contact", QString::number(request.id), kExitFile};
     return {contact};
 }
 
@@ -125,7 +119,7 @@ QString exportContacts(Database& db, const Request& request)
 {
     const QString folder = request.path;
     if (!QFileInfo(folder).isDir())
-        throw Failure{kExitFile, "err_export_scriere", native(folder)};
+        throw Failure{"err_export_scriere", native(folder), kExitFile};
     QString out;
     if (request.format == "html") {
         const Contact contact = contactsToExport(db, request, true).first();
@@ -137,7 +131,7 @@ QString exportContacts(Database& db, const Request& request)
         if (result.missingPhoto)
             print(stderr, "pinvara: " + message("war_poza_lipsa", contact.nume) + "\n");
         if (!result.ok)
-            throw Failure{kExitFile, "err_html_export", QString()};
+            throw Failure{"err_html_export", QString(), kExitFile};
         return message("msg_html_salvat", native(result.path)) + "\n";
     }
     if (request.format == "vcard") {
@@ -148,7 +142,7 @@ QString exportContacts(Database& db, const Request& request)
         if (!result.missingPhotos.isEmpty())
             print(stderr, "pinvara: " + message("war_poza_lipsa", result.missingPhotos.join(", ")) + "\n");
         if (!result.ok)
-            throw Failure{kExitFile, "err_export_scriere", result.error};
+            throw Failure{"err_export_scriere", result.error, kExitFile};
         return (request.hasId ? message("msg_vcard", native(result.files.value(0)))
                               : message("msg_vcard_all")) +
                "\n";
@@ -159,7 +153,7 @@ QString exportContacts(Database& db, const Request& request)
     const QByteArray bytes = outlook ? outlook_csv(contacts, csv_list_separator()) : yahoo_csv(contacts);
     QString error;
     if (!save_export_file(path, bytes, &error))
-        throw Failure{kExitFile, "err_export_scriere", native(path) + " (" + error + ")"};
+        throw Failure{"err_export_scriere", native(path) + " (" + error + ")", kExitFile};
     out = message("msg_export_csv", native(path)) + "\n";
     return out;
 }
@@ -167,10 +161,10 @@ QString exportContacts(Database& db, const Request& request)
 QString importContacts(Database& db, const Request& request)
 {
     if (!QFileInfo(request.path).isFile() || !QFileInfo(request.path).isReadable())
-        throw Failure{kExitFile, "cli_err_read_file", native(request.path)};
+        throw Failure{"cli_err_read_file", native(request.path), kExitFile};
     const AddressBookRead read = AddressBookFiles({request.path}).read({});
     if (read.entries.isEmpty())
-        throw Failure{kExitFile, "err_agenda_outlook_goala", QString()};
+        throw Failure{"err_agenda_outlook_goala", QString(), kExitFile};
     QList<AddressBookImportRow> rows;
     rows.reserve(read.entries.size());
     for (const AddressBookEntry& entry : read.entries)
@@ -191,14 +185,14 @@ int execute(const Request& request, QString* out)
     settings().user_dir = userDir;
     const QString path = QDir(userDir).filePath("main.pva");
     if (!QFileInfo(path).isFile())
-        throw Failure{kExitDatabase, "cli_err_no_database", native(path)};
+        throw Failure{"cli_err_no_database", native(path), kExitDatabase};
     std::unique_ptr<Database> db;
     try {
         db = Database::open(path, settings().db_key);
         *out =
             request.command == Command::Export ? exportContacts(*db, request) : importContacts(*db, request);
     } catch (const DatabaseError& error) {
-        throw Failure{kExitDatabase, "cli_err_database", cli::path_and_reason(path, error.what())};
+        throw Failure{"cli_err_database", cli::path_and_reason(path, error.what()), kExitDatabase};
     }
     return kExitOk;
 }
@@ -214,23 +208,7 @@ bool run_contact_command(const QStringList& arguments, int* exitCode)
     const QStringList& args = *ours;
 
     // A script run is no session of the program: only the contacts an import adds change.
-    cli::ToolRun run;
-    int code = kExitOk;
-    QString out;
-    {
-        // The caller's settings record comes back afterwards (the run points it at --user-dir).
-        const Settings kept = settings();
-        read_settings();
-        try {
-            code = execute(parse(args), &out);
-        } catch (const Failure& failure) {
-            code = fail(failure.code, failure.key, failure.value);
-        } catch (const UsageError& error) {
-            code = cli::usage_failure(error);
-        }
-        settings() = kept;
-    }
-    print(stdout, out);
+    const int code = cli::run_silent_command([&](QString* out) { return execute(parse(args), out); });
     if (exitCode)
         *exitCode = code;
     return true;

@@ -18,13 +18,11 @@ namespace pinvara {
 
 namespace {
 
-using cli::fail;
+using cli::Failure;
 using cli::message;
-using cli::print;
 using cli::UsageError;
 
 constexpr int kExitOk = 0;
-constexpr int kExitFailure = 1;
 // The years an export lists the dates of: eleven by default, a thousand at most, so that a typing
 // slip cannot ask for millions of dates.
 constexpr int kYearsBefore = 1;
@@ -37,11 +35,6 @@ struct Request {
     int fromYear = 0;
     int toYear = 0;
     QString userDir;
-};
-
-struct Failure {
-    QString key;
-    QString value;
 };
 
 int yearOf(const QString& text)
@@ -131,23 +124,10 @@ bool run_ics_export_command(const QStringList& arguments, int* exitCode)
         return false;
 
     // A script run is no session of the program: only the UIDs given to rows that had none change.
-    cli::ToolRun run;
-    int code = kExitOk;
-    QString out;
-    {
-        // The caller's settings record comes back afterwards (the run points it at --user-dir).
-        const Settings kept = settings();
-        read_settings();
-        try {
-            out = exportCalendar(parse(*ours, appClock().today().year()));
-        } catch (const Failure& failure) {
-            code = fail(kExitFailure, failure.key, failure.value);
-        } catch (const UsageError& error) {
-            code = cli::usage_failure(error);
-        }
-        settings() = kept;
-    }
-    print(stdout, out);
+    const int code = cli::run_silent_command([&](QString* out) {
+        *out = exportCalendar(parse(*ours, appClock().today().year()));
+        return kExitOk;
+    });
     if (exitCode)
         *exitCode = code;
     return true;

@@ -16,21 +16,15 @@ namespace pinvara {
 
 namespace {
 
+using cli::Failure;
 using cli::message;
-using cli::print;
 using cli::UsageError;
 
 constexpr int kExitOk = 0;
-constexpr int kExitFailed = 1;
 
 struct Request {
     QString path;
     QString userDir;
-};
-
-struct Failure {
-    QString key;
-    QString value;
 };
 
 bool isOurs(const QString& option)
@@ -123,22 +117,10 @@ bool run_ics_import_command(const QStringList& arguments, int* exitCode)
         return false;
 
     // A script run is no session of the program: only the rows the import adds change.
-    cli::ToolRun run;
-    int code = kExitOk;
-    QString out;
-    {
-        const Settings kept = settings();
-        read_settings();
-        try {
-            out = execute(parse(*ours));
-        } catch (const Failure& failure) {
-            code = cli::fail(kExitFailed, failure.key, failure.value);
-        } catch (const UsageError& error) {
-            code = cli::usage_failure(error);
-        }
-        settings() = kept;
-    }
-    print(stdout, out);
+    const int code = cli::run_silent_command([&](QString* out) {
+        *out = execute(parse(*ours));
+        return kExitOk;
+    });
     if (exitCode)
         *exitCode = code;
     return true;

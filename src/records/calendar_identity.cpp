@@ -14,6 +14,15 @@ CalendarIdentity identityOf(const Statement& row)
                             row.toText(3)};
 }
 
+// The identities of rows that exist, as a condition on the columns kind and row_id. The triggers
+// drop the identity of a deleted row; this keeps a stale one (a database changed by an older
+// version) from standing for a row that is gone.
+constexpr char kRowExists[] = " ((kind = 1 AND EXISTS (SELECT 1 FROM eveniment_tx WHERE id = row_id))"
+                              " OR (kind = 2 AND EXISTS (SELECT 1 FROM sarbatori WHERE id = row_id))"
+                              " OR (kind = 3 AND EXISTS (SELECT 1 FROM nume WHERE id = row_id))"
+                              " OR (kind = 4 AND EXISTS (SELECT 1 FROM todo WHERE id = row_id))"
+                              " OR (kind = 5 AND EXISTS (SELECT 1 FROM notes WHERE id = row_id)))";
+
 QString newUid()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral("@pinvara");
@@ -77,33 +86,18 @@ void give_calendar_uids(Database& db, CalendarItemKind kind, const QList<qint64>
 
 std::optional<CalendarIdentity> find_calendar_uid(Database& db, const QString& uid)
 {
-    // The triggers drop the identity of a deleted row; the join keeps a stale one (a database
-    // changed by an older version) from hiding a row that is gone.
-    Statement row =
-        db.prepare("SELECT i.kind, i.row_id, i.uid, i.extra FROM ical_uid i WHERE i.uid = ?1 AND ("
-                   " (i.kind = 1 AND EXISTS (SELECT 1 FROM eveniment_tx WHERE id = i.row_id))"
-                   " OR (i.kind = 2 AND EXISTS (SELECT 1 FROM sarbatori WHERE id = i.row_id))"
-                   " OR (i.kind = 3 AND EXISTS (SELECT 1 FROM nume WHERE id = i.row_id))"
-                   " OR (i.kind = 4 AND EXISTS (SELECT 1 FROM todo WHERE id = i.row_id))"
-                   " OR (i.kind = 5 AND EXISTS (SELECT 1 FROM notes WHERE id = i.row_id)))");
+    Statement row = db.prepare(
+        QStringLiteral("SELECT kind, row_id, uid, extra FROM ical_uid WHERE uid = ?1 AND") + kRowExists);
     row.bind(1, uid);
     if (!row.next())
         return std::nullopt;
     return identityOf(row);
 }
 
-// The identities of rows that exist, as a condition on the columns kind and row_id.
-#define PINVARA_ROW_EXISTS                                                                                   \
-    " ((kind = 1 AND EXISTS (SELECT 1 FROM eveniment_tx WHERE id = row_id))"                                 \
-    " OR (kind = 2 AND EXISTS (SELECT 1 FROM sarbatori WHERE id = row_id))"                                  \
-    " OR (kind = 3 AND EXISTS (SELECT 1 FROM nume WHERE id = row_id))"                                       \
-    " OR (kind = 4 AND EXISTS (SELECT 1 FROM todo WHERE id = row_id))"                                       \
-    " OR (kind = 5 AND EXISTS (SELECT 1 FROM notes WHERE id = row_id)))"
-
 QList<CalendarIdentity> present_calendar_identities(Database& db)
 {
     QList<CalendarIdentity> identities;
-    Statement row = db.prepare("SELECT kind, row_id, uid FROM ical_uid WHERE" PINVARA_ROW_EXISTS);
+    Statement row = db.prepare(QStringLiteral("SELECT kind, row_id, uid FROM ical_uid WHERE") + kRowExists);
     while (row.next())
         identities.append(
             {static_cast<CalendarItemKind>(row.toInt(0)), row.toInt64(1), row.toText(2), QString()});
@@ -113,7 +107,8 @@ QList<CalendarIdentity> present_calendar_identities(Database& db)
 void add_calendar_identities(Database& db, const QList<CalendarIdentity>& identities)
 {
     Statement stale = db.prepare(
-        "DELETE FROM ical_uid WHERE uid = ?1 AND NOT (kind = ?2 AND row_id = ?3) AND NOT" PINVARA_ROW_EXISTS);
+        QStringLiteral("DELETE FROM ical_uid WHERE uid = ?1 AND NOT (kind = ?2 AND row_id = ?3) AND NOT") +
+        kRowExists);
     Statement replace = db.prepare("DELETE FROM ical_uid WHERE kind = ?1 AND row_id = ?2");
     Statement insert = db.prepare("INSERT INTO ical_uid (kind, row_id, uid, extra) VALUES (?1, ?2, ?3, ?4)");
     for (const CalendarIdentity& identity : identities) {
@@ -133,9 +128,9 @@ void add_calendar_identities(Database& db, const QList<CalendarIdentity>& identi
 void write_calendar_identity(Database& db, const CalendarIdentity& identity)
 {
     // A stale identity of a vanished row may still hold the UID: it gives way.
-    db.run(
-        "DELETE FROM ical_uid WHERE uid = ?1 AND NOT (kind = ?2 AND row_id = ?3) AND NOT" PINVARA_ROW_EXISTS,
-        identity.uid, static_cast<int>(identity.kind), identity.rowId);
+    db.run(QStringLiteral("DELETE FROM ical_uid WHERE uid = ?1 AND NOT (kind = ?2 AND row_id = ?3) AND NOT") +
+               kRowExists,
+           identity.uid, static_cast<int>(identity.kind), identity.rowId);
     const QString extra = identity.extra.isNull() ? QString("") : identity.extra;
     // The SQLite beneath SQLCipher here has no upsert: update, else insert.
     if (db.run("UPDATE ical_uid SET uid = ?1, extra = ?2 WHERE kind = ?3 AND row_id = ?4", identity.uid,
