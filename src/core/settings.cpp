@@ -121,6 +121,7 @@ const std::array kSettings = {
     SettingDef{"popup_evenimente_timp", &Settings::popup_evenimente_timp, text15, nullptr},
     SettingDef{"popup_evenimente_repetare", &Settings::popup_evenimente_repetare, textTrue, nullptr},
     SettingDef{"popup_evenimente_repetare_ore", &Settings::popup_evenimente_repetare_ore, text3, nullptr},
+    SettingDef{"notice_style", &Settings::notice_style, nullptr, text0},
     SettingDef{"sterge_evenim_singulare", &Settings::sterge_evenim_singulare, textFalse, nullptr},
     SettingDef{"nr_zile_avertizare_sarbatori", &Settings::nr_zile_avertizare_sarbatori, text4, nullptr},
     SettingDef{"afiseaza_detalii_html", &Settings::afiseaza_detalii_html, textTrue, nullptr},

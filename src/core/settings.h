@@ -30,6 +30,9 @@ struct Settings {
     int popup_evenimente_timp = 0;
     bool popup_evenimente_repetare = false;
     int popup_evenimente_repetare_ore = 0;
+    // Where notices show: 0 the desktop's notifications where it has them (always under
+    // Wayland), else the program's own window; 1 the desktop's; 2 the program's own window.
+    int notice_style = 0;
     bool sterge_evenim_singulare = false;
     int nr_zile_avertizare_sarbatori = 0;
     bool afiseaza_detalii_html = false;

@@ -7,13 +7,16 @@
 #include "engine/dates.h"
 #include "engine/upcoming.h"
 #include "notify/current_events.h"
+#include "notify/desktop_notifications.h"
 #include "notify/icon_source.h"
+#include "notify/notice_style.h"
 #include "notify/notice_window.h"
 #include "store/connection.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLocale>
+#include <QScopedValueRollback>
 #include <QScreen>
 
 namespace pinvara {
@@ -36,6 +39,14 @@ constexpr int kMinimumTextNoticeHeight = 90;
 
 const QString kBackground = QStringLiteral("x.pvb");
 
+// A desktop notification is a small bubble: a few lines, then "and N more".
+constexpr int kDesktopLines = 8;
+constexpr int kDesktopIconSize = 48;
+// Sent notifications remembered for their answers; the service forgets old ones too.
+constexpr int kMaxSent = 64;
+// The answer of the screen-too-small notification that switches it off for good.
+const QString kNeverAgainKey = QStringLiteral("never-again");
+
 // Lines the screen can hold under the header, so a long list never runs off the screen.
 int linesThatFit()
 {
@@ -54,11 +65,139 @@ Notices::Notices(Clock& clock, const IconSource& icons, QObject* parent)
 {
     connect(window_, &NoticeWindow::itemClicked, this, &Notices::handleClick);
     connect(window_, &NoticeWindow::closed, this, &Notices::showWaitingNotice);
+    connect(window_, &NoticeWindow::closed, this, &Notices::showNextReleased);
 }
 
 Notices::~Notices()
 {
     delete window_;
+}
+
+void Notices::setDesktopNotifications(DesktopNotifications* desktop)
+{
+    if (desktop_)
+        disconnect(desktop_, nullptr, this, nullptr);
+    desktop_ = desktop;
+    if (!desktop_)
+        return;
+    connect(desktop_, &DesktopNotifications::availabilityChanged, this, &Notices::releaseHeld);
+    connect(desktop_, &DesktopNotifications::inhibitedChanged, this, &Notices::releaseHeld);
+    connect(desktop_, &DesktopNotifications::actionInvoked, this, &Notices::handleDesktopAction);
+    connect(desktop_, &DesktopNotifications::activationToken, this,
+            [this](unsigned int id, const QString& token) {
+                if (sent_.contains(id))
+                    activationToken_ = token;
+            });
+    connect(desktop_, &DesktopNotifications::notificationClosed, this, [this](unsigned int id, unsigned int) {
+        sent_.remove(id);
+        if (id == currentEventsId_)
+            currentEventsId_ = 0;
+    });
+}
+
+bool Notices::goesToDesktop() const
+{
+    if (!desktop_)
+        return false;
+    return notices_go_to_desktop(
+        notice_style_from_setting(settings().notice_style),
+        desktop_->availability() == DesktopNotifications::Availability::Absent,
+        wayland_session(QGuiApplication::platformName(), qEnvironmentVariable("XDG_SESSION_TYPE")));
+}
+
+bool Notices::holdOrSend(Kind kind, const std::function<void()>& show,
+                         const std::function<DesktopNotice()>& desktopNotice, QList<ReminderRef> items)
+{
+    if (windowOnly_ || !desktop_)
+        return false;
+    if (desktop_->inhibited() || desktop_->availability() == DesktopNotifications::Availability::Asking) {
+        // The full hour is past by the time the desktop lets notices through again.
+        if (kind == Kind::FixedHour && desktop_->inhibited())
+            return true;
+        // One of each kind waits: the latest, in the place of the first.
+        for (auto& [heldKind, heldShow] : held_) {
+            if (heldKind == kind) {
+                heldShow = show;
+                return true;
+            }
+        }
+        held_.append({kind, show});
+        return true;
+    }
+    if (!goesToDesktop())
+        return false;
+
+    DesktopNotice notice = desktopNotice();
+    notice.iconName = DesktopNotifications::kDesktopEntry;
+    if (kind == Kind::CurrentEvents)
+        notice.replacesId = currentEventsId_;
+    desktop_->notify(notice, [this, kind, show, items = std::move(items)](unsigned int id) {
+        if (id == 0) {
+            // The service failed or did not answer in time: the window shows the notice.
+            const QScopedValueRollback windowOnly(windowOnly_, true);
+            show();
+            return;
+        }
+        sent_.insert(id, Sent{kind, items});
+        if (kind == Kind::CurrentEvents)
+            currentEventsId_ = id;
+        while (sent_.size() > kMaxSent)
+            sent_.erase(sent_.begin());
+    });
+    return true;
+}
+
+DesktopNotice Notices::textNotification(const QString& text) const
+{
+    DesktopNotice notice;
+    notice.summary = QStringLiteral("Pinvara");
+    notice.body = text;
+    notice.actions.append({reminder_action_key(ReminderAction::Open), lang("notice_action_open")});
+    return notice;
+}
+
+void Notices::releaseHeld()
+{
+    if (!desktop_ || desktop_->inhibited() ||
+        desktop_->availability() == DesktopNotifications::Availability::Asking)
+        return;
+    for (auto& [kind, show] : std::exchange(held_, {}))
+        released_.append(std::move(show));
+    showNextReleased();
+}
+
+void Notices::showNextReleased()
+{
+    // On the window the notices come one after the other; the desktop takes them all at once.
+    while (!released_.isEmpty() && !window_->isVisible()) {
+        const std::function<void()> show = released_.takeFirst();
+        show();
+    }
+}
+
+void Notices::handleDesktopAction(unsigned int id, const QString& key)
+{
+    const auto found = sent_.constFind(id);
+    if (found == sent_.constEnd())
+        return; // another program's notification
+    const Sent sent = *found;
+    if (key == kNeverAgainKey && sent.kind == Kind::LowResolution) {
+        settings().afiseaza_warning_rezolutie = false;
+        save_settings_record();
+        log(log_line("Dezactivat warning rezolutie"));
+        return;
+    }
+    const std::optional<ReminderAction> action = reminder_action_from_key(key);
+    if (!action)
+        return;
+    if (reminderActions_ && !sent.items.isEmpty())
+        reminderActions_->apply(*action, sent.items);
+    if (*action == ReminderAction::Open) {
+        // The desktop lets the window that the click raises take the focus with this token.
+        if (!activationToken_.isEmpty())
+            qputenv("XDG_ACTIVATION_TOKEN", std::exchange(activationToken_, {}).toUtf8());
+        emit showProgramRequested();
+    }
 }
 
 bool Notices::waitForStayingNotice(std::function<void()> show)
@@ -101,6 +240,35 @@ void Notices::showCurrentEvents()
 
 void Notices::showCurrentEvents(const QList<CurentRow>& rows)
 {
+    QList<ReminderRef> items;
+    for (const CurentRow& row : rows)
+        items.append(ReminderRef{row.tip, row.id, row.data});
+    const auto desktopNotice = [this, &rows] {
+        const CurrentEventsContent content = current_events_content(rows, clock_.today(), kDesktopLines);
+        DesktopNotice notice;
+        notice.summary = content.header;
+        QStringList lines;
+        for (const NoticeLine& line : content.lines)
+            lines.append(line.text);
+        notice.body = lines.join(QLatin1Char('\n'));
+        if (!content.lines.isEmpty() && !content.lines[0].icon.isEmpty())
+            notice.image = icons_.pixmap(content.lines[0].icon, kDesktopIconSize).toImage();
+        notice.actions.append({reminder_action_key(ReminderAction::Open), lang("notice_action_open")});
+        // Answers nobody would carry out are not offered.
+        if (reminderActions_) {
+            for (const auto& [action, label] :
+                 {std::pair{ReminderAction::SnoozeTenMinutes, "notice_action_snooze_10"},
+                  std::pair{ReminderAction::SnoozeHour, "notice_action_snooze_60"},
+                  std::pair{ReminderAction::SnoozeUntilMorning, "notice_action_snooze_morning"},
+                  std::pair{ReminderAction::Done, "notice_action_done"}})
+                notice.actions.append({reminder_action_key(action), lang(QString::fromLatin1(label))});
+        }
+        notice.expireMs = settings().popup_evenimente_timp * 1000;
+        return notice;
+    };
+    if (holdOrSend(
+            Kind::CurrentEvents, [this, rows] { showCurrentEvents(rows); }, desktopNotice, items))
+        return;
     if (waitForStayingNotice([this, rows] { showCurrentEvents(rows); }))
         return;
     const CurrentEventsContent content = current_events_content(rows, clock_.today(), linesThatFit());
@@ -179,6 +347,10 @@ void Notices::showTextNotice(const QString& text, int animationMs, int displayMs
 
 void Notices::showWelcome()
 {
+    if (holdOrSend(
+            Kind::Welcome, [this] { showWelcome(); },
+            [this] { return textNotification(lang("pop_bine_ati_venit")); }))
+        return;
     if (waitForStayingNotice([this] { showWelcome(); }))
         return;
     showTextNotice(lang("pop_bine_ati_venit"), 700, 14000, 315);
@@ -187,6 +359,9 @@ void Notices::showWelcome()
 
 void Notices::showIdle()
 {
+    if (holdOrSend(
+            Kind::Idle, [this] { showIdle(); }, [this] { return textNotification(lang("msg_idle")); }))
+        return;
     if (waitForStayingNotice([this] { showIdle(); }))
         return;
     showTextNotice(lang("msg_idle"), 300, 14000, 310);
@@ -195,6 +370,14 @@ void Notices::showIdle()
 
 void Notices::showLowResolution()
 {
+    const auto desktopNotice = [this] {
+        DesktopNotice notice = textNotification(lang("pop_rez_800"));
+        notice.actions.append({kNeverAgainKey, lang("lb_inchide_si_nu_mai_afisa")});
+        return notice;
+    };
+    if (holdOrSend(
+            Kind::LowResolution, [this] { showLowResolution(); }, desktopNotice))
+        return;
     if (waitForStayingNotice([this] { showLowResolution(); }))
         return;
     showTextNotice(lang("pop_rez_800"), 700, 8000, 400, lang("lb_inchide_si_nu_mai_afisa"));
@@ -203,6 +386,10 @@ void Notices::showLowResolution()
 
 void Notices::showImportDone()
 {
+    if (holdOrSend(
+            Kind::ImportDone, [this] { showImportDone(); },
+            [this] { return textNotification(lang("pop_succes_import")); }))
+        return;
     if (waitForStayingNotice([this] { showImportDone(); }))
         return;
     showTextNotice(lang("pop_succes_import"), 700, 10000, 310);
@@ -211,6 +398,15 @@ void Notices::showImportDone()
 
 void Notices::showMessage(const QString& text, int width, int displayMs)
 {
+    const auto desktopNotice = [this, text, displayMs] {
+        DesktopNotice notice = textNotification(text);
+        notice.expireMs = displayMs;
+        return notice;
+    };
+    if (holdOrSend(
+            Kind::Message, [this, text, width, displayMs] { showMessage(text, width, displayMs); },
+            desktopNotice))
+        return;
     if (waitForStayingNotice([this, text, width, displayMs] { showMessage(text, width, displayMs); }))
         return;
     showTextNotice(text, 700, displayMs, width);
@@ -218,19 +414,40 @@ void Notices::showMessage(const QString& text, int width, int displayMs)
 
 void Notices::showNoTray()
 {
+    const auto desktopNotice = [this] {
+        DesktopNotice notice = textNotification(lang("msg_no_tray"));
+        notice.expireMs = 0; // stays until the user closes it, as on the window
+        notice.urgency = 2;
+        return notice;
+    };
+    if (holdOrSend(
+            Kind::NoTray, [this] { showNoTray(); }, desktopNotice))
+        return;
     showTextNotice(lang("msg_no_tray"), 700, NoticeWindow::kUntilClosed, 340);
     log(log_line("Creat popup zona de notificare lipsa"));
 }
 
 void Notices::showFixedHour()
 {
-    if (waitForStayingNotice([this] { showFixedHour(); }))
-        return;
     // Each language says the hour its own way: "3 PM" in English, "15" in Romanian.
     QString format = lang("este_x_fix_format");
     if (format.isEmpty())
         format = QStringLiteral("h AP");
     const QString hour = QLocale::c().toString(clock_.now().time(), format);
+    const auto desktopNotice = [this, hour] {
+        DesktopNotice notice;
+        notice.summary = text_cu_numar("este_x_fix", hour) + "!";
+        notice.image = icons_.pixmap(QStringLiteral("32_ceas.ico"), 32).toImage();
+        notice.actions.append({reminder_action_key(ReminderAction::Open), lang("notice_action_open")});
+        notice.urgency = 0;
+        notice.expireMs = settings().popup_ora_fixa_timp * 1000;
+        return notice;
+    };
+    if (holdOrSend(
+            Kind::FixedHour, [this] { showFixedHour(); }, desktopNotice))
+        return;
+    if (waitForStayingNotice([this] { showFixedHour(); }))
+        return;
     currentEventsShown_ = false;
     window_->clearItems();
     window_->setTiming(1000, settings().popup_ora_fixa_timp * 1000);

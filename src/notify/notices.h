@@ -1,18 +1,23 @@
 #pragma once
 
+#include "notify/reminder_action.h"
 #include "notify/scheduler_host.h"
 
 #include <QList>
+#include <QMap>
 #include <QObject>
 
 #include <functional>
+#include <utility>
 
 class QWidget;
 
 namespace pinvara {
 
 class Clock;
+class DesktopNotifications;
 class IconSource;
+struct DesktopNotice;
 class NoticeWindow;
 struct CurentRow;
 
@@ -22,6 +27,9 @@ struct CurentRow;
 // meanwhile shows after it.
 // Clicks: the close item closes; the link of the screen-too-small notice switches that notice off
 // for good; the full-hour text asks for the main window (showProgramRequested).
+// With the desktop's notification service (setDesktopNotifications) the notices go there when the
+// setting notice_style says so, the window being the fallback when a call fails. While the service
+// says "do not disturb" (and while it is first asked) notices wait, and each kind shows once after.
 class Notices : public QObject, public NoticeRequests {
     Q_OBJECT
 
@@ -49,11 +57,38 @@ public:
 
     NoticeWindow* window() const { return window_; }
 
+    // The desktop's notification service (nullptr: the notice window only). Not owned.
+    void setDesktopNotifications(DesktopNotifications* desktop);
+    // Carries out the snooze and done answers of desktop notifications (nullptr: only a click on
+    // the notification is followed, and no other answer is offered). Not owned.
+    void setReminderActions(ReminderActions* actions) { reminderActions_ = actions; }
+    // Whether a notice now goes to the desktop's notifications.
+    bool goesToDesktop() const;
+    // Notices waiting for the desktop's "do not disturb" to end.
+    int heldCount() const { return int(held_.size()); }
+
 signals:
     // The full-hour notice's text was clicked: show the main window (command 20).
     void showProgramRequested();
 
 private:
+    // The kinds of notice; a held notice replaces the one of its kind held before.
+    enum class Kind { CurrentEvents, FixedHour, Idle, LowResolution, Welcome, ImportDone, NoTray, Message };
+    // A desktop notification sent and not closed yet.
+    struct Sent {
+        Kind kind;
+        QList<ReminderRef> items;
+    };
+
+    // True when the notice is taken care of here: held while the desktop says "do not disturb",
+    // or sent to the desktop (`show` runs again for the window if that fails). False: the caller
+    // shows it on the window.
+    bool holdOrSend(Kind kind, const std::function<void()>& show,
+                    const std::function<DesktopNotice()>& desktopNotice, QList<ReminderRef> items = {});
+    DesktopNotice textNotification(const QString& text) const;
+    void releaseHeld();
+    void showNextReleased();
+    void handleDesktopAction(unsigned int id, const QString& key);
     // True when a notice that stays until closed is showing: `show` then runs once it is closed.
     bool waitForStayingNotice(std::function<void()> show);
     void showWaitingNotice();
@@ -68,6 +103,16 @@ private:
     std::function<void()> waiting_;
     // The notice on screen (if any) is the current-events notice.
     bool currentEventsShown_ = false;
+
+    DesktopNotifications* desktop_ = nullptr;
+    ReminderActions* reminderActions_ = nullptr;
+    // Set while a notice the desktop refused shows on the window instead.
+    bool windowOnly_ = false;
+    QList<std::pair<Kind, std::function<void()>>> held_;
+    QList<std::function<void()>> released_;
+    QMap<unsigned int, Sent> sent_;
+    unsigned int currentEventsId_ = 0;
+    QString activationToken_;
 };
 
 } // namespace pinvara
