@@ -16,6 +16,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLocale>
+#include <QPointer>
 #include <QScopedValueRollback>
 #include <QScreen>
 
@@ -131,7 +132,11 @@ bool Notices::holdOrSend(Kind kind, const std::function<void()>& show,
     notice.iconName = DesktopNotifications::kDesktopEntry;
     if (kind == Kind::CurrentEvents)
         notice.replacesId = currentEventsId_;
-    desktop_->notify(notice, [this, kind, show, items = std::move(items)](unsigned int id) {
+    // The answer may come after these notices are gone.
+    desktop_->notify(notice, [this, self = QPointer<Notices>(this), kind, show,
+                              items = std::move(items)](unsigned int id) {
+        if (!self)
+            return;
         if (id == 0) {
             // The service failed or did not answer in time: the window shows the notice.
             const QScopedValueRollback windowOnly(windowOnly_, true);
@@ -400,7 +405,7 @@ void Notices::showMessage(const QString& text, int width, int displayMs)
 {
     const auto desktopNotice = [this, text, displayMs] {
         DesktopNotice notice = textNotification(text);
-        notice.expireMs = displayMs;
+        notice.expireMs = displayMs == NoticeWindow::kUntilClosed ? 0 : displayMs;
         return notice;
     };
     if (holdOrSend(

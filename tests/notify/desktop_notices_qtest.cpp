@@ -85,8 +85,10 @@ public:
     }
     // The user clicks an action of a notification, which then closes (reason 2) unless it is
     // one that stays.
-    void invoke(uint id, const QString& key, bool closes = true)
+    void invoke(uint id, const QString& key, bool closes = true, const QString& activationToken = QString())
     {
+        if (!activationToken.isEmpty())
+            send("ActivationToken", {id, activationToken});
         send("ActionInvoked", {id, key});
         if (closes)
             send("NotificationClosed", {id, uint(2)});
@@ -324,6 +326,23 @@ private slots:
         QCOMPARE(shown.size(), 0);
         server->invoke(1, "default");
         QTRY_COMPARE(shown.size(), 1);
+    }
+
+    void openHandsTheActivationTokenToTheWindow()
+    {
+        qunsetenv("XDG_ACTIVATION_TOKEN");
+        start();
+        QSignalSpy shown(notices.get(), &Notices::showProgramRequested);
+        QString tokenWhenShown;
+        connect(notices.get(), &Notices::showProgramRequested, this,
+                [&tokenWhenShown] { tokenWhenShown = qEnvironmentVariable("XDG_ACTIVATION_TOKEN"); });
+        notices->showWelcome();
+        QTRY_COMPARE(server->calls.size(), 1);
+        QTest::qWait(50);
+        server->invoke(1, "default", true, "token-1");
+        QTRY_COMPARE(shown.size(), 1);
+        QCOMPARE(tokenWhenShown, QString("token-1"));
+        qunsetenv("XDG_ACTIVATION_TOKEN");
     }
 
     void answersToOtherNotificationsAreIgnored()

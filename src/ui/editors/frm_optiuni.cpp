@@ -7,6 +7,7 @@
 #include "core/log.h"
 #include "core/settings.h"
 #include "engine/dates.h"
+#include "notify/notice_style.h"
 #include "platform/autostart.h"
 #include "platform/desktop_picture.h"
 #include "records/contact_custom_field.h"
@@ -253,6 +254,16 @@ QWidget* frm_optiuni::buildAlerts()
     cbRepPop_ = numberList(1, 10, 1, popups);
     cbRepPop_->setObjectName(QStringLiteral("cb_popup_evenimente_repetare_ore"));
     popupLayout->addLayout(row({ckRepPop_, cbRepPop_, label("ore", popups)}));
+    // The desktop's notifications or the program's own window; the number is the setting's.
+    cbNoticeStyle_ = new QComboBox(popups);
+    cbNoticeStyle_->setObjectName(QStringLiteral("cb_notice_style"));
+    cbNoticeStyle_->addItem(lang(QStringLiteral("op_notice_style_auto")), int(NoticeStyle::Automatic));
+    cbNoticeStyle_->addItem(lang(QStringLiteral("op_notice_style_desktop")), int(NoticeStyle::Desktop));
+    cbNoticeStyle_->addItem(lang(QStringLiteral("op_notice_style_popup")), int(NoticeStyle::Popup));
+    cbNoticeStyle_->setAccessibleName(lang(QStringLiteral("op_notice_style")));
+    auto* lbNoticeStyle = label("op_notice_style", popups);
+    lbNoticeStyle->setBuddy(cbNoticeStyle_);
+    popupLayout->addLayout(row({lbNoticeStyle, cbNoticeStyle_}));
     layout->addWidget(popups);
     layout->addStretch();
 
@@ -461,6 +472,7 @@ void frm_optiuni::load()
     setNumber(cbPopEv_, s.popup_evenimente_timp);
     ckRepPop_->setChecked(s.popup_evenimente_repetare);
     setNumber(cbRepPop_, s.popup_evenimente_repetare_ore);
+    cbNoticeStyle_->setCurrentIndex(cbNoticeStyle_->findData(int(notice_style_from_setting(s.notice_style))));
 
     ckWall_->setChecked(s.wallpaper);
     ckHtmlDet_->setChecked(s.afiseaza_detalii_html);
@@ -563,6 +575,7 @@ bool frm_optiuni::salveaza()
     s.popup_evenimente_timp = number(cbPopEv_);
     s.popup_evenimente_repetare = ckRepPop_->isChecked();
     s.popup_evenimente_repetare_ore = number(cbRepPop_);
+    s.notice_style = cbNoticeStyle_->currentData().toInt();
     s.wallpaper = ckWall_->isChecked();
     s.afiseaza_detalii_html = ckHtmlDet_->isChecked();
     s.ascunde_ev_vechi = ckStergeEv_->isChecked();

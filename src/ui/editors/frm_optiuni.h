@@ -67,6 +67,7 @@ private:
     QComboBox* cbPopEv_ = nullptr;
     QCheckBox* ckRepPop_ = nullptr;
     QComboBox* cbRepPop_ = nullptr;
+    QComboBox* cbNoticeStyle_ = nullptr;
     // misc
     QCheckBox* ckWall_ = nullptr;
     QCheckBox* ckHtmlDet_ = nullptr;

@@ -8,6 +8,7 @@
 #include "core/settings.h"
 #include "core/version.h"
 #include "engine/dates.h"
+#include "notify/desktop_notifications.h"
 #include "notify/notices.h"
 #include "notify/scheduler.h"
 #include "notify/tray_icon.h"
@@ -342,6 +343,15 @@ void Form0::buildSidePanel()
 void Form0::buildHostParts()
 {
     d->notices = new Notices(appClock(), d->icons, this);
+    // The notices of the first moments of a start use the window rather than wait for the
+    // desktop's notification service to answer.
+    auto* desktop = new DesktopNotifications(QDBusConnection::sessionBus(), this);
+    const auto attachDesktop = [this, desktop] { d->notices->setDesktopNotifications(desktop); };
+    if (desktop->availability() == DesktopNotifications::Availability::Asking)
+        connect(desktop, &DesktopNotifications::availabilityChanged, this, attachDesktop,
+                Qt::SingleShotConnection);
+    else
+        attachDesktop();
     d->tray = new TrayIcon(d->icons, d->trayHost, this, g_trayAvailable);
     d->tray->setPeriodicRenewal(tray_icon_needs_renewal());
     d->scheduler = new Scheduler(appClock(), d->schedulerHost, *d->notices, this);

@@ -7,6 +7,7 @@
 #include "core/clock.h"
 #include "core/registry.h"
 #include "core/settings.h"
+#include "notify/notice_style.h"
 #include "platform/autostart.h"
 #include "records/contact_custom_field.h"
 #include "records/holiday.h"
@@ -83,6 +84,7 @@ private slots:
     void order_lists_name_what_the_contacts_list_does();
     void another_language_asks_for_a_restart();
     void the_code_page_of_packages_is_offered_and_saved();
+    void where_notices_show_is_offered_and_saved();
     void browsing_shows_the_free_space();
     void switching_the_wallpaper_off_brings_back_the_users_picture();
     void archive_password_is_chosen_and_comes_back();
@@ -416,6 +418,31 @@ void OptionsDialogTest::the_code_page_of_packages_is_offered_and_saved()
     QCOMPARE(child<QComboBox>(dialog, "cb_code_page")->currentData().toInt(), 437);
     save(dialog);
     QCOMPARE(read_registry("code_page"), QString("437"));
+}
+
+void OptionsDialogTest::where_notices_show_is_offered_and_saved()
+{
+    // A first start leaves the choice to the program.
+    QCOMPARE(settings().notice_style, int(NoticeStyle::Automatic));
+    frm_optiuni* dialog = openDialog();
+    auto* styles = child<QComboBox>(dialog, "cb_notice_style");
+    QCOMPARE(styles->accessibleName(), lang("op_notice_style"));
+    QCOMPARE(styles->count(), 3);
+    QCOMPARE(styles->currentText(), lang("op_notice_style_auto"));
+    styles->setCurrentIndex(styles->findData(int(NoticeStyle::Popup)));
+    QCOMPARE(styles->currentText(), lang("op_notice_style_popup"));
+    save(dialog);
+    QCOMPARE(settings().notice_style, int(NoticeStyle::Popup));
+    QCOMPARE(read_registry("notice_style"), QString("2"));
+
+    dialog = openDialog();
+    styles = child<QComboBox>(dialog, "cb_notice_style");
+    QCOMPARE(styles->currentData().toInt(), int(NoticeStyle::Popup));
+    styles->setCurrentIndex(styles->findData(int(NoticeStyle::Desktop)));
+    save(dialog);
+    settings() = Settings{};
+    read_settings();
+    QCOMPARE(settings().notice_style, int(NoticeStyle::Desktop));
 }
 
 void OptionsDialogTest::browsing_shows_the_free_space()
