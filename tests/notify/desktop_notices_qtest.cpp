@@ -1,5 +1,5 @@
 // Notices through the desktop's notification service, against a small service of the test's own on
-// the session bus (the tests run under dbus-run-session, so the bus is a private one).
+// a bus of the test's own: tests running beside it on the session bus never meet that service.
 #include "core/clock.h"
 #include "core/language.h"
 #include "core/settings.h"
@@ -17,6 +17,7 @@
 #include <QDBusContext>
 #include <QDBusMessage>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -29,6 +30,14 @@ namespace {
 
 const QDate kToday(2007, 3, 10);
 const QString kServerConnection = QStringLiteral("fake-notification-server");
+const QString kClientConnection = QStringLiteral("pinvara-client");
+
+// The address of the test's bus (set once its daemon runs).
+QString& busAddress()
+{
+    static QString address;
+    return address;
+}
 
 // The notification service of a desktop, as far as Pinvara uses it: records every Notify call,
 // answers the capabilities and server questions, and sends the signals a user's click makes.
@@ -64,7 +73,7 @@ public:
 
     bool start()
     {
-        bus_ = QDBusConnection::connectToBus(QDBusConnection::SessionBus, kServerConnection);
+        bus_ = QDBusConnection::connectToBus(busAddress(), kServerConnection);
         started_ =
             bus_.isConnected() &&
             bus_.registerObject(DesktopNotifications::kPath, this,
@@ -174,6 +183,7 @@ class DesktopNoticesTest : public QObject {
     Q_OBJECT
 
 private:
+    QProcess busDaemon;
     std::unique_ptr<TestEnvironment> env;
     std::unique_ptr<FakeClock> clock;
     std::unique_ptr<FakeIcons> icons;
@@ -187,7 +197,8 @@ private:
     {
         if (withServer)
             QVERIFY(server->start());
-        desktop = std::make_unique<DesktopNotifications>(QDBusConnection::sessionBus(), nullptr, timeoutMs);
+        desktop =
+            std::make_unique<DesktopNotifications>(QDBusConnection(kClientConnection), nullptr, timeoutMs);
         QTRY_VERIFY(desktop->availability() != DesktopNotifications::Availability::Asking);
         notices = std::make_unique<Notices>(*clock, *icons);
         notices->setDesktopNotifications(desktop.get());
@@ -196,8 +207,20 @@ private:
 private slots:
     void initTestCase()
     {
-        if (!QDBusConnection::sessionBus().isConnected())
-            QSKIP("no session bus: run the tests under dbus-run-session");
+        busDaemon.setProgram("dbus-daemon");
+        busDaemon.setArguments({"--session", "--nofork", "--print-address=1"});
+        busDaemon.start();
+        QVERIFY2(busDaemon.waitForStarted(5000), "dbus-daemon does not start");
+        QTRY_VERIFY(busDaemon.canReadLine());
+        busAddress() = QString::fromUtf8(busDaemon.readLine()).trimmed();
+        QVERIFY(!busAddress().isEmpty());
+        QVERIFY(QDBusConnection::connectToBus(busAddress(), kClientConnection).isConnected());
+    }
+    void cleanupTestCase()
+    {
+        QDBusConnection::disconnectFromBus(kClientConnection);
+        busDaemon.terminate();
+        busDaemon.waitForFinished(5000);
     }
     void init()
     {
