@@ -62,24 +62,28 @@ public:
         : capabilities_(std::move(capabilities))
     {
     }
-    ~FakeNotificationServer() override
-    {
-        if (started_) {
-            bus_.unregisterService(DesktopNotifications::kService);
-            bus_.unregisterObject(DesktopNotifications::kPath);
-            QDBusConnection::disconnectFromBus(kServerConnection);
-        }
-    }
+    ~FakeNotificationServer() override { stop(); }
 
-    bool start()
+    // withInhibited false: a service of the older kind, without the do-not-disturb property.
+    bool start(bool withInhibited = true)
     {
         bus_ = QDBusConnection::connectToBus(busAddress(), kServerConnection);
-        started_ =
-            bus_.isConnected() &&
-            bus_.registerObject(DesktopNotifications::kPath, this,
-                                QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties) &&
-            bus_.registerService(DesktopNotifications::kService);
+        const QDBusConnection::RegisterOptions exported =
+            withInhibited ? QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties
+                          : QDBusConnection::ExportAllSlots;
+        started_ = bus_.isConnected() && bus_.registerObject(DesktopNotifications::kPath, this, exported) &&
+                   bus_.registerService(DesktopNotifications::kService);
         return started_;
+    }
+    // The service leaves the bus.
+    void stop()
+    {
+        if (!started_)
+            return;
+        started_ = false;
+        bus_.unregisterService(DesktopNotifications::kService);
+        bus_.unregisterObject(DesktopNotifications::kPath);
+        QDBusConnection::disconnectFromBus(kServerConnection);
     }
 
     bool inhibited() const { return inhibited_; }
@@ -536,6 +540,45 @@ private slots:
         // Once.
         QTest::qWait(150);
         QCOMPARE(server->calls.size(), 2);
+    }
+
+    void aServiceWithoutDoNotDisturbNeverHoldsBack()
+    {
+        QVERIFY(server->start(false));
+        start(false);
+        QCOMPARE(desktop->availability(), DesktopNotifications::Availability::Present);
+        QVERIFY(!desktop->inhibited());
+        notices->showWelcome();
+        QCOMPARE(notices->heldCount(), 0);
+        QTRY_COMPARE(server->calls.size(), 1);
+    }
+
+    void noticesWaitForTheFirstAnswer()
+    {
+        QVERIFY(server->start());
+        desktop = std::make_unique<DesktopNotifications>(QDBusConnection(kClientConnection));
+        notices = std::make_unique<Notices>(*clock, *icons);
+        notices->setDesktopNotifications(desktop.get());
+        QCOMPARE(desktop->availability(), DesktopNotifications::Availability::Asking);
+        notices->showWelcome();
+        QCOMPARE(notices->heldCount(), 1);
+        QVERIFY(!notices->window()->isVisible());
+        QTRY_COMPARE(server->calls.size(), 1);
+        QVERIFY(!notices->window()->isVisible());
+    }
+
+    void aServiceLeavingWhileInhibitedLetsNoticesOut()
+    {
+        QVERIFY(server->start());
+        server->setInhibited(true);
+        start(false);
+        notices->showWelcome();
+        QCOMPARE(notices->heldCount(), 1);
+        server->stop();
+        // Its do-not-disturb went with it, and the window takes the notice nobody else shows.
+        QTRY_VERIFY(!desktop->inhibited());
+        QTRY_VERIFY(notices->window()->isVisible());
+        QCOMPARE(notices->heldCount(), 0);
     }
 
     void doNotDisturbHoldsTheWindowToo()
