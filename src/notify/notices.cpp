@@ -111,18 +111,8 @@ bool Notices::holdOrSend(Kind kind, const std::function<void()>& show,
 {
     if (windowOnly_ || !desktop_)
         return false;
-    if (desktop_->inhibited() || desktop_->availability() == DesktopNotifications::Availability::Asking) {
-        // The full hour is past by the time the desktop lets notices through again.
-        if (kind == Kind::FixedHour && desktop_->inhibited())
-            return true;
-        // One of each kind waits: the latest, in the place of the first.
-        for (auto& [heldKind, heldShow] : held_) {
-            if (heldKind == kind) {
-                heldShow = show;
-                return true;
-            }
-        }
-        held_.append({kind, show});
+    if (holding()) {
+        hold(kind, show);
         return true;
     }
     if (!goesToDesktop())
@@ -150,6 +140,27 @@ bool Notices::holdOrSend(Kind kind, const std::function<void()>& show,
             sent_.erase(sent_.begin());
     });
     return true;
+}
+
+bool Notices::holding() const
+{
+    return !windowOnly_ && desktop_ &&
+           (desktop_->inhibited() || desktop_->availability() == DesktopNotifications::Availability::Asking);
+}
+
+void Notices::hold(Kind kind, const std::function<void()>& show)
+{
+    // The full hour is past by the time the desktop lets notices through again.
+    if (kind == Kind::FixedHour && desktop_->inhibited())
+        return;
+    // One of each kind waits: the latest, in the place of the first.
+    for (auto& [heldKind, heldShow] : held_) {
+        if (heldKind == kind) {
+            heldShow = show;
+            return;
+        }
+    }
+    held_.append({kind, show});
 }
 
 DesktopNotice Notices::textNotification(const QString& text) const
@@ -233,6 +244,11 @@ void Notices::addCloseItem(int width)
 
 void Notices::showCurrentEvents()
 {
+    // Read when it shows: the list may change while the desktop holds notices back.
+    if (holding()) {
+        hold(Kind::CurrentEvents, [this] { showCurrentEvents(); });
+        return;
+    }
     QList<CurentRow> rows;
     try {
         rows = read_curent(open_database());

@@ -85,6 +85,9 @@ private:
     // shows it on the window.
     bool holdOrSend(Kind kind, const std::function<void()>& show,
                     const std::function<DesktopNotice()>& desktopNotice, QList<ReminderRef> items = {});
+    // Whether notices wait now (the desktop says "do not disturb", or has not answered yet).
+    bool holding() const;
+    void hold(Kind kind, const std::function<void()>& show);
     DesktopNotice textNotification(const QString& text) const;
     void releaseHeld();
     void showNextReleased();

@@ -581,6 +581,27 @@ private slots:
         QCOMPARE(notices->heldCount(), 0);
     }
 
+    void heldCurrentEventsAreReadWhenTheyShow()
+    {
+        env.reset();
+        env = std::make_unique<TestEnvironment>(); // with the user's database
+        QVERIFY(load_language("english.xml", nullptr));
+        Database& db = env->db();
+        clear_curent(db);
+        insert_curent_row(db, row("Dentist", 7));
+        QVERIFY(server->start());
+        server->setInhibited(true);
+        start(false);
+        notices->showCurrentEvents();
+        // Handled meanwhile: the notice that comes after lists what is due then.
+        clear_curent(db);
+        insert_curent_row(db, row("Haircut", 8));
+        insert_curent_row(db, row("Taxes", 9));
+        server->setInhibited(false);
+        QTRY_COMPARE(server->calls.size(), 1);
+        QCOMPARE(server->calls[0].body, QString("Tomorrow: Haircut\nTomorrow: Taxes"));
+    }
+
     void doNotDisturbHoldsTheWindowToo()
     {
         settings().notice_style = int(NoticeStyle::Popup);
