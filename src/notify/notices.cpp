@@ -325,6 +325,20 @@ void Notices::followUpcomingList()
 {
     if (currentEventsShown_ && window_->isVisible())
         showCurrentEvents();
+    if (currentEventsId_ == 0 || !desktop_)
+        return;
+    // A desktop notification whose items are all dealt with goes, and its answers with it.
+    int left = -1;
+    try {
+        left = count_curent(open_database());
+    } catch (const std::exception& error) {
+        log(log_line(QStringLiteral("Eroare la citirea listei curente: ") + QString::fromUtf8(error.what())));
+    }
+    if (left == 0) {
+        desktop_->close(currentEventsId_);
+        sent_.remove(currentEventsId_);
+        currentEventsId_ = 0;
+    }
 }
 
 void Notices::showTextNotice(const QString& text, int animationMs, int displayMs, int width,

@@ -47,7 +47,8 @@ public:
 
     // The current-events notice for rows already read (tests, callers holding the list).
     void showCurrentEvents(const QList<CurentRow>& rows);
-    // The upcoming list was rebuilt: a current-events notice on screen shows the new list.
+    // The upcoming list was rebuilt: a current-events notice on screen shows the new list; a
+    // desktop notification of current events is closed when the list is empty.
     void followUpcomingList();
     // The desktop has no tray ("msg_no_tray"); connect TrayIcon::trayMissing to it. It stays
     // until the user closes it.

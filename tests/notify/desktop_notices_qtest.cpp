@@ -340,6 +340,16 @@ private slots:
         QCOMPARE(shown.size(), programShown);
     }
 
+    void noActionsWhereTheServiceShowsNone()
+    {
+        server = std::make_unique<FakeNotificationServer>(QStringList{"body"});
+        start();
+        notices->setReminderActions(&actions);
+        notices->showCurrentEvents({row("Dentist", 7)});
+        QTRY_COMPARE(server->calls.size(), 1);
+        QVERIFY(server->calls[0].actions.isEmpty());
+    }
+
     void withoutReminderActionsOnlyOpenIsOffered()
     {
         start();
@@ -600,6 +610,37 @@ private slots:
         server->setInhibited(false);
         QTRY_COMPARE(server->calls.size(), 1);
         QCOMPARE(server->calls[0].body, QString("Tomorrow: Haircut\nTomorrow: Taxes"));
+    }
+
+    void anEmptiedListClosesTheNotification()
+    {
+        env.reset();
+        env = std::make_unique<TestEnvironment>(); // with the user's database
+        QVERIFY(load_language("english.xml", nullptr));
+        Database& db = env->db();
+        clear_curent(db);
+        insert_curent_row(db, row("Dentist", 7));
+        insert_curent_row(db, row("Taxes", 9));
+        start();
+        notices->setReminderActions(&actions);
+        notices->showCurrentEvents();
+        QTRY_COMPARE(server->calls.size(), 1);
+        QTest::qWait(50);
+
+        // One item left: the notification stays.
+        clear_curent(db);
+        insert_curent_row(db, row("Taxes", 9));
+        notices->followUpcomingList();
+        QTest::qWait(100);
+        QVERIFY(server->closed.isEmpty());
+
+        clear_curent(db);
+        notices->followUpcomingList();
+        QTRY_COMPARE(server->closed, QList<uint>{1});
+        // Its answers are no longer taken.
+        server->invoke(1, "done");
+        QTest::qWait(100);
+        QVERIFY(actions.applied.isEmpty());
     }
 
     void doNotDisturbHoldsTheWindowToo()
