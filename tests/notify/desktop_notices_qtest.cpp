@@ -113,11 +113,11 @@ public:
 
 public slots:
     QStringList GetCapabilities() { return capabilities_; }
-    QString GetServerInformation(QString& vendor, QString& version, QString& specVersion)
+    QString GetServerInformation(QString& vendor, QString& version, QString& protocolVersion)
     {
         vendor = "Test";
         version = "1";
-        specVersion = "1.2";
+        protocolVersion = "1.2";
         return "fake";
     }
     uint Notify(const QString& appName, uint replacesId, const QString& appIcon, const QString& summary,
