@@ -88,24 +88,72 @@ void refreshCache(const QString& tool, const QString& folder)
         QProcess::startDetached(found, {folder});
 }
 
+const std::pair<const char*, const char*> kTypeIcons[] = {
+    {"pvh.svg", "application-x-pinvara-holidays.svg"},
+    {"pvd.svg", "application-x-pinvara-database.svg"},
+};
+
+QString userIconPath(const QDir& data, const char* name)
+{
+    return data.filePath(QStringLiteral("icons/hicolor/scalable/mimetypes/") + QLatin1String(name));
+}
+
+// The system's data folders: the desktop's list without the user's own folder.
+QStringList systemDataFolders(const QString& home)
+{
+    QStringList folders = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
+    folders.removeAll(home);
+    return folders;
+}
+
+// True when an installation beside `program` registers the file types itself.
+bool installedWithItsOwnEntry(const QString& program, const QStringList& systemDirs)
+{
+    const QString programPath = QFileInfo(program).canonicalFilePath();
+    if (programPath.isEmpty())
+        return false;
+    for (const QString& folder : systemDirs) {
+        const QDir dir(folder);
+        if (QFileInfo(dir.filePath(QStringLiteral("applications/org.pinvara.Pinvara.desktop"))).isFile() &&
+            QFileInfo(dir.filePath(QStringLiteral("../bin/pinvara"))).canonicalFilePath() == programPath)
+            return true;
+    }
+    return false;
+}
+
+bool removeIfThere(const QString& path)
+{
+    return QFileInfo::exists(path) && QFile::remove(path);
+}
+
 } // namespace
 
-bool register_file_types(const QString& program, const QString& iconFolder, const QString& dataHome)
+bool register_file_types(const QString& program, const QString& iconFolder, const QString& dataHome,
+                         const QStringList& systemDataDirs)
 {
     const QString home =
         dataHome.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) : dataHome;
     const QDir data(home);
-    const bool mimeChanged = writeWhenChanged(data.filePath("mime/packages/pinvara.xml"), mimePackage());
+    const QString mimePath = data.filePath("mime/packages/pinvara.xml");
+    const QString entryPath = data.filePath("applications/pinvara.desktop");
+    bool mimeChanged = false;
     bool iconsChanged = false;
-    for (const auto& [icon, name] : {std::pair{"pvh.svg", "application-x-pinvara-holidays.svg"},
-                                     std::pair{"pvd.svg", "application-x-pinvara-database.svg"}}) {
-        const QByteArray content = fileContent(QDir(iconFolder).filePath(icon));
-        if (!content.isEmpty())
-            iconsChanged |= writeWhenChanged(
-                data.filePath(QStringLiteral("icons/hicolor/scalable/mimetypes/") + name), content);
+    bool entryChanged = false;
+    if (installedWithItsOwnEntry(program,
+                                 systemDataDirs.isEmpty() ? systemDataFolders(home) : systemDataDirs)) {
+        mimeChanged = removeIfThere(mimePath);
+        for (const auto& [icon, name] : kTypeIcons)
+            iconsChanged |= removeIfThere(userIconPath(data, name));
+        entryChanged = removeIfThere(entryPath);
+    } else {
+        mimeChanged = writeWhenChanged(mimePath, mimePackage());
+        for (const auto& [icon, name] : kTypeIcons) {
+            const QByteArray content = fileContent(QDir(iconFolder).filePath(icon));
+            if (!content.isEmpty())
+                iconsChanged |= writeWhenChanged(userIconPath(data, name), content);
+        }
+        entryChanged = writeWhenChanged(entryPath, desktopEntry(program, iconFolder));
     }
-    const bool entryChanged =
-        writeWhenChanged(data.filePath("applications/pinvara.desktop"), desktopEntry(program, iconFolder));
     // The desktop reads its caches, not our files: they are rebuilt only after a change.
     if (mimeChanged)
         refreshCache(QStringLiteral("update-mime-database"), data.filePath("mime"));

@@ -6,7 +6,8 @@
 namespace pinvara {
 
 // Per-user associations under HKEY_CURRENT_USER\Software\Classes, which need no administrator.
-bool register_file_types(const QString& program, const QString& iconFolder, const QString&)
+bool register_file_types(const QString& program, const QString& iconFolder, const QString&,
+                         const QStringList&)
 {
     QSettings classes(QStringLiteral("HKEY_CURRENT_USER\\Software\\Classes"), QSettings::NativeFormat);
     const QString command = '"' + QDir::toNativeSeparators(program) + "\" \"%1\"";
