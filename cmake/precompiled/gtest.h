@@ -1,0 +1,4 @@
+// Headers of every GoogleTest program.
+#include "qt_core.h"
+
+#include <gtest/gtest.h>

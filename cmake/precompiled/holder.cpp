@@ -1,0 +1,1 @@
+// Gives the precompiled header of its target something to be built for.

@@ -1,0 +1,5 @@
+// Headers of every Qt Test program.
+#include "qt_widgets.h"
+
+#include <QSignalSpy>
+#include <QTest>
