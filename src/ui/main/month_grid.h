@@ -43,7 +43,8 @@ public:
     QLabel* monthLabel() const { return monthLabel_; }
     QLabel* yearLabel() const { return yearLabel_; }
 
-    static const QColor& fillerColor();
+    // The neighbouring months' cells in the colours of `palette`.
+    static QColor fillerColor(const QPalette& palette);
     static const QColor& todayColor();
 
 signals:

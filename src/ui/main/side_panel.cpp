@@ -1,5 +1,7 @@
 #include "ui/main/side_panel.h"
 
+#include "ui/main/palette_colours.h"
+
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -54,8 +56,11 @@ void SidePanel::addGroup(const QString& key, const QString& title, const QIcon& 
     g.header->setFont(bold);
     g.header->setAutoFillBackground(true);
     QPalette headerPalette = g.header->palette();
-    headerPalette.setColor(QPalette::Button, palette().color(QPalette::Highlight).lighter(175));
-    headerPalette.setColor(QPalette::Window, palette().color(QPalette::Highlight).lighter(175));
+    // A tint of the selection colour over the list background: light on a light palette and dark
+    // on a dark one, so the title's text colour reads on it in both.
+    const QColor headerColour = header_background(palette());
+    headerPalette.setColor(QPalette::Button, headerColour);
+    headerPalette.setColor(QPalette::Window, headerColour);
     g.header->setPalette(headerPalette);
     g.header->setBackgroundRole(QPalette::Window);
     frameLayout->addWidget(g.header);
@@ -88,8 +93,12 @@ void SidePanel::addItem(const QString& groupKey, const QString& key, const QStri
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    button->setStyleSheet(QStringLiteral("QToolButton { text-align: left; border: none; padding: 1px 2px; }"
-                                         "QToolButton:hover { text-decoration: underline; }"));
+    // Links rather than buttons: underlined under the mouse, and framed when the keyboard is on them
+    // (a border-less style sheet would otherwise hide where the focus is).
+    button->setStyleSheet(
+        QStringLiteral("QToolButton { text-align: left; border: 1px solid transparent; padding: 0px 1px; }"
+                       "QToolButton:hover { text-decoration: underline; }"
+                       "QToolButton:focus { border: 1px dotted palette(text); }"));
     connect(button, &QToolButton::clicked, this, [this, key] { emit itemClicked(key); });
     g->bodyLayout->addWidget(button);
     items_.insert(key, Item{button, true});
