@@ -523,8 +523,12 @@ void Form3::showPicture()
         pictureView_->setPixmap(QPixmap());
         return;
     }
-    pictureView_->setPixmap(QPixmap::fromImage(
-        loaded.image.scaled(pictureView_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    // Scaled to the screen's pixels, not the logical ones, so the photo stays sharp at 200 %.
+    const qreal ratio = pictureView_->devicePixelRatioF();
+    QPixmap picture = QPixmap::fromImage(
+        loaded.image.scaled(pictureView_->size() * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    picture.setDevicePixelRatio(ratio);
+    pictureView_->setPixmap(picture);
 }
 
 void Form3::showAttachmentCount()
