@@ -39,6 +39,7 @@ ContactGroupsWindow::ContactGroupsWindow(QWidget* parent) : QDialog(parent)
 
     list_ = new QTreeWidget(this);
     list_->setObjectName(QStringLiteral("gr_grupuri"));
+    list_->setAccessibleName(lang(QStringLiteral("frm_grup_contacte")));
     list_->setRootIsDecorated(false);
     list_->setHeaderLabels(
         {lang(QStringLiteral("lb_nume_grup_titlu")), lang(QStringLiteral("lb_color_titlu"))});
@@ -59,6 +60,7 @@ ContactGroupsWindow::ContactGroupsWindow(QWidget* parent) : QDialog(parent)
 
     name_ = new QLineEdit(this);
     name_->setObjectName(QStringLiteral("tx_nume_grup"));
+    name_->setAccessibleName(lang(QStringLiteral("lb_nume_grup_titlu")));
     auto* colourButton = new QPushButton(lang(QStringLiteral("bt_alege_culoare")), this);
     colourButton->setObjectName(QStringLiteral("bt_alege_culoare"));
     auto* create = new QPushButton(lang(QStringLiteral("bt_creaza_grup_nou")), this);

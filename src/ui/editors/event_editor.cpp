@@ -67,6 +67,7 @@ EventEditor::EventEditor(QWidget* parent) : EditorDialog(parent)
         rule_->addItem(lang(QString::fromLatin1(key)));
     interval_ = new QLineEdit(QStringLiteral("0"), this);
     interval_->setObjectName(QStringLiteral("intervalBox"));
+    interval_->setAccessibleName(lang(QStringLiteral("acc_interval")));
     unit_ = new QLabel(this);
     unit_->setObjectName(QStringLiteral("intervalUnit"));
     auto* ruleCaption = new QLabel(lang(QStringLiteral("lb_ev_rocur")), this);

@@ -144,7 +144,8 @@ void Form3::build()
     attachmentsText_ = new QLabel(this);
     attachmentsText_->setObjectName(QStringLiteral("lb_atasamente"));
 
-    save_ = new QPushButton(this);
+    // Named before the mode gives it its final caption (add or save).
+    save_ = new QPushButton(lang(QStringLiteral("bt_salveaza")), this);
     save_->setObjectName(QStringLiteral("bt_salveaza"));
     auto* cancel = new QPushButton(lang(QStringLiteral("bt_anuleaza")), this);
     cancel->setObjectName(QStringLiteral("bt_anuleaza"));

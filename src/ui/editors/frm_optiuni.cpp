@@ -360,6 +360,7 @@ QWidget* frm_optiuni::buildCustom()
     txCustName_ = new QLineEdit(page);
     txCustName_->setObjectName(QStringLiteral("tx_custom1"));
     auto* lbName = label("op_cust_lb_name", page);
+    lbName->setBuddy(txCustName_);
     layout->addLayout(row({lbName, txCustName_}));
     cbCustReplace_ = keyList({"id_msn", "id_y", "id_icq", "id_aim"}, page);
     cbCustReplace_->setObjectName(QStringLiteral("cb_custom1_replace"));
@@ -390,7 +391,9 @@ QWidget* frm_optiuni::buildBackup()
     btBrowse_->setObjectName(QStringLiteral("op_backup_cmd_browse"));
     connect(btBrowse_, &QPushButton::clicked, this, &frm_optiuni::browseBackupFolder);
     auto* pathRow = new QHBoxLayout;
-    pathRow->addWidget(label("op_backup_lb_path", page));
+    QLabel* pathCaption = label("op_backup_lb_path", page);
+    pathCaption->setBuddy(txBackupPath_);
+    pathRow->addWidget(pathCaption);
     pathRow->addWidget(txBackupPath_, 1);
     pathRow->addWidget(btBrowse_);
     layout->addLayout(pathRow);
@@ -411,7 +414,9 @@ QWidget* frm_optiuni::buildBackup()
     connect(builtIn, &QPushButton::clicked, this,
             [this] { txArchivePassword_->setText(kDefaultArchivePassword); });
     auto* passwordRow = new QHBoxLayout;
-    passwordRow->addWidget(label("op_parola_arhiva", page));
+    QLabel* passwordCaption = label("op_parola_arhiva", page);
+    passwordCaption->setBuddy(txArchivePassword_);
+    passwordRow->addWidget(passwordCaption);
     passwordRow->addWidget(txArchivePassword_, 1);
     passwordRow->addWidget(builtIn);
     layout->addLayout(passwordRow);

@@ -149,6 +149,7 @@ HolidayEditor::HolidayEditor(QWidget* parent) : EditorDialog(parent)
     auto* listLayout = new QVBoxLayout(listBox_);
     listed_ = new QListWidget(this);
     listed_->setObjectName(QStringLiteral("datesList"));
+    listed_->setAccessibleName(lang(QStringLiteral("acc_date_sarbatoare")));
     listDate_ = new DateLists(QStringLiteral("listDate"), true, this);
     auto* add = new QPushButton(lang(QStringLiteral("sarbform_cmd_adauga_data")), this);
     add->setObjectName(QStringLiteral("addDateButton"));

@@ -45,6 +45,7 @@ PackagePreviewDialog::PackagePreviewDialog(Loader loader, int codePage, QWidget*
     explanation->setWordWrap(true);
     names_ = new QListWidget(this);
     names_->setObjectName(QStringLiteral("holidayNames"));
+    names_->setAccessibleName(lang(QStringLiteral("acc_sarbatori_pachet")));
 
     yes_ = new QPushButton(lang(QStringLiteral("bt_da")), this);
     yes_->setObjectName(QStringLiteral("yesButton"));

@@ -226,6 +226,7 @@ void Form0::buildCentralArea()
 
     d->panelScroll = new QScrollArea(central);
     d->panelScroll->setObjectName(QStringLiteral("vbx_scroll"));
+    d->panelScroll->setAccessibleName(lang(QStringLiteral("acc_panou_lateral")));
     d->panelScroll->setWidgetResizable(true);
     d->panelScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     d->panelScroll->setFrameShape(QFrame::NoFrame);
