@@ -1,5 +1,6 @@
 // Every window of the program, built as the program builds it, is walked control by control: a
 // control the keyboard can reach must have a name a screen reader can say.
+#include "core/registry.h"
 #include "core/settings.h"
 #include "notify/tray_warning_window.h"
 #include "ui/editors/contact_editor_feature.h"
@@ -34,11 +35,13 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -137,6 +140,43 @@ private slots:
             QVERIFY2(action->text().contains(QRegularExpression(QStringLiteral("&[^&]"))),
                      qPrintable(action->text()));
         }
+    }
+
+    // Tab alone walks from the list through the side panel's links, the calendar and the search box,
+    // and comes back round: nothing that does something is left to the mouse.
+    void tabReachesTheMainControls()
+    {
+        // The first start's question about usage figures is answered already: the walk is the window's.
+        write_registry(QStringLiteral("statistici_intrebate"), QStringLiteral("True"));
+        Form0& main = fixture_->createAndLoad();
+        main.show();
+        QApplication::setActiveWindow(&main);
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        QSet<QString> visited;
+        QWidget* first = nullptr;
+        bool cameBack = false;
+        // Bounded: a window of this size has well under 300 stops.
+        for (int step = 0; step < 300; ++step) {
+            QWidget* focus = QApplication::focusWidget();
+            QVERIFY(focus);
+            QVERIFY2(focus->window() == &main, focus->window()->metaObject()->className());
+            if (focus == first) {
+                cameBack = true;
+                break;
+            }
+            if (!first)
+                first = focus;
+            visited << focus->objectName();
+            QTest::keyClick(focus, Qt::Key_Tab);
+        }
+        // A control that keeps Tab to itself (a table walking its cells) never gives the focus back.
+        QVERIFY(cameBack);
+        for (const char* name : {"gr_hol", "grid_calendar", "tx_search", "Picture1", "Picture2"})
+            QVERIFY2(visited.contains(QLatin1String(name)), name);
+        const bool aLink = std::any_of(visited.begin(), visited.end(), [](const QString& name) {
+            return name.startsWith(QLatin1String("item_"));
+        });
+        QVERIFY(aLink);
     }
 
 private:

@@ -75,6 +75,8 @@ ListHost::ListHost(QWidget* parent) : QWidget(parent), commands_(std::make_uniqu
     table_->setModel(model_);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Rows are chosen with the arrows; Tab moves on to the next control rather than through every cell.
+    table_->setTabKeyNavigation(false);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setShowGrid(false);
     table_->setAlternatingRowColors(true);

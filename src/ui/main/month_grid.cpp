@@ -84,6 +84,8 @@ MonthGrid::MonthGrid(QWidget* parent) : QWidget(parent)
     // Tab reaches the days (the arrows move among them, Enter picks one, Page Up and Page Down turn
     // the month); a click leaves the focus where it was, in the list beside.
     grid_->setFocusPolicy(Qt::TabFocus);
+    // Tab leaves the grid for the next control instead of walking its 42 cells.
+    grid_->setTabKeyNavigation(false);
     grid_->installEventFilter(this);
     grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
