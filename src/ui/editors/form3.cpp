@@ -15,6 +15,7 @@
 #include "ui/main/calendar_window.h"
 #include "ui/main/icons.h"
 #include "ui/main/message_box.h"
+#include "ui/main/palette_colours.h"
 #include "wallpaper/picture_file.h"
 
 #include <QCheckBox>
@@ -607,7 +608,9 @@ void Form3::checkCnp()
         custom_->setStyleSheet(QString());
         return;
     }
-    const QColor colour = ver_cnp(custom_->text()) ? kCnpValid : kCnpInvalid;
+    // Green or red in a shade that reads on the field's background, light or dark.
+    const QColor colour =
+        readable_on_base(ver_cnp(custom_->text()) ? kCnpValid : kCnpInvalid, custom_->palette());
     custom_->setStyleSheet(QStringLiteral("color: %1").arg(colour.name()));
 }
 
