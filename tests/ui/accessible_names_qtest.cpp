@@ -2,7 +2,10 @@
 // control the keyboard can reach must have a name a screen reader can say.
 #include "core/registry.h"
 #include "core/settings.h"
+#include "exchange/address_book_source.h"
 #include "notify/tray_warning_window.h"
+#include "ui/editors/attachments_window.h"
+#include "ui/editors/contact_attachment_folder.h"
 #include "ui/editors/contact_editor_feature.h"
 #include "ui/editors/contact_groups_window.h"
 #include "ui/editors/event_editor.h"
@@ -15,6 +18,7 @@
 #include "ui/editors/photo_tool.h"
 #include "ui/editors/record_editors_feature.h"
 #include "ui/editors/task_editor.h"
+#include "ui/exchange/address_book_import_window.h"
 #include "ui/exchange/archive_feature.h"
 #include "ui/exchange/contact_exchange_feature.h"
 #include "ui/exchange/frm_progress.h"
@@ -88,6 +92,28 @@ QStringList unnamed_controls(QWidget& window)
     }
     return unnamed;
 }
+
+// The attachments window with the new contact's folder it shows, which must outlive it.
+struct NewContactFolder {
+    ContactAttachmentFolder folder;
+};
+class AttachmentsWithFolder final : private NewContactFolder, public AttachmentsWindow {
+public:
+    AttachmentsWithFolder() : AttachmentsWindow(folder) {}
+};
+
+// An address book of one entry, so the import grid has a row to walk.
+class OneEntryAddressBook final : public AddressBookSource {
+public:
+    AddressBookRead read(const std::function<void(int, int)>&) override
+    {
+        AddressBookRead result;
+        AddressBookEntry entry;
+        entry.nume = QStringLiteral("Ana Popescu");
+        result.entries << entry;
+        return result;
+    }
+};
 
 } // namespace
 
@@ -213,6 +239,14 @@ private:
             {"help centre", [](Form0&) { return std::make_unique<HelpCentreWindow>([](auto) {}); }},
             {"feedback", [](Form0&) { return std::make_unique<FeedbackWindow>([] {}); }},
             {"no tray", [](Form0&) { return std::make_unique<TrayWarningWindow>(); }},
+            {"attachments", [](Form0&) { return std::make_unique<AttachmentsWithFolder>(); }},
+            {"address book import",
+             [](Form0&) {
+                 static OneEntryAddressBook source;
+                 auto window = std::make_unique<frm_import_outlook>(source);
+                 window->load();
+                 return window;
+             }},
         };
         return list;
     }
