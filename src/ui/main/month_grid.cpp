@@ -267,6 +267,8 @@ void MonthGrid::onCellClicked(int row, int column)
 bool MonthGrid::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == grid_ && event->type() == QEvent::KeyPress) {
+        // With Ctrl, Page Up and Page Down turn the year, as the year popup does with the mouse.
+        const bool wholeYear = static_cast<QKeyEvent*>(event)->modifiers() & Qt::ControlModifier;
         switch (static_cast<QKeyEvent*>(event)->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
@@ -274,10 +276,16 @@ bool MonthGrid::eventFilter(QObject* watched, QEvent* event)
             onCellClicked(grid_->currentRow(), grid_->currentColumn());
             return true;
         case Qt::Key_PageUp:
-            previousMonth();
+            if (wholeYear)
+                showMonth(month_, year_ - 1);
+            else
+                previousMonth();
             return true;
         case Qt::Key_PageDown:
-            nextMonth();
+            if (wholeYear)
+                showMonth(month_, year_ + 1);
+            else
+                nextMonth();
             return true;
         default:
             break;

@@ -149,7 +149,8 @@ private slots:
     }
 
     // Without a mouse: Tab reaches the days, the arrows move among them from today, Enter picks
-    // one, Page Up and Page Down turn the month, and the menu key opens the day's menu.
+    // one, Page Up and Page Down turn the month (the year with Ctrl), and the menu key opens the
+    // day's menu.
     void keyboardReachesTheDays()
     {
         settings().week_start = 1;
@@ -173,6 +174,11 @@ private slots:
         QTest::keyClick(table, Qt::Key_PageUp);
         QTest::keyClick(table, Qt::Key_PageUp);
         QCOMPARE(calendar.displayedMonth(), 2);
+        QTest::keyClick(table, Qt::Key_PageDown, Qt::ControlModifier);
+        QCOMPARE(calendar.displayedYear(), 2008);
+        QCOMPARE(calendar.displayedMonth(), 2);
+        QTest::keyClick(table, Qt::Key_PageUp, Qt::ControlModifier);
+        QCOMPARE(calendar.displayedYear(), 2007);
         QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(0, 0));
         QApplication::sendEvent(table, &menuKey);
         auto* menu = calendar.findChild<QMenu*>();
