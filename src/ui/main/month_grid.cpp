@@ -7,6 +7,7 @@
 #include "ui/main/desktop_font.h"
 #include "ui/main/palette_colours.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -173,7 +174,10 @@ void MonthGrid::redraw()
     grid_->setRowCount(int(cells_.size() / 7));
     const QDate today = appClock().today();
     const bool highlightToday = settings().highlight_date && today.month() == month_ && today.year() == year_;
-    const QPalette colours = grid_->palette();
+    // The application's palette for the grid, not the grid's own: when the desktop switches palettes
+    // the grid may hear of it after this widget.
+    const QPalette colours = QApplication::palette(grid_);
+    paletteKey_ = QApplication::palette().cacheKey();
     const QColor fillerText = quiet_text_on(fillerColor(colours), colours);
     for (int i = 0; i < cells_.size(); ++i) {
         const MonthCell& cell = cells_.at(i);
@@ -210,6 +214,18 @@ void MonthGrid::redraw()
 }
 
 void MonthGrid::decorateDay(QTableWidgetItem*, const QDate&) {}
+
+bool MonthGrid::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    // A window hears of a new application palette, its children of their changed palette. Only a
+    // month on show has cells to recolour, and only once per new palette.
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::ApplicationPaletteChange || type == QEvent::PaletteChange) && !cells_.isEmpty() &&
+        QApplication::palette().cacheKey() != paletteKey_)
+        redraw();
+    return handled;
+}
 
 QList<int> MonthGrid::yearChoices() const
 {

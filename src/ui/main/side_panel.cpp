@@ -2,6 +2,8 @@
 
 #include "ui/main/palette_colours.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -16,10 +18,45 @@ SidePanel::SidePanel(QWidget* parent) : QWidget(parent)
     layout_->setSpacing(8);
     layout_->addStretch(1);
     setAutoFillBackground(true);
+    applyColours();
+}
+
+void SidePanel::applyColours()
+{
     // A quiet band that sets the panel apart from the list, in the palette of the desktop.
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, pal.color(QPalette::Window).darker(106));
+    const QPalette colours = QApplication::palette();
+    paletteKey_ = colours.cacheKey();
+    QPalette pal = colours;
+    pal.setColor(QPalette::Window, colours.color(QPalette::Window).darker(106));
     setPalette(pal);
+    for (const Group& g : std::as_const(groups_))
+        colourGroup(g, colours);
+}
+
+void SidePanel::colourGroup(const Group& g, const QPalette& colours)
+{
+    QPalette framePalette = colours;
+    framePalette.setColor(QPalette::Window, colours.color(QPalette::Base));
+    g.frame->setPalette(framePalette);
+    // A tint of the selection colour over the list background: light on a light palette and dark
+    // on a dark one, so the title's text colour reads on it in both.
+    QPalette headerPalette = colours;
+    const QColor headerColour = header_background(colours);
+    headerPalette.setColor(QPalette::Button, headerColour);
+    headerPalette.setColor(QPalette::Window, headerColour);
+    g.header->setPalette(headerPalette);
+}
+
+bool SidePanel::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    // A window hears of a new application palette, its children of their changed palette; the
+    // panel's own palette changes as it is recoloured, hence the check that the desktop's changed.
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::ApplicationPaletteChange || type == QEvent::PaletteChange) &&
+        QApplication::palette().cacheKey() != paletteKey_)
+        applyColours();
+    return handled;
 }
 
 SidePanel::Group* SidePanel::group(const QString& key)
@@ -34,9 +71,6 @@ void SidePanel::addGroup(const QString& key, const QString& title, const QIcon& 
     g.frame = new QWidget(this);
     g.frame->setObjectName(QStringLiteral("group_") + key);
     g.frame->setAutoFillBackground(true);
-    QPalette framePalette = g.frame->palette();
-    framePalette.setColor(QPalette::Window, palette().color(QPalette::Base));
-    g.frame->setPalette(framePalette);
 
     auto* frameLayout = new QVBoxLayout(g.frame);
     frameLayout->setContentsMargins(0, 0, 0, 4);
@@ -55,13 +89,7 @@ void SidePanel::addGroup(const QString& key, const QString& title, const QIcon& 
     bold.setBold(true);
     g.header->setFont(bold);
     g.header->setAutoFillBackground(true);
-    QPalette headerPalette = g.header->palette();
-    // A tint of the selection colour over the list background: light on a light palette and dark
-    // on a dark one, so the title's text colour reads on it in both.
-    const QColor headerColour = header_background(palette());
-    headerPalette.setColor(QPalette::Button, headerColour);
-    headerPalette.setColor(QPalette::Window, headerColour);
-    g.header->setPalette(headerPalette);
+    colourGroup(g, QApplication::palette());
     g.header->setBackgroundRole(QPalette::Window);
     frameLayout->addWidget(g.header);
 

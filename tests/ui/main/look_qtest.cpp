@@ -206,6 +206,31 @@ private slots:
                  qPrintable(middle.name()));
     }
 
+    // A desktop that switches to its dark palette while the program runs: the panel's title bands
+    // and the calendar's days follow at once.
+    void switchingPalettesRecolours()
+    {
+        QApplication::setPalette(test::light_palette());
+        // Inside a window, as in the main window.
+        QWidget window;
+        auto& panel = *new SidePanel(&window);
+        panel.addGroup(QStringLiteral("g"), QStringLiteral("Summary"), QIcon());
+        auto& grid = *new MonthGrid(&window);
+        grid.showMonth(3, 2007);
+        const QPalette dark = test::dark_palette();
+        QApplication::setPalette(dark);
+        // The news of the palette reaches the windows' children through the event queue.
+        QCoreApplication::processEvents();
+        auto* header = panel.findChild<QToolButton*>(QStringLiteral("header_g"));
+        QCOMPARE(header->palette().color(header->backgroundRole()), header_background(dark));
+        QCOMPARE(panel.findChild<QWidget*>(QStringLiteral("group_g"))->palette().color(QPalette::Window),
+                 dark.color(QPalette::Base));
+        int row = 0, column = 0;
+        QVERIFY(grid.cellOfDay(20, &row, &column));
+        QCOMPARE(grid.grid()->item(row, column)->background().color(), dark.color(QPalette::Base));
+        QCOMPARE(grid.grid()->item(0, 0)->background().color(), filler_background(dark));
+    }
+
     void sidePanelShowsTheFocus()
     {
         SidePanel panel;
