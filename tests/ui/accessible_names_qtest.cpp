@@ -37,9 +37,11 @@
 #include "ui/online/tip_window.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QMenuBar>
 #include <QRegularExpression>
@@ -53,12 +55,24 @@ using namespace pinvara;
 
 namespace {
 
+// A label that names the control: one of the window's labels with the control as its buddy.
+bool has_buddy_label(QWidget* widget)
+{
+    const QList<QLabel*> labels = widget->window()->findChildren<QLabel*>();
+    return std::any_of(labels.begin(), labels.end(), [widget](QLabel* label) {
+        return label->buddy() == widget && !label->text().trimmed().isEmpty();
+    });
+}
+
 // The name a screen reader says for the control: its own accessible name, or what Qt derives from
-// its text or its label.
+// its text or its label. A list box or a spin box has none of its own: what Qt offers as its name
+// is the value shown ("2026"), so it needs a name or a label.
 QString spoken_name(QWidget* widget)
 {
     if (!widget->accessibleName().isEmpty())
         return widget->accessibleName();
+    if (qobject_cast<QComboBox*>(widget) || qobject_cast<QAbstractSpinBox*>(widget))
+        return has_buddy_label(widget) ? QStringLiteral("(its label)") : QString();
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
     return face ? face->text(QAccessible::Name).trimmed() : QString();
 }
@@ -71,7 +85,8 @@ QString describe(QWidget* widget)
     return path.join(QStringLiteral(" / "));
 }
 
-// The focusable controls without a name, shown or not (a hidden tab's controls count too).
+// The focusable controls without a name, or with a glyph for a name, shown or not (a hidden tab's
+// controls count too).
 QStringList unnamed_controls(QWidget& window)
 {
     QStringList unnamed;
@@ -87,8 +102,11 @@ QStringList unnamed_controls(QWidget& window)
         // A scroll area's viewport and a combo box's inner line take the focus for their owner.
         if (widget->focusProxy())
             continue;
-        if (spoken_name(widget).isEmpty())
-            unnamed << describe(widget);
+        // A glyph standing for a word ("x" for close, "..." for more) says nothing when read out.
+        const QString name = spoken_name(widget);
+        const auto letters = std::count_if(name.begin(), name.end(), [](QChar c) { return c.isLetter(); });
+        if (letters < 2)
+            unnamed << describe(widget) + QStringLiteral(" \"") + name + QLatin1Char('"');
     }
     return unnamed;
 }

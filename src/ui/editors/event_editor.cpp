@@ -53,6 +53,8 @@ EventEditor::EventEditor(QWidget* parent) : EditorDialog(parent)
     date_ = new DateLists(QStringLiteral("date"), true, this);
     auto* pick = new QToolButton(this);
     pick->setObjectName(QStringLiteral("pickDateButton"));
+    pick->setAccessibleName(lang(QStringLiteral("hide_show_calendar")));
+    pick->setToolTip(pick->accessibleName());
     pick->setIcon(QIcon::fromTheme(QStringLiteral("x-office-calendar")));
     pick->setText(QStringLiteral("..."));
     auto* dateRow = new QHBoxLayout;

@@ -87,8 +87,10 @@ void Form3::build()
     anniversary_->setObjectName(QStringLiteral("ck_aniversare"));
     day_ = new QComboBox(this);
     day_->setObjectName(QStringLiteral("cb_zi"));
+    day_->setAccessibleName(lang(QStringLiteral("acc_ziua")));
     month_ = new QComboBox(this);
     month_->setObjectName(QStringLiteral("cb_luna"));
+    month_->setAccessibleName(lang(QStringLiteral("acc_luna")));
     year_ = addLine();
     year_->setObjectName(QStringLiteral("tx_an"));
     year_->setMaxLength(4);
@@ -97,6 +99,8 @@ void Form3::build()
     reminder_->setObjectName(QStringLiteral("cb_alarma"));
     group_ = new QComboBox(this);
     group_->setObjectName(QStringLiteral("cb_grup"));
+    // Its label stands beside a row (the list and a link), so it names the list itself.
+    group_->setAccessibleName(lang(QStringLiteral("detcont_grup")).remove(QLatin1Char(':')));
     auto* calendarLink = new QPushButton(lang(QStringLiteral("hide_show_calendar")), this);
     calendarLink->setObjectName(QStringLiteral("bt_calendar"));
     calendarLink->setFlat(true);

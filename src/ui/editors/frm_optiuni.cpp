@@ -98,11 +98,32 @@ void setPosition(QComboBox* list, int position)
     list->setCurrentIndex(qBound(0, position, list->count() - 1));
 }
 
+bool is_value_field(QWidget* widget)
+{
+    return qobject_cast<QComboBox*>(widget) || qobject_cast<QLineEdit*>(widget);
+}
+
+// Lays the widgets out in a row. A value field takes its name from the row: the label before it
+// becomes its buddy (screen readers say it, Alt and its letter reach the field), or, after a check
+// box, the box's text and the unit that follows ("Blink for [3] seconds").
 QHBoxLayout* row(std::initializer_list<QWidget*> widgets)
 {
     auto* layout = new QHBoxLayout;
-    for (QWidget* widget : widgets)
+    const QList<QWidget*> list(widgets);
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        QWidget* widget = list.at(i);
         layout->addWidget(widget);
+        if (i == 0 || !is_value_field(widget))
+            continue;
+        if (auto* caption = qobject_cast<QLabel*>(list.at(i - 1)); caption && !caption->buddy()) {
+            caption->setBuddy(widget);
+        } else if (auto* box = qobject_cast<QCheckBox*>(list.at(i - 1))) {
+            QString name = box->text().remove(QLatin1Char('&'));
+            if (auto* unit = i + 1 < list.size() ? qobject_cast<QLabel*>(list.at(i + 1)) : nullptr)
+                name += QLatin1Char(' ') + unit->text();
+            widget->setAccessibleName(name);
+        }
+    }
     layout->addStretch();
     return layout;
 }

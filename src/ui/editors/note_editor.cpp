@@ -88,6 +88,7 @@ NoteEditor::NoteEditor(QWidget* parent) : EditorDialog(parent)
     close->setObjectName(QStringLiteral("closeButton"));
     close->setText(QStringLiteral("x"));
     close->setToolTip(lang(QStringLiteral("note_inchide")));
+    close->setAccessibleName(close->toolTip());
     auto* titleRow = new QHBoxLayout;
     auto* titleCaption = new QLabel(lang(QStringLiteral("titlu_nota")), this);
     titleCaption->setBuddy(title_);

@@ -38,7 +38,9 @@ PackagePreviewDialog::PackagePreviewDialog(Loader loader, int codePage, QWidget*
     codePages_->setObjectName(QStringLiteral("codePageList"));
     fill_code_page_list(codePages_, codePage);
     auto* codePageRow = new QHBoxLayout;
-    codePageRow->addWidget(new QLabel(lang(QStringLiteral("pvh_preview_cp")), this));
+    auto* codePageCaption = new QLabel(lang(QStringLiteral("pvh_preview_cp")), this);
+    codePageCaption->setBuddy(codePages_);
+    codePageRow->addWidget(codePageCaption);
     codePageRow->addWidget(codePages_, 1);
 
     auto* explanation = new QLabel(lang(QStringLiteral("pvh_preview_explicatie")), this);
