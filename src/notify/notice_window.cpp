@@ -1,5 +1,7 @@
 #include "notice_window.h"
 
+#include "core/colour_contrast.h"
+
 #include <QEnterEvent>
 #include <QGuiApplication>
 #include <QLinearGradient>
@@ -144,33 +146,42 @@ void NoticeWindow::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRect frame = rect().adjusted(0, 0, -1, -1);
-    if (!background_.isNull()) {
+    // The notice's drawing is a light one: in a dark palette the notice is drawn in the palette's
+    // own colours instead, and every text colour is shaded until it reads on what lies under it.
+    const QPalette& colours = palette();
+    const bool dark = relative_luminance(colours.color(QPalette::Base).rgb() & 0xFFFFFF) < 0.18;
+    const QColor paper = dark ? colours.color(QPalette::Base) : QColor(236, 240, 246);
+    const auto readable = [&paper](const QColor& hue) {
+        return QColor::fromRgb(readable_on(hue.rgb() & 0xFFFFFF, paper.rgb() & 0xFFFFFF) | 0xFF000000u);
+    };
+    if (!background_.isNull() && !dark) {
         painter.drawPixmap(rect(), background_);
     } else {
         QLinearGradient gradient(frame.topLeft(), frame.bottomLeft());
-        gradient.setColorAt(0.0, QColor(250, 251, 253));
-        gradient.setColorAt(1.0, QColor(222, 229, 240));
+        gradient.setColorAt(0.0, dark ? colours.color(QPalette::Base) : QColor(250, 251, 253));
+        gradient.setColorAt(1.0, dark ? colours.color(QPalette::Window) : QColor(222, 229, 240));
         painter.fillRect(rect(), gradient);
         // A darker band behind the header and close item.
         QLinearGradient band(0, 0, 0, 22);
-        band.setColorAt(0.0, QColor(92, 116, 156));
-        band.setColorAt(1.0, QColor(64, 86, 124));
+        band.setColorAt(0.0, dark ? colours.color(QPalette::Highlight) : QColor(92, 116, 156));
+        band.setColorAt(1.0, dark ? colours.color(QPalette::Highlight).darker(130) : QColor(64, 86, 124));
         painter.fillRect(QRect(0, 0, width(), 6), band);
     }
-    painter.setPen(QColor(96, 112, 140));
+    painter.setPen(dark ? colours.color(QPalette::Mid) : QColor(96, 112, 140));
     painter.drawRect(frame);
 
-    const QColor textColor(24, 32, 48);
-    const QColor linkColor(16, 72, 176);
+    const QColor textColor = dark ? colours.color(QPalette::Text) : QColor(24, 32, 48);
+    const QColor linkColor = readable(dark ? colours.color(QPalette::Link) : QColor(16, 72, 176));
     for (const NoticeItem& item : items_) {
         if (!item.icon.isNull()) {
-            const QRect target =
-                item.iconRect.isValid() ? item.iconRect : QRect(item.rect.topLeft(), item.icon.size());
+            const QRect target = item.iconRect.isValid()
+                                     ? item.iconRect
+                                     : QRect(item.rect.topLeft(), item.icon.deviceIndependentSize().toSize());
             painter.drawPixmap(target, item.icon);
         }
         const bool hovered = item.id != 0 && item.id == hoveredId_;
         if (item.closeGlyph) {
-            painter.setPen(QPen(hovered ? QColor(176, 32, 32) : QColor(80, 88, 104), 1.6));
+            painter.setPen(QPen(readable(hovered ? QColor(176, 32, 32) : QColor(80, 88, 104)), 1.6));
             const QRectF cross = QRectF(item.rect).adjusted(3, 3, -3, -3);
             painter.drawLine(cross.topLeft(), cross.bottomRight());
             painter.drawLine(cross.topRight(), cross.bottomLeft());

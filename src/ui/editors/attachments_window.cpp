@@ -37,6 +37,7 @@ AttachmentsWindow::AttachmentsWindow(ContactAttachmentFolder& folder, QWidget* p
     setAcceptDrops(true);
     list_ = new QTreeWidget(this);
     list_->setObjectName(QStringLiteral("gr_fisiere"));
+    list_->setAccessibleName(lang(QStringLiteral("acc_fisiere_atasate")));
     list_->setRootIsDecorated(false);
     list_->setHeaderLabels({lang(QStringLiteral("titlu_fisier")), lang(QStringLiteral("titlu_size"))});
     list_->header()->setSectionResizeMode(0, QHeaderView::Stretch);

@@ -9,6 +9,7 @@
 #include "ui/editors/contact_editor_dialogs.h"
 #include "ui/main/command_table.h"
 #include "ui/main/message_box.h"
+#include "ui/main/palette_colours.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -38,6 +39,7 @@ ContactGroupsWindow::ContactGroupsWindow(QWidget* parent) : QDialog(parent)
 
     list_ = new QTreeWidget(this);
     list_->setObjectName(QStringLiteral("gr_grupuri"));
+    list_->setAccessibleName(lang(QStringLiteral("frm_grup_contacte")));
     list_->setRootIsDecorated(false);
     list_->setHeaderLabels(
         {lang(QStringLiteral("lb_nume_grup_titlu")), lang(QStringLiteral("lb_color_titlu"))});
@@ -58,6 +60,7 @@ ContactGroupsWindow::ContactGroupsWindow(QWidget* parent) : QDialog(parent)
 
     name_ = new QLineEdit(this);
     name_->setObjectName(QStringLiteral("tx_nume_grup"));
+    name_->setAccessibleName(lang(QStringLiteral("lb_nume_grup_titlu")));
     auto* colourButton = new QPushButton(lang(QStringLiteral("bt_alege_culoare")), this);
     colourButton->setObjectName(QStringLiteral("bt_alege_culoare"));
     auto* create = new QPushButton(lang(QStringLiteral("bt_creaza_grup_nou")), this);
@@ -107,8 +110,10 @@ void ContactGroupsWindow::refill(qint64 selectId)
         auto* item = new QTreeWidgetItem(QStringList{group.tx, group_colour(group.culoare).name()});
         item->setData(0, Qt::UserRole, group.id);
         item->setData(1, Qt::UserRole, group.culoare);
-        item->setForeground(0, group_colour(group.culoare));
+        // The name in the group's hue as the lists show it; the swatch with text that reads on it.
+        item->setForeground(0, readable_on_base(group_colour(group.culoare), list_->palette()));
         item->setBackground(1, group_colour(group.culoare));
+        item->setForeground(1, text_on(group_colour(group.culoare), list_->palette()));
         list_->addTopLevelItem(item);
     }
     if (!selectGroup(selectId))
@@ -142,7 +147,7 @@ void ContactGroupsWindow::showPreview()
 {
     for (int i = 0; i < preview_->topLevelItemCount(); ++i)
         for (int column = 0; column < 2; ++column)
-            preview_->topLevelItem(i)->setForeground(column, colour_);
+            preview_->topLevelItem(i)->setForeground(column, readable_on_base(colour_, preview_->palette()));
 }
 
 void ContactGroupsWindow::creaza_grup_nou()

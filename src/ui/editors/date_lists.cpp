@@ -1,5 +1,6 @@
 #include "ui/editors/date_lists.h"
 
+#include "core/language.h"
 #include "engine/dates.h"
 
 #include <QComboBox>
@@ -13,10 +14,12 @@ DateLists::DateLists(const QString& name, bool withYear, QWidget* parent) : QWid
     layout->setContentsMargins(0, 0, 0, 0);
     day_ = new QComboBox(this);
     day_->setObjectName(name + QStringLiteral("Day"));
+    day_->setAccessibleName(lang(QStringLiteral("acc_ziua")));
     for (int d = 1; d <= 31; ++d)
         day_->addItem(QString::number(d));
     month_ = new QComboBox(this);
     month_->setObjectName(name + QStringLiteral("Month"));
+    month_->setAccessibleName(lang(QStringLiteral("acc_luna")));
     for (int m = 1; m <= 12; ++m)
         month_->addItem(nume_luna(m));
     layout->addWidget(day_);
@@ -24,6 +27,7 @@ DateLists::DateLists(const QString& name, bool withYear, QWidget* parent) : QWid
     if (withYear) {
         year_ = new QComboBox(this);
         year_->setObjectName(name + QStringLiteral("Year"));
+        year_->setAccessibleName(lang(QStringLiteral("acc_anul")));
         layout->addWidget(year_);
         setYearSpan(span_);
     }

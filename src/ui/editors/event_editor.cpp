@@ -53,6 +53,8 @@ EventEditor::EventEditor(QWidget* parent) : EditorDialog(parent)
     date_ = new DateLists(QStringLiteral("date"), true, this);
     auto* pick = new QToolButton(this);
     pick->setObjectName(QStringLiteral("pickDateButton"));
+    pick->setAccessibleName(lang(QStringLiteral("hide_show_calendar")));
+    pick->setToolTip(pick->accessibleName());
     pick->setIcon(QIcon::fromTheme(QStringLiteral("x-office-calendar")));
     pick->setText(QStringLiteral("..."));
     auto* dateRow = new QHBoxLayout;
@@ -67,6 +69,7 @@ EventEditor::EventEditor(QWidget* parent) : EditorDialog(parent)
         rule_->addItem(lang(QString::fromLatin1(key)));
     interval_ = new QLineEdit(QStringLiteral("0"), this);
     interval_->setObjectName(QStringLiteral("intervalBox"));
+    interval_->setAccessibleName(lang(QStringLiteral("acc_interval")));
     unit_ = new QLabel(this);
     unit_->setObjectName(QStringLiteral("intervalUnit"));
     auto* ruleCaption = new QLabel(lang(QStringLiteral("lb_ev_rocur")), this);

@@ -15,6 +15,7 @@
 #include "ui/main/calendar_window.h"
 #include "ui/main/icons.h"
 #include "ui/main/message_box.h"
+#include "ui/main/palette_colours.h"
 #include "wallpaper/picture_file.h"
 
 #include <QCheckBox>
@@ -86,8 +87,10 @@ void Form3::build()
     anniversary_->setObjectName(QStringLiteral("ck_aniversare"));
     day_ = new QComboBox(this);
     day_->setObjectName(QStringLiteral("cb_zi"));
+    day_->setAccessibleName(lang(QStringLiteral("acc_ziua")));
     month_ = new QComboBox(this);
     month_->setObjectName(QStringLiteral("cb_luna"));
+    month_->setAccessibleName(lang(QStringLiteral("acc_luna")));
     year_ = addLine();
     year_->setObjectName(QStringLiteral("tx_an"));
     year_->setMaxLength(4);
@@ -96,6 +99,8 @@ void Form3::build()
     reminder_->setObjectName(QStringLiteral("cb_alarma"));
     group_ = new QComboBox(this);
     group_->setObjectName(QStringLiteral("cb_grup"));
+    // Its label stands beside a row (the list and a link), so it names the list itself.
+    group_->setAccessibleName(lang(QStringLiteral("detcont_grup")).remove(QLatin1Char(':')));
     auto* calendarLink = new QPushButton(lang(QStringLiteral("hide_show_calendar")), this);
     calendarLink->setObjectName(QStringLiteral("bt_calendar"));
     calendarLink->setFlat(true);
@@ -144,7 +149,8 @@ void Form3::build()
     attachmentsText_ = new QLabel(this);
     attachmentsText_->setObjectName(QStringLiteral("lb_atasamente"));
 
-    save_ = new QPushButton(this);
+    // Named before the mode gives it its final caption (add or save).
+    save_ = new QPushButton(lang(QStringLiteral("bt_salveaza")), this);
     save_->setObjectName(QStringLiteral("bt_salveaza"));
     auto* cancel = new QPushButton(lang(QStringLiteral("bt_anuleaza")), this);
     cancel->setObjectName(QStringLiteral("bt_anuleaza"));
@@ -523,8 +529,12 @@ void Form3::showPicture()
         pictureView_->setPixmap(QPixmap());
         return;
     }
-    pictureView_->setPixmap(QPixmap::fromImage(
-        loaded.image.scaled(pictureView_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    // Scaled to the screen's pixels, not the logical ones, so the photo stays sharp at 200 %.
+    const qreal ratio = pictureView_->devicePixelRatioF();
+    QPixmap picture = QPixmap::fromImage(
+        loaded.image.scaled(pictureView_->size() * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    picture.setDevicePixelRatio(ratio);
+    pictureView_->setPixmap(picture);
 }
 
 void Form3::showAttachmentCount()
@@ -602,7 +612,9 @@ void Form3::checkCnp()
         custom_->setStyleSheet(QString());
         return;
     }
-    const QColor colour = ver_cnp(custom_->text()) ? kCnpValid : kCnpInvalid;
+    // Green or red in a shade that reads on the field's background, light or dark.
+    const QColor colour =
+        readable_on_base(ver_cnp(custom_->text()) ? kCnpValid : kCnpInvalid, custom_->palette());
     custom_->setStyleSheet(QStringLiteral("color: %1").arg(colour.name()));
 }
 

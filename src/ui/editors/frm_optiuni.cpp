@@ -99,11 +99,32 @@ void setPosition(QComboBox* list, int position)
     list->setCurrentIndex(qBound(0, position, list->count() - 1));
 }
 
+bool is_value_field(QWidget* widget)
+{
+    return qobject_cast<QComboBox*>(widget) || qobject_cast<QLineEdit*>(widget);
+}
+
+// Lays the widgets out in a row. A value field takes its name from the row: the label before it
+// becomes its buddy (screen readers say it, Alt and its letter reach the field), or, after a check
+// box, the box's text and the unit that follows ("Blink for [3] seconds").
 QHBoxLayout* row(std::initializer_list<QWidget*> widgets)
 {
     auto* layout = new QHBoxLayout;
-    for (QWidget* widget : widgets)
+    const QList<QWidget*> list(widgets);
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        QWidget* widget = list.at(i);
         layout->addWidget(widget);
+        if (i == 0 || !is_value_field(widget))
+            continue;
+        if (auto* caption = qobject_cast<QLabel*>(list.at(i - 1)); caption && !caption->buddy()) {
+            caption->setBuddy(widget);
+        } else if (auto* box = qobject_cast<QCheckBox*>(list.at(i - 1))) {
+            QString name = box->text().remove(QLatin1Char('&'));
+            if (auto* unit = i + 1 < list.size() ? qobject_cast<QLabel*>(list.at(i + 1)) : nullptr)
+                name += QLatin1Char(' ') + unit->text();
+            widget->setAccessibleName(name);
+        }
+    }
     layout->addStretch();
     return layout;
 }
@@ -371,6 +392,7 @@ QWidget* frm_optiuni::buildCustom()
     txCustName_ = new QLineEdit(page);
     txCustName_->setObjectName(QStringLiteral("tx_custom1"));
     auto* lbName = label("op_cust_lb_name", page);
+    lbName->setBuddy(txCustName_);
     layout->addLayout(row({lbName, txCustName_}));
     cbCustReplace_ = keyList({"id_msn", "id_y", "id_icq", "id_aim"}, page);
     cbCustReplace_->setObjectName(QStringLiteral("cb_custom1_replace"));
@@ -401,7 +423,9 @@ QWidget* frm_optiuni::buildBackup()
     btBrowse_->setObjectName(QStringLiteral("op_backup_cmd_browse"));
     connect(btBrowse_, &QPushButton::clicked, this, &frm_optiuni::browseBackupFolder);
     auto* pathRow = new QHBoxLayout;
-    pathRow->addWidget(label("op_backup_lb_path", page));
+    QLabel* pathCaption = label("op_backup_lb_path", page);
+    pathCaption->setBuddy(txBackupPath_);
+    pathRow->addWidget(pathCaption);
     pathRow->addWidget(txBackupPath_, 1);
     pathRow->addWidget(btBrowse_);
     layout->addLayout(pathRow);
@@ -422,7 +446,9 @@ QWidget* frm_optiuni::buildBackup()
     connect(builtIn, &QPushButton::clicked, this,
             [this] { txArchivePassword_->setText(kDefaultArchivePassword); });
     auto* passwordRow = new QHBoxLayout;
-    passwordRow->addWidget(label("op_parola_arhiva", page));
+    QLabel* passwordCaption = label("op_parola_arhiva", page);
+    passwordCaption->setBuddy(txArchivePassword_);
+    passwordRow->addWidget(passwordCaption);
     passwordRow->addWidget(txArchivePassword_, 1);
     passwordRow->addWidget(builtIn);
     layout->addLayout(passwordRow);

@@ -73,6 +73,8 @@ HolidayEditor::HolidayEditor(QWidget* parent) : EditorDialog(parent)
     fixed_ = new DateLists(QStringLiteral("fixed"), false, this);
     auto* pick = new QToolButton(this);
     pick->setObjectName(QStringLiteral("pickDateButton"));
+    pick->setAccessibleName(lang(QStringLiteral("hide_show_calendar")));
+    pick->setToolTip(pick->accessibleName());
     pick->setText(QStringLiteral("..."));
     auto* fixedRow = new QHBoxLayout;
     fixedRow->addWidget(kindFixed_);
@@ -82,6 +84,7 @@ HolidayEditor::HolidayEditor(QWidget* parent) : EditorDialog(parent)
     // The rule.
     t1_ = new QComboBox(this);
     t1_->setObjectName(QStringLiteral("t1List"));
+    t1_->setAccessibleName(lang(QStringLiteral("acc_sarb_care")));
     for (int i = 1; i <= 6; ++i)
         t1_->addItem(lang(QStringLiteral("sarbform_t1_") + QString::number(i)));
     nth_ = new QLineEdit(QStringLiteral("1"), this);
@@ -89,16 +92,19 @@ HolidayEditor::HolidayEditor(QWidget* parent) : EditorDialog(parent)
     nth_->setMaximumWidth(60);
     t2_ = new QComboBox(this);
     t2_->setObjectName(QStringLiteral("t2List"));
+    t2_->setAccessibleName(lang(QStringLiteral("acc_sarb_zi")));
     for (int weekday = 1; weekday <= 7; ++weekday)
         t2_->addItem(nume_zi(weekday));
     for (int i = 8; i <= 10; ++i)
         t2_->addItem(lang(QStringLiteral("sarbform_t2_") + QString::number(i)));
     t3_ = new QComboBox(this);
     t3_->setObjectName(QStringLiteral("t3List"));
+    t3_->setAccessibleName(lang(QStringLiteral("acc_sarb_relatie")));
     for (int i = 1; i <= 3; ++i)
         t3_->addItem(lang(QStringLiteral("sarbform_t3_") + QString::number(i)));
     t4_ = new QComboBox(this);
     t4_->setObjectName(QStringLiteral("t4List"));
+    t4_->setAccessibleName(lang(QStringLiteral("acc_sarb_reper")));
     for (int m = 1; m <= 12; ++m)
         t4_->addItem(nume_luna(m));
     // Anchors 13 to 16: another holiday, a fixed date and the two Easter Sundays the rules know.
@@ -106,6 +112,7 @@ HolidayEditor::HolidayEditor(QWidget* parent) : EditorDialog(parent)
         t4_->addItem(lang(QStringLiteral("sarbform_t4_") + QString::number(i)));
     anchorHoliday_ = new QComboBox(this);
     anchorHoliday_->setObjectName(QStringLiteral("anchorHolidayList"));
+    anchorHoliday_->setAccessibleName(lang(QStringLiteral("acc_sarb_de_reper")));
     anchorDate_ = new DateLists(QStringLiteral("anchor"), false, this);
     auto* ruleRow = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{
@@ -125,6 +132,7 @@ HolidayEditor::HolidayEditor(QWidget* parent) : EditorDialog(parent)
     yearOptions->addButton(everyNYears_);
     n_ = new QComboBox(this);
     n_->setObjectName(QStringLiteral("nYearsList"));
+    n_->setAccessibleName(lang(QStringLiteral("acc_sarb_ani")));
     for (int n = 2; n <= 11; ++n)
         n_->addItem(QString::number(n));
     startYear_ = new QLineEdit(QString::number(appClock().today().year()), this);
@@ -149,6 +157,7 @@ HolidayEditor::HolidayEditor(QWidget* parent) : EditorDialog(parent)
     auto* listLayout = new QVBoxLayout(listBox_);
     listed_ = new QListWidget(this);
     listed_->setObjectName(QStringLiteral("datesList"));
+    listed_->setAccessibleName(lang(QStringLiteral("acc_date_sarbatoare")));
     listDate_ = new DateLists(QStringLiteral("listDate"), true, this);
     auto* add = new QPushButton(lang(QStringLiteral("sarbform_cmd_adauga_data")), this);
     add->setObjectName(QStringLiteral("addDateButton"));

@@ -88,14 +88,18 @@ NoteEditor::NoteEditor(QWidget* parent) : EditorDialog(parent)
     close->setObjectName(QStringLiteral("closeButton"));
     close->setText(QStringLiteral("x"));
     close->setToolTip(lang(QStringLiteral("note_inchide")));
+    close->setAccessibleName(close->toolTip());
     auto* titleRow = new QHBoxLayout;
-    titleRow->addWidget(new QLabel(lang(QStringLiteral("titlu_nota")), this));
+    auto* titleCaption = new QLabel(lang(QStringLiteral("titlu_nota")), this);
+    titleCaption->setBuddy(title_);
+    titleRow->addWidget(titleCaption);
     titleRow->addWidget(title_, 1);
     titleRow->addWidget(titleNotice_);
     titleRow->addWidget(close);
 
     text_ = new QTextEdit(this);
     text_->setObjectName(QStringLiteral("textBox"));
+    text_->setAccessibleName(lang(QStringLiteral("acc_text_nota")));
     text_->setAcceptRichText(false);
     // Tab is typed into the text rather than moving the focus.
     text_->setTabChangesFocus(false);
@@ -121,7 +125,9 @@ NoteEditor::NoteEditor(QWidget* parent) : EditorDialog(parent)
     auto* cancel = new QPushButton(lang(QStringLiteral("bt_anuleaza")), this);
     cancel->setObjectName(QStringLiteral("cancelButton"));
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(new QLabel(lang(QStringLiteral("note_mail_catre")), this));
+    auto* recipientsCaption = new QLabel(lang(QStringLiteral("note_mail_catre")), this);
+    recipientsCaption->setBuddy(recipients_);
+    buttons->addWidget(recipientsCaption);
     buttons->addWidget(recipients_);
     buttons->addWidget(compose);
     buttons->addStretch();

@@ -1,6 +1,7 @@
 #include "ui/editors/note_printer.h"
 
 #include "core/language.h"
+#include "ui/main/desktop_font.h"
 #include "ui/main/mail_link.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -27,9 +28,9 @@ void print_note(QPrinter& printer, const QString& title, const QString& text, co
     const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
     const QRect area(0, 0, page.width(), page.height());
 
-    QFont titleFont(QStringLiteral("Tahoma"), 14, QFont::Bold);
-    QFont footerFont(QStringLiteral("Tahoma"), 8);
-    QFont textFont(QStringLiteral("Tahoma"), 10);
+    QFont titleFont = desktop_font(14, true);
+    QFont footerFont = desktop_font(8);
+    QFont textFont = desktop_font(10);
     const int titleHeight = QFontMetrics(titleFont, &printer).height() * 2;
     const int footerHeight = QFontMetrics(footerFont, &printer).height() * 2;
 

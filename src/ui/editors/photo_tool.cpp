@@ -214,8 +214,12 @@ void PhotoTool::showPicture()
         return;
     const QSize shown(std::max(1, int(working_.width() * zoom_)),
                       std::max(1, int(working_.height() * zoom_)));
-    view_->setPixmap(
-        QPixmap::fromImage(working_.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+    // Scaled to the screen's pixels, so the picture stays sharp at 200 %; the view keeps its size.
+    const qreal ratio = view_->devicePixelRatioF();
+    QPixmap picture =
+        QPixmap::fromImage(working_.scaled(shown * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    picture.setDevicePixelRatio(ratio);
+    view_->setPixmap(picture);
     view_->resize(shown);
 }
 

@@ -72,10 +72,12 @@ TaskEditor::TaskEditor(QWidget* parent) : EditorDialog(parent)
     recurring_->setToolTip(lang(QStringLiteral("todo_tooltip_recurr")));
     rhythm_ = new QComboBox(this);
     rhythm_->setObjectName(QStringLiteral("rhythmList"));
+    rhythm_->setAccessibleName(recurring_->text());
     for (const char* key : kRhythmKeys)
         rhythm_->addItem(lang(QString::fromLatin1(key)));
     detail_ = new QComboBox(this);
     detail_->setObjectName(QStringLiteral("detailList"));
+    detail_->setAccessibleName(lang(QStringLiteral("acc_ziua_ritmului")));
     auto* rhythmRow = new QHBoxLayout;
     rhythmRow->addWidget(recurring_);
     rhythmRow->addWidget(rhythm_);

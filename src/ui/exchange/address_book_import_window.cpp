@@ -112,6 +112,7 @@ frm_import_outlook::frm_import_outlook(AddressBookSource& source, QWidget* paren
 
     grid_ = new QTableWidget(0, ColumnCount, this);
     grid_->setObjectName(QStringLiteral("gr_outlook"));
+    grid_->setAccessibleName(lang(QStringLiteral("acc_contacte_agenda")));
     const char* captions[] = {"",
                               "titlu_out_nume",
                               "titlu_out_mail",

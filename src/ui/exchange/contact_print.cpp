@@ -4,6 +4,7 @@
 #include "core/settings.h"
 #include "engine/dates.h"
 #include "exchange/html_profile.h"
+#include "ui/main/desktop_font.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
@@ -107,7 +108,7 @@ int print_pages(QPrinter& printer, const QString& html)
     QPainter painter;
     if (!painter.begin(&printer))
         return 0;
-    const QFont font(QStringLiteral("Tahoma"), 8);
+    const QFont font = desktop_font(8);
     QTextDocument document;
     document.documentLayout()->setPaintDevice(&printer);
     document.setDefaultFont(font);

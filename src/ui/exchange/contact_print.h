@@ -19,8 +19,8 @@ QString task_list_print_html(const QString& list, const QList<Task>& tasks);
 // the text of every cell.
 QString list_print_html(const QString& title, const ListContent& content);
 
-// Prints the rich text page by page in Tahoma 8 points; each page ends with its number ("pagina")
-// and the footer "generat_de_me". Returns the number of pages, 0 when the printer could not start.
+// Prints the rich text page by page in the desktop's font at 8 points; each page ends with its number
+// ("pagina") and the footer "generat_de_me". Returns the number of pages, 0 when the printer could not start.
 int print_pages(QPrinter& printer, const QString& html);
 
 // Asks for a printer (the print dialog, print to PDF included) and prints; the number of pages

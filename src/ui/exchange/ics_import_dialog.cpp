@@ -86,6 +86,7 @@ IcsImportDialog::IcsImportDialog(const IcsImportPlan& plan, QWidget* parent) : Q
 
     grid_ = new QTableWidget(int(plan.rows.size()), ColumnCount, this);
     grid_->setObjectName(QStringLiteral("gr_ics"));
+    grid_->setAccessibleName(lang("acc_ics_elemente"));
     grid_->setHorizontalHeaderLabels({lang("ics_col_tip"), lang("ics_col_nume"), lang("ics_col_data"),
                                       lang("ics_col_ritm"), lang("ics_col_nota")});
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);

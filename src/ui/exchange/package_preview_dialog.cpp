@@ -38,13 +38,16 @@ PackagePreviewDialog::PackagePreviewDialog(Loader loader, int codePage, QWidget*
     codePages_->setObjectName(QStringLiteral("codePageList"));
     fill_code_page_list(codePages_, codePage);
     auto* codePageRow = new QHBoxLayout;
-    codePageRow->addWidget(new QLabel(lang(QStringLiteral("pvh_preview_cp")), this));
+    auto* codePageCaption = new QLabel(lang(QStringLiteral("pvh_preview_cp")), this);
+    codePageCaption->setBuddy(codePages_);
+    codePageRow->addWidget(codePageCaption);
     codePageRow->addWidget(codePages_, 1);
 
     auto* explanation = new QLabel(lang(QStringLiteral("pvh_preview_explicatie")), this);
     explanation->setWordWrap(true);
     names_ = new QListWidget(this);
     names_->setObjectName(QStringLiteral("holidayNames"));
+    names_->setAccessibleName(lang(QStringLiteral("acc_sarbatori_pachet")));
 
     yes_ = new QPushButton(lang(QStringLiteral("bt_da")), this);
     yes_->setObjectName(QStringLiteral("yesButton"));

@@ -176,8 +176,12 @@ void ContactDetailsPanel::af_det(qint64 id, const QDate& today)
         if (!path.isEmpty()) {
             QPixmap pixmap(path);
             if (!pixmap.isNull()) {
-                picture_->setPixmap(
-                    pixmap.scaled(picture_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+                // In the screen's pixels, so the photo stays sharp at 200 %.
+                const qreal ratio = picture_->devicePixelRatioF();
+                pixmap =
+                    pixmap.scaled(picture_->size() * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+                pixmap.setDevicePixelRatio(ratio);
+                picture_->setPixmap(pixmap);
                 picture_->show();
             }
         }

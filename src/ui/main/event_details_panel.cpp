@@ -49,6 +49,7 @@ EventDetailsPanel::EventDetailsPanel(QWidget* parent) : QWidget(parent)
     labels_.value(QStringLiteral("lb_ritm_titlu"))->setFont(bold);
     occurrences_ = new QListWidget(this);
     occurrences_->setObjectName(QStringLiteral("lst_urmatoarele"));
+    occurrences_->setAccessibleName(lang(QStringLiteral("acc_urmatoarele_date")));
     layout->addWidget(occurrences_, 1);
 }
 

@@ -31,6 +31,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -46,6 +47,37 @@
 #include <cstdlib>
 
 namespace pinvara {
+
+namespace {
+
+// Keeps the side panel's column as wide as its content: the counts of the summary are written
+// after the panel is built, and a desktop font larger than ours widens every line, so a width
+// fixed once would cut the texts and the calendar on the right.
+class PanelWidthKeeper final : public QObject {
+public:
+    PanelWidthKeeper(QWidget* panel, QScrollArea* scroll) : QObject(scroll), panel_(panel), scroll_(scroll)
+    {
+        panel->installEventFilter(this);
+    }
+    void fit()
+    {
+        const int width = panel_->sizeHint().width();
+        scroll_->setMinimumWidth(width + 4);
+        scroll_->setMaximumWidth(width + 24);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == panel_ && event->type() == QEvent::LayoutRequest)
+            fit();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* panel_;
+    QScrollArea* scroll_;
+};
+
+} // namespace
 
 namespace {
 
@@ -227,6 +259,7 @@ void Form0::buildCentralArea()
 
     d->panelScroll = new QScrollArea(central);
     d->panelScroll->setObjectName(QStringLiteral("vbx_scroll"));
+    d->panelScroll->setAccessibleName(lang(QStringLiteral("acc_panou_lateral")));
     d->panelScroll->setWidgetResizable(true);
     d->panelScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     d->panelScroll->setFrameShape(QFrame::NoFrame);
@@ -336,8 +369,7 @@ void Form0::buildSidePanel()
     panel->setGroupShown(QStringLiteral("SUM"), shows_summary_group(screen.width()));
     panel->setItemShown(QStringLiteral("HOME"), shows_home_item(screen.height()));
 
-    d->panelScroll->setMinimumWidth(panel->sizeHint().width() + 4);
-    d->panelScroll->setMaximumWidth(panel->sizeHint().width() + 24);
+    (new PanelWidthKeeper(panel, d->panelScroll))->fit();
 }
 
 void Form0::buildHostParts()

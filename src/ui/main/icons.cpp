@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHash>
 #include <QIcon>
 #include <QPainter>
@@ -52,27 +53,37 @@ QIcon program_icon(const QString& fileName)
     return icon;
 }
 
-QPixmap program_pixmap(const QString& fileName, int size)
+QPixmap program_pixmap(const QString& fileName, int size, qreal pixelRatio)
 {
     const QString path = icon_path(fileName.toLower());
     if (path.isEmpty() || size < 0)
         return QPixmap();
+    // A screen at 200 % draws each logical pixel with four: the picture is made with as many, so
+    // that it stays sharp instead of being stretched.
+    if (pixelRatio <= 0)
+        pixelRatio = qApp ? qApp->devicePixelRatio() : 1.0;
+    pixelRatio = qBound<qreal>(1.0, pixelRatio, 8.0);
     if (path.endsWith(QLatin1String(".svg"))) {
         // Rendered directly so that small sizes stay sharp and no icon engine is needed.
         QSvgRenderer renderer(path);
-        const QSize pixels = size == 0 ? renderer.defaultSize() : QSize(size, size);
-        if (pixels.isEmpty())
+        const QSize logical = size == 0 ? renderer.defaultSize() : QSize(size, size);
+        if (logical.isEmpty())
             return QPixmap();
-        QPixmap pixmap(pixels);
+        QPixmap pixmap(logical * pixelRatio);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
         renderer.render(&painter);
+        painter.end();
+        pixmap.setDevicePixelRatio(pixelRatio);
         return pixmap;
     }
-    const QPixmap picture(path);
-    if (size == 0 || picture.isNull())
+    QPixmap picture(path);
+    if (picture.isNull())
         return picture;
-    return picture.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    const QSize logical = size == 0 ? picture.size() : QSize(size, size);
+    picture = picture.scaled(logical * pixelRatio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    picture.setDevicePixelRatio(pixelRatio);
+    return picture;
 }
 
 bool has_program_icon(const QString& fileName)

@@ -71,9 +71,12 @@ ListHost::ListHost(QWidget* parent) : QWidget(parent), commands_(std::make_uniqu
     model_ = new ListModel(this);
     table_ = new QTableView(this);
     table_->setObjectName(QStringLiteral("gr_hol"));
+    table_->setAccessibleName(lang(QStringLiteral("acc_lista")));
     table_->setModel(model_);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Rows are chosen with the arrows; Tab moves on to the next control rather than through every cell.
+    table_->setTabKeyNavigation(false);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setShowGrid(false);
     table_->setAlternatingRowColors(true);
@@ -93,6 +96,7 @@ ListHost::ListHost(QWidget* parent) : QWidget(parent), commands_(std::make_uniqu
     details_ = new QStackedWidget(this);
     for (QWidget* panel : {static_cast<QWidget*>(contactPanel_), static_cast<QWidget*>(eventPanel_)}) {
         auto* scroll = new QScrollArea(details_);
+        scroll->setAccessibleName(lang(QStringLiteral("acc_detalii")));
         scroll->setWidgetResizable(true);
         // The panels wrap their texts to the width they get; only a long list scrolls.
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -2,13 +2,45 @@
 
 #include "ui/main/list_fillers.h"
 #include "ui/main/list_icons.h"
+#include "ui/main/palette_colours.h"
 
 #include <QBrush>
+#include <QGuiApplication>
+#include <QHash>
+#include <QPalette>
 
 namespace pinvara {
 
 namespace {
-const QColor kPastColour(160, 160, 160);
+
+// The lists follow the application's palette; the derived colours are worked out once per palette,
+// not once per painted cell.
+struct ListColours {
+    qint64 paletteKey = -1;
+    QColor past;
+    QHash<QRgb, QColor> readable;
+};
+
+ListColours& list_colours()
+{
+    static ListColours colours;
+    const QPalette palette = QGuiApplication::palette();
+    if (colours.paletteKey != palette.cacheKey()) {
+        colours.paletteKey = palette.cacheKey();
+        colours.past = quiet_text(palette);
+        colours.readable.clear();
+    }
+    return colours;
+}
+
+QColor readable_colour(const QColor& hue)
+{
+    ListColours& colours = list_colours();
+    auto found = colours.readable.constFind(hue.rgb());
+    if (found == colours.readable.constEnd())
+        found = colours.readable.insert(hue.rgb(), readable_on_base(hue, QGuiApplication::palette()));
+    return *found;
+}
 
 } // namespace
 
@@ -73,8 +105,8 @@ QVariant ListModel::data(const QModelIndex& index, int role) const
         return cell.icon >= 0 ? QVariant(list_icon(cell.icon)) : QVariant();
     case Qt::ForegroundRole:
         if (row->grey)
-            return QBrush(kPastColour);
-        return cell.color.isValid() ? QVariant(QBrush(cell.color)) : QVariant();
+            return QBrush(list_colours().past);
+        return cell.color.isValid() ? QVariant(QBrush(readable_colour(cell.color))) : QVariant();
     case IdRole:
         return row->id;
     case SortKeyRole:

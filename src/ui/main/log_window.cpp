@@ -16,6 +16,7 @@ LogWindow::LogWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     text_ = new QPlainTextEdit(this);
     text_->setObjectName("tx_log");
     text_->setReadOnly(true);
+    text_->setAccessibleName(windowTitle());
     text_->setLineWrapMode(QPlainTextEdit::NoWrap);
     layout->addWidget(text_);
     resize(640, 360);

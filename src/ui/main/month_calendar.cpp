@@ -193,6 +193,15 @@ QMenu* MonthCalendar::buildDayMenu(int day, QWidget* parent)
 
 bool MonthCalendar::eventFilter(QObject* watched, QEvent* event)
 {
+    // The menu key and Shift+F10 reach the grid itself, not its viewport: the day's menu opens on
+    // the day the keyboard is on.
+    if (watched == grid() && event->type() == QEvent::ContextMenu &&
+        static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
+        const QModelIndex current = grid()->currentIndex();
+        if (current.isValid())
+            showDayMenu(grid()->visualRect(current).center());
+        return true;
+    }
     if (watched == grid()->viewport()) {
         if (event->type() == QEvent::ContextMenu) {
             auto* context = static_cast<QContextMenuEvent*>(event);

@@ -1,12 +1,17 @@
 #include "ui/main/month_grid.h"
 
 #include "core/clock.h"
+#include "core/language.h"
 #include "core/settings.h"
 #include "engine/dates.h"
+#include "ui/main/desktop_font.h"
+#include "ui/main/palette_colours.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -20,30 +25,26 @@ namespace {
 constexpr int kRowHeight = 20;
 constexpr int kMaxRows = 6;
 
+// The rows have a fixed height: the desktop's font at a size that fits them.
 QFont header_font()
 {
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSize(8);
-    return font;
+    return desktop_font(8);
 }
 
 QFont day_font(bool bold)
 {
-    QFont font(QStringLiteral("Century Gothic"));
-    font.setPointSize(8);
-    font.setBold(bold);
-    return font;
+    return desktop_font(8, bold);
 }
 } // namespace
 
-const QColor& MonthGrid::fillerColor()
+QColor MonthGrid::fillerColor(const QPalette& palette)
 {
-    static const QColor color(224, 224, 224);
-    return color;
+    return filler_background(palette);
 }
 
 const QColor& MonthGrid::todayColor()
 {
+    // The mark keeps its orange in every palette; its text is chosen to read on it.
     static const QColor color(203, 131, 0);
     return color;
 }
@@ -62,6 +63,8 @@ MonthGrid::MonthGrid(QWidget* parent) : QWidget(parent)
     next_->setObjectName(QStringLiteral("Picture1"));
     next_->setArrowType(Qt::RightArrow);
     next_->setAutoRaise(true);
+    for (QToolButton* arrow : {previous_, next_})
+        arrow->setFocusPolicy(Qt::TabFocus);
     monthLabel_ = new QLabel(this);
     monthLabel_->setObjectName(QStringLiteral("lb_calendar"));
     yearLabel_ = new QLabel(this);
@@ -79,7 +82,12 @@ MonthGrid::MonthGrid(QWidget* parent) : QWidget(parent)
     grid_->setColumnCount(7);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionMode(QAbstractItemView::NoSelection);
-    grid_->setFocusPolicy(Qt::NoFocus);
+    // Tab reaches the days (the arrows move among them, Enter picks one, Page Up and Page Down turn
+    // the month); a click leaves the focus where it was, in the list beside.
+    grid_->setFocusPolicy(Qt::TabFocus);
+    // Tab leaves the grid for the next control instead of walking its 42 cells.
+    grid_->setTabKeyNavigation(false);
+    grid_->installEventFilter(this);
     grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid_->verticalHeader()->hide();
@@ -166,31 +174,58 @@ void MonthGrid::redraw()
     grid_->setRowCount(int(cells_.size() / 7));
     const QDate today = appClock().today();
     const bool highlightToday = settings().highlight_date && today.month() == month_ && today.year() == year_;
+    // The application's palette for the grid, not the grid's own: when the desktop switches palettes
+    // the grid may hear of it after this widget.
+    const QPalette colours = QApplication::palette(grid_);
+    paletteKey_ = QApplication::palette().cacheKey();
+    const QColor fillerText = quiet_text_on(fillerColor(colours), colours);
     for (int i = 0; i < cells_.size(); ++i) {
         const MonthCell& cell = cells_.at(i);
         auto* item = new QTableWidgetItem(QStringLiteral("%1").arg(cell.date.day(), 2, 10, QLatin1Char('0')));
         item->setTextAlignment(Qt::AlignCenter);
         item->setFont(day_font(false));
         if (cell.filler) {
-            item->setBackground(fillerColor());
-            item->setForeground(QColor(128, 128, 128));
+            item->setBackground(fillerColor(colours));
+            item->setForeground(fillerText);
         } else {
             item->setData(Qt::UserRole, cell.date.day());
-            item->setBackground(Qt::white);
-            item->setForeground(Qt::black);
+            item->setBackground(colours.color(QPalette::Base));
+            item->setForeground(colours.color(QPalette::Text));
             decorateDay(item, cell.date);
-            if (highlightToday && cell.date == today)
+            if (highlightToday && cell.date == today) {
                 item->setBackground(todayColor());
+                item->setForeground(text_on(todayColor(), colours));
+            }
         }
         grid_->setItem(i / 7, i % 7, item);
     }
     monthLabel_->setText(nume_luna(month_));
     yearLabel_->setText(QString::number(year_));
+    // Said by screen readers, and kept in the language of the day names.
+    grid_->setAccessibleName(lang(QStringLiteral("men_calendar")));
+    previous_->setAccessibleName(lang(QStringLiteral("cal_luna_anterioara")));
+    next_->setAccessibleName(lang(QStringLiteral("cal_luna_urmatoare")));
+    // The keyboard starts on today in the current month and on the 1st in any other.
+    int row = 0, column = 0;
+    if (cellOfDay(today.month() == month_ && today.year() == year_ ? today.day() : 1, &row, &column))
+        grid_->setCurrentCell(row, column);
     grid_->setUpdatesEnabled(true);
     emit monthShown(month_, year_);
 }
 
 void MonthGrid::decorateDay(QTableWidgetItem*, const QDate&) {}
+
+bool MonthGrid::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    // A window hears of a new application palette, its children of their changed palette. Only a
+    // month on show has cells to recolour, and only once per new palette.
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::ApplicationPaletteChange || type == QEvent::PaletteChange) && !cells_.isEmpty() &&
+        QApplication::palette().cacheKey() != paletteKey_)
+        redraw();
+    return handled;
+}
 
 QList<int> MonthGrid::yearChoices() const
 {
@@ -247,6 +282,31 @@ void MonthGrid::onCellClicked(int row, int column)
 
 bool MonthGrid::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == grid_ && event->type() == QEvent::KeyPress) {
+        // With Ctrl, Page Up and Page Down turn the year, as the year popup does with the mouse.
+        const bool wholeYear = static_cast<QKeyEvent*>(event)->modifiers() & Qt::ControlModifier;
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            onCellClicked(grid_->currentRow(), grid_->currentColumn());
+            return true;
+        case Qt::Key_PageUp:
+            if (wholeYear)
+                showMonth(month_, year_ - 1);
+            else
+                previousMonth();
+            return true;
+        case Qt::Key_PageDown:
+            if (wholeYear)
+                showMonth(month_, year_ + 1);
+            else
+                nextMonth();
+            return true;
+        default:
+            break;
+        }
+    }
     if (event->type() == QEvent::MouseButtonRelease) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton) {

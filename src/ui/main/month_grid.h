@@ -43,7 +43,8 @@ public:
     QLabel* monthLabel() const { return monthLabel_; }
     QLabel* yearLabel() const { return yearLabel_; }
 
-    static const QColor& fillerColor();
+    // The neighbouring months' cells in the colours of `palette`.
+    static QColor fillerColor(const QPalette& palette);
     static const QColor& todayColor();
 
 signals:
@@ -52,6 +53,8 @@ signals:
     void monthShown(int month, int year);
 
 protected:
+    // Redraws the cells in the new colours when the desktop switches its palette.
+    bool event(QEvent* event) override;
     // Called for every day of the displayed month after it is placed; subclasses mark it.
     virtual void decorateDay(QTableWidgetItem* item, const QDate& date);
     // Called before the cells are drawn.
@@ -73,6 +76,7 @@ private:
     QToolButton* previous_ = nullptr;
     QToolButton* next_ = nullptr;
     QList<MonthCell> cells_;
+    qint64 paletteKey_ = 0; // the application palette the cells were coloured from
 };
 
 } // namespace pinvara

@@ -26,8 +26,10 @@ SearchArea::SearchArea(ListHost& list, QAction* previous, QAction* next, QWidget
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(8, 0, 4, 0);
     layout->setSpacing(2);
-    layout->addWidget(new QLabel(lang(QStringLiteral("mn_search")) + QStringLiteral("  "), this));
+    auto* caption = new QLabel(lang(QStringLiteral("mn_search")) + QStringLiteral("  "), this);
+    layout->addWidget(caption);
     box_ = new QLineEdit(this);
+    caption->setBuddy(box_);
     box_->setObjectName(QStringLiteral("tx_search"));
     box_->setFixedWidth(kBoxWidth);
     box_->addAction(program_icon(QStringLiteral("search.ico")), QLineEdit::LeadingPosition);
@@ -44,6 +46,11 @@ SearchArea::SearchArea(ListHost& list, QAction* previous, QAction* next, QWidget
         auto* button = new QToolButton(this);
         button->setObjectName(QStringLiteral("bt_search_%1").arg(action->data().toInt()));
         button->setDefaultAction(action);
+        // Pictures only: the name is said by screen readers and shown as the tooltip.
+        const QString name = lang(action == previous ? QStringLiteral("acc_cauta_anterior")
+                                                     : QStringLiteral("acc_cauta_urmator"));
+        button->setAccessibleName(name);
+        button->setToolTip(name);
         button->setAutoRaise(true);
         layout->addWidget(button);
     }

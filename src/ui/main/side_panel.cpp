@@ -1,5 +1,9 @@
 #include "ui/main/side_panel.h"
 
+#include "ui/main/palette_colours.h"
+
+#include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -14,10 +18,45 @@ SidePanel::SidePanel(QWidget* parent) : QWidget(parent)
     layout_->setSpacing(8);
     layout_->addStretch(1);
     setAutoFillBackground(true);
+    applyColours();
+}
+
+void SidePanel::applyColours()
+{
     // A quiet band that sets the panel apart from the list, in the palette of the desktop.
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, pal.color(QPalette::Window).darker(106));
+    const QPalette colours = QApplication::palette();
+    paletteKey_ = colours.cacheKey();
+    QPalette pal = colours;
+    pal.setColor(QPalette::Window, colours.color(QPalette::Window).darker(106));
     setPalette(pal);
+    for (const Group& g : std::as_const(groups_))
+        colourGroup(g, colours);
+}
+
+void SidePanel::colourGroup(const Group& g, const QPalette& colours)
+{
+    QPalette framePalette = colours;
+    framePalette.setColor(QPalette::Window, colours.color(QPalette::Base));
+    g.frame->setPalette(framePalette);
+    // A tint of the selection colour over the list background: light on a light palette and dark
+    // on a dark one, so the title's text colour reads on it in both.
+    QPalette headerPalette = colours;
+    const QColor headerColour = header_background(colours);
+    headerPalette.setColor(QPalette::Button, headerColour);
+    headerPalette.setColor(QPalette::Window, headerColour);
+    g.header->setPalette(headerPalette);
+}
+
+bool SidePanel::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    // A window hears of a new application palette, its children of their changed palette; the
+    // panel's own palette changes as it is recoloured, hence the check that the desktop's changed.
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::ApplicationPaletteChange || type == QEvent::PaletteChange) &&
+        QApplication::palette().cacheKey() != paletteKey_)
+        applyColours();
+    return handled;
 }
 
 SidePanel::Group* SidePanel::group(const QString& key)
@@ -32,9 +71,6 @@ void SidePanel::addGroup(const QString& key, const QString& title, const QIcon& 
     g.frame = new QWidget(this);
     g.frame->setObjectName(QStringLiteral("group_") + key);
     g.frame->setAutoFillBackground(true);
-    QPalette framePalette = g.frame->palette();
-    framePalette.setColor(QPalette::Window, palette().color(QPalette::Base));
-    g.frame->setPalette(framePalette);
 
     auto* frameLayout = new QVBoxLayout(g.frame);
     frameLayout->setContentsMargins(0, 0, 0, 4);
@@ -53,10 +89,7 @@ void SidePanel::addGroup(const QString& key, const QString& title, const QIcon& 
     bold.setBold(true);
     g.header->setFont(bold);
     g.header->setAutoFillBackground(true);
-    QPalette headerPalette = g.header->palette();
-    headerPalette.setColor(QPalette::Button, palette().color(QPalette::Highlight).lighter(175));
-    headerPalette.setColor(QPalette::Window, palette().color(QPalette::Highlight).lighter(175));
-    g.header->setPalette(headerPalette);
+    colourGroup(g, QApplication::palette());
     g.header->setBackgroundRole(QPalette::Window);
     frameLayout->addWidget(g.header);
 
@@ -88,8 +121,12 @@ void SidePanel::addItem(const QString& groupKey, const QString& key, const QStri
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    button->setStyleSheet(QStringLiteral("QToolButton { text-align: left; border: none; padding: 1px 2px; }"
-                                         "QToolButton:hover { text-decoration: underline; }"));
+    // Links rather than buttons: underlined under the mouse, and framed when the keyboard is on them
+    // (a border-less style sheet would otherwise hide where the focus is).
+    button->setStyleSheet(
+        QStringLiteral("QToolButton { text-align: left; border: 1px solid transparent; padding: 0px 1px; }"
+                       "QToolButton:hover { text-decoration: underline; }"
+                       "QToolButton:focus { border: 1px dotted palette(text); }"));
     connect(button, &QToolButton::clicked, this, [this, key] { emit itemClicked(key); });
     g->bodyLayout->addWidget(button);
     items_.insert(key, Item{button, true});

@@ -44,6 +44,10 @@ public:
 signals:
     void itemClicked(const QString& key);
 
+protected:
+    // The desktop may switch between a light and a dark palette while the program runs.
+    bool event(QEvent* event) override;
+
 private:
     struct Group {
         QWidget* frame = nullptr;
@@ -57,11 +61,15 @@ private:
         bool shown = true;
     };
     Group* group(const QString& key);
+    // The panel's band, the groups' background and their title bands, from the application palette.
+    void applyColours();
+    static void colourGroup(const Group& g, const QPalette& colours);
 
     QVBoxLayout* layout_ = nullptr;
     QHash<QString, Group> groups_;
     QHash<QString, Item> items_;
     QStringList groupOrder_;
+    qint64 paletteKey_ = 0; // the application palette the colours were taken from
 };
 
 } // namespace pinvara

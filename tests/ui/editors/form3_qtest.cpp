@@ -1,11 +1,13 @@
 // The contact editor: boxes to stored fields and back, each validation message, the personal
 // numeric code colours, the disabled custom field, attachments kept in a staging folder until
 // the first save, and the new-user path from the main window's command to the contacts list.
+#include "core/colour_contrast.h"
 #include "core/language.h"
 #include "core/session.h"
 #include "support/test_environment.h"
 #include "support/widget_child.h"
 #include "ui/main/form0.h"
+#include "ui/main/palette_colours.h"
 
 #include "core/log.h"
 #include "records/contact.h"
@@ -369,12 +371,17 @@ private slots:
         editor.adauga_contact_nou();
         QCOMPARE(child<QLabel>(editor, "lb_custom")->text(), QStringLiteral("CNP:"));
         QLineEdit* box = child<QLineEdit>(editor, "tx_custom");
+        // Green for a valid code and red for a wrong one, shaded to read on the field (4.5 to 1).
+        const QString green = readable_on_base(QColor(63, 138, 43), box->palette()).name();
+        const QString red = readable_on_base(QColor(255, 0, 0), box->palette()).name();
         box->setText(QStringLiteral("1800101221144"));
-        QVERIFY(box->styleSheet().contains(QStringLiteral("#3f8a2b")));
+        QVERIFY2(box->styleSheet().contains(green), qPrintable(box->styleSheet()));
         box->setText(QStringLiteral("1800101221145"));
-        QVERIFY(box->styleSheet().contains(QStringLiteral("#ff0000")));
+        QVERIFY(box->styleSheet().contains(red));
         box->setText(QStringLiteral("180010122114"));
-        QVERIFY(box->styleSheet().contains(QStringLiteral("#ff0000")));
+        QVERIFY(box->styleSheet().contains(red));
+        QVERIFY(contrast_ratio(QColor(red).rgb() & 0xFFFFFF,
+                               box->palette().color(QPalette::Base).rgb() & 0xFFFFFF) >= kReadableContrast);
         child<QLineEdit>(editor, "tx_nume")->setText(QStringLiteral("With code"));
         box->setText(QStringLiteral("1800101221144"));
         QVERIFY(editor.salveaza());

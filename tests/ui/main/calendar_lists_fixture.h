@@ -35,6 +35,7 @@ inline void load_fixture_language(const QString& folder)
         {"vineri", "Friday"},
         {"sambata", "Saturday"},
         {"azi", "Today"},
+        {"men_calendar", "Calendar"},
         {"maine", "Tomorrow"},
         {"ieri", "Yesterday"},
         {"peste_x_zile", "in * days"},

@@ -12,6 +12,8 @@
 #include "ui/main/month_grid.h"
 #include "ui/main/month_layout.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
@@ -120,7 +122,8 @@ private slots:
         // Every cell after the last day belongs to the next month, in the filler colour.
         for (int c = column + 1; c < 7; ++c) {
             QVERIFY(grid.isFiller(row, c));
-            QCOMPARE(grid.grid()->item(row, c)->background().color(), MonthGrid::fillerColor());
+            QCOMPARE(grid.grid()->item(row, c)->background().color(),
+                     MonthGrid::fillerColor(grid.grid()->palette()));
         }
         // Headers follow the week start: the first header is the week's first day.
         const QString firstDay = weekStart == 0 ? QStringLiteral("Sunday") : QStringLiteral("Monday");
@@ -143,6 +146,45 @@ private slots:
                           table->visualRect(table->model()->index(0, 6)).center());
         QCOMPARE(clicked.count(), 1);
         QCOMPARE(clicked.first().first().toDate(), QDate(2007, 7, 1));
+    }
+
+    // Without a mouse: Tab reaches the days, the arrows move among them from today, Enter picks
+    // one, Page Up and Page Down turn the month (the year with Ctrl), and the menu key opens the
+    // day's menu.
+    void keyboardReachesTheDays()
+    {
+        settings().week_start = 1;
+        MonthCalendar calendar;
+        calendar.resize(300, 220);
+        calendar.show();
+        calendar.showCurrentMonth();
+        QTableWidget* table = calendar.grid();
+        QVERIFY(table->focusPolicy() & Qt::TabFocus);
+        QVERIFY(!table->accessibleName().isEmpty());
+        QCOMPARE(calendar.cellDate(table->currentRow(), table->currentColumn()), QDate(2007, 3, 5));
+        QSignalSpy clicked(&calendar, &MonthGrid::dayClicked);
+        QTest::keyClick(table, Qt::Key_Right);
+        QTest::keyClick(table, Qt::Key_Down);
+        QTest::keyClick(table, Qt::Key_Return);
+        QCOMPARE(clicked.count(), 1);
+        QCOMPARE(clicked.first().first().toDate(), QDate(2007, 3, 13));
+        QTest::keyClick(table, Qt::Key_PageDown);
+        QCOMPARE(calendar.displayedMonth(), 4);
+        QCOMPARE(calendar.cellDate(table->currentRow(), table->currentColumn()), QDate(2007, 4, 1));
+        QTest::keyClick(table, Qt::Key_PageUp);
+        QTest::keyClick(table, Qt::Key_PageUp);
+        QCOMPARE(calendar.displayedMonth(), 2);
+        QTest::keyClick(table, Qt::Key_PageDown, Qt::ControlModifier);
+        QCOMPARE(calendar.displayedYear(), 2008);
+        QCOMPARE(calendar.displayedMonth(), 2);
+        QTest::keyClick(table, Qt::Key_PageUp, Qt::ControlModifier);
+        QCOMPARE(calendar.displayedYear(), 2007);
+        QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(0, 0));
+        QApplication::sendEvent(table, &menuKey);
+        auto* menu = calendar.findChild<QMenu*>();
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->isVisible());
+        menu->close();
     }
 
     void arrowsCrossTheYear()

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QScopeGuard>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTableView>
 #include <QTimer>
@@ -34,6 +35,7 @@ private slots:
     void summary_group_by_screen_width_data();
     void summary_group_by_screen_width();
     void caption_carries_the_version();
+    void side_panel_widens_with_its_texts();
     void load_shows_or_keeps_hidden_data();
     void load_shows_or_keeps_hidden();
     void command_line_file_is_noted();
@@ -125,6 +127,22 @@ void Form0Test::summary_group_by_screen_width()
     QCOMPARE(panel->isGroupShown(QStringLiteral("SUM")), summary);
     QCOMPARE(panel->isItemShown(QStringLiteral("HOME")), home);
     QVERIFY(panel->isGroupShown(QStringLiteral("CAL")));
+}
+
+// A summary line written after the panel is built, or a larger desktop font, widens the panel's
+// column instead of being cut on the right.
+void Form0Test::side_panel_widens_with_its_texts()
+{
+    MainWindowFixture fixture;
+    Form0& window = fixture.createAndLoad();
+    SidePanel* panel = window.sidePanel();
+    auto* column = window.findChild<QScrollArea*>(QStringLiteral("vbx_scroll"));
+    QVERIFY(column);
+    const int before = column->minimumWidth();
+    panel->setItemText(QStringLiteral("TCONT"),
+                       QStringLiteral("1234567 contacts in the address book, and many more"));
+    QTRY_VERIFY(column->minimumWidth() > before);
+    QVERIFY(column->minimumWidth() >= panel->sizeHint().width());
 }
 
 void Form0Test::caption_carries_the_version()
