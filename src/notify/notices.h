@@ -1,5 +1,6 @@
 #pragma once
 
+#include "notify/reminder_action.h"
 #include "notify/scheduler_host.h"
 
 #include <QList>
@@ -46,12 +47,19 @@ public:
     void showNoTray();
     // A plain notice with one text.
     void showMessage(const QString& text, int width, int displayMs);
+    // "While you were away": what came due while the program was off, newest first, at most a
+    // screenful and then a line that opens the upcoming list. It stays until it is closed.
+    void showAway(const QList<CurentRow>& rows);
 
     NoticeWindow* window() const { return window_; }
 
 signals:
     // The full-hour notice's text was clicked: show the main window (command 20).
     void showProgramRequested();
+    // An answer was clicked on a current-events notice: it holds for every item the notice listed.
+    void reminderAnswered(pinvara::ReminderAction action, const QList<pinvara::ReminderRef>& items);
+    // The "and N more" line of the away notice: open the upcoming list.
+    void showUpcomingRequested();
 
 private:
     // True when a notice that stays until closed is showing: `show` then runs once it is closed.
@@ -61,6 +69,8 @@ private:
     void showTextNotice(const QString& text, int animationMs, int displayMs, int width,
                         const QString& linkText = QString());
     void addCloseItem(int width);
+    // The answers (snooze 10 minutes, 1 hour, until morning, done) on one line from `top`.
+    void addAnswerItems(int top, int width);
 
     Clock& clock_;
     const IconSource& icons_;
@@ -68,6 +78,8 @@ private:
     std::function<void()> waiting_;
     // The notice on screen (if any) is the current-events notice.
     bool currentEventsShown_ = false;
+    // The items of the current-events notice on screen, which its answers are about.
+    QList<ReminderRef> answeredItems_;
 };
 
 } // namespace pinvara
