@@ -6,6 +6,7 @@
 #include "notify/notices.h"
 #include "notify/quiet_gate.h"
 #include "notify/reminder_book.h"
+#include "notify/snoozed_menu.h"
 #include "notify_fakes.h"
 #include "records/contact.h"
 #include "records/event.h"
@@ -14,6 +15,7 @@
 #include "store/connection.h"
 #include "support/test_environment.h"
 
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -225,6 +227,40 @@ private slots:
         clock->advanceSeconds(3600);
         book.tick();
         QCOMPARE(ended.count(), 1);
+    }
+
+    // The tray's "Snoozed" menu lists each snooze with its return, and acts on it.
+    void theSnoozedMenuBringsForwardAndCancels()
+    {
+        ReminderBook book(*clock);
+        book.start();
+        SnoozedMenu menu(book, *clock);
+        menu.refill();
+        QCOMPARE(menu.actions().size(), 1);
+        QVERIFY(!menu.actions()[0]->isEnabled());
+        QCOMPARE(menu.actions()[0]->text(), QString("Nothing is snoozed"));
+
+        addBirthday("Ana", kFriday);
+        addEvent("Dentist", kFriday);
+        const QList<CurentRow> today = upcoming(kFriday);
+        book.apply(ReminderAction::SnoozeTenMinutes, refsOf(today.mid(0, 1)));
+        book.apply(ReminderAction::SnoozeUntilMorning, refsOf(today.mid(1, 1)));
+        menu.refill();
+        QCOMPARE(menu.actions().size(), 2);
+        QCOMPARE(menu.actions()[0]->text(), QString("Ana's birthday (until 18:10)"));
+        QCOMPARE(menu.actions()[1]->text(), QString("Dentist (until Saturday (14) 08:00)"));
+        QMenu* dentist = menu.actions()[1]->menu();
+        QVERIFY(dentist);
+        QCOMPARE(dentist->accessibleName(), QString("Dentist"));
+
+        QSignalSpy ended(&book, &ReminderBook::snoozesEnded);
+        dentist->actions()[0]->trigger(); // remind me now
+        QCOMPARE(ended.count(), 1);
+        QCOMPARE(namesOf(ended[0][0].value<QList<CurentRow>>()), QStringList{"Dentist"});
+        menu.refill();
+        menu.actions()[0]->menu()->actions()[1]->trigger(); // cancel Ana's
+        QVERIFY(book.snoozed().isEmpty());
+        QVERIFY(book.remindable(today.mid(0, 1)).isEmpty());
     }
 
     // Off from Friday evening to Monday morning: Saturday's birthday and Sunday's event are shown
