@@ -67,6 +67,10 @@ private:
     QComboBox* cbPopEv_ = nullptr;
     QCheckBox* ckRepPop_ = nullptr;
     QComboBox* cbRepPop_ = nullptr;
+    QComboBox* cbSnoozeMorning_ = nullptr;
+    QCheckBox* ckQuiet_ = nullptr;
+    QComboBox* cbQuietFrom_ = nullptr;
+    QComboBox* cbQuietTo_ = nullptr;
     // misc
     QCheckBox* ckWall_ = nullptr;
     QCheckBox* ckHtmlDet_ = nullptr;
