@@ -205,9 +205,13 @@ void ReminderBook::tick()
             lastAliveWritten_ = now;
         }
     } catch (const std::exception& error) {
-        logFailure("Amanarile nu au putut fi citite: ", error);
+        // Once, not every second while the database stays out of reach.
+        if (!tickFailing_)
+            logFailure("Amanarile nu au putut fi citite: ", error);
+        tickFailing_ = true;
         return;
     }
+    tickFailing_ = false;
     if (ended.isEmpty())
         return;
     QList<CurentRow> rows;

@@ -73,6 +73,7 @@ private:
     RowsOfDay rowsOfDay_;
     QDateTime lastTick_;
     QDateTime lastAliveWritten_;
+    bool tickFailing_ = false;
 };
 
 } // namespace pinvara

@@ -229,6 +229,19 @@ private slots:
         QCOMPARE(ended.count(), 1);
     }
 
+    // A database out of reach is said once in the log, not every second.
+    void aFailingTickIsLoggedOnce()
+    {
+        ReminderBook book(*clock);
+        book.start();
+        open_database().execute("DROP TABLE snoozed_reminder");
+        for (int second = 0; second < 3; ++second) {
+            clock->advanceSeconds(1);
+            book.tick();
+        }
+        QCOMPARE(env->logText().count("Amanarile nu au putut fi citite"), 1);
+    }
+
     // The tray's "Snoozed" menu lists each snooze with its return, and acts on it.
     void theSnoozedMenuBringsForwardAndCancels()
     {
