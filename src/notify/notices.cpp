@@ -202,6 +202,11 @@ void Notices::showAway(const QList<CurentRow>& rows)
     log(log_line("Creat popup cat timp ati lipsit"));
 }
 
+bool Notices::showsCurrentEvents() const
+{
+    return currentEventsShown_ && window_->isVisible();
+}
+
 void Notices::followUpcomingList()
 {
     if (currentEventsShown_ && window_->isVisible())

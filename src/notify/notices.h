@@ -52,6 +52,8 @@ public:
     void showAway(const QList<CurentRow>& rows);
 
     NoticeWindow* window() const { return window_; }
+    // The current-events notice is on screen.
+    bool showsCurrentEvents() const;
 
 signals:
     // The full-hour notice's text was clicked: show the main window (command 20).

@@ -80,7 +80,8 @@ void GatedNotices::showCurrentEvents(const QList<CurentRow>& rows)
 
 void GatedNotices::showFixedHour()
 {
-    if (!gate_.holds())
+    // The hour would replace a reminder on screen, which matters more.
+    if (!gate_.holds() && !notices_.showsCurrentEvents())
         notices_.showFixedHour();
 }
 

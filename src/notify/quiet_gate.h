@@ -38,7 +38,8 @@ private:
 
 // The notices the scheduler and the reminders ask for, passed through the quiet gate: while it
 // holds, a reminder notice waits and comes once after; a full-hour notice is dropped (a past hour
-// is not told). Reminders put off or answered "done" today are left out of the current items.
+// is not told), as it is when it would replace reminders on screen. Reminders put off or answered
+// "done" today are left out of the current items.
 class GatedNotices : public QObject, public NoticeRequests {
     Q_OBJECT
 

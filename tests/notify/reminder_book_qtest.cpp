@@ -445,6 +445,20 @@ private slots:
         QCOMPARE(notices->window()->items()[1].text, QString("Today: Ana's birthday"));
     }
 
+    // A reminder that came back is not swept away by the full hour a few seconds later.
+    void theFullHourDoesNotReplaceAReminder()
+    {
+        clock->set(QDateTime(kFriday, QTime(20, 59, 54)));
+        gated->showReturned(read_curent(open_database()));
+        clock->set(at(kFriday, 21, 0));
+        gated->showFixedHour();
+        QCOMPARE(header(), QString("One event follows"));
+        notices->window()->dismiss();
+        gated->showFixedHour();
+        QVERIFY(notices->window()->isVisible());
+        QCOMPARE(notices->window()->size(), QSize(200, 70)); // the full-hour notice
+    }
+
     void theAwayNoticeListsWhatWasMissedAndStays()
     {
         clock->set(at(kFriday, 12, 0));
