@@ -9,6 +9,8 @@
 
 #include <QTimer>
 
+#include <algorithm>
+
 namespace pinvara {
 
 QuietWindow quiet_window_of(const Settings& settings)
@@ -109,7 +111,31 @@ void GatedNotices::showReturned(const QList<CurentRow>& rows)
         heldReturned_.append(rows);
         return;
     }
-    notices_.showCurrentEvents(rows);
+    notices_.showCurrentEvents(as_listed_now(rows));
+}
+
+QList<CurentRow> GatedNotices::as_listed_now(const QList<CurentRow>& rows)
+{
+    QList<CurentRow> listed;
+    try {
+        listed = read_curent(open_database());
+    } catch (const std::exception& error) {
+        log(log_line(QStringLiteral("Eroare la citirea listei curente: ") + QString::fromUtf8(error.what())));
+        return rows;
+    }
+    const auto same = [](const CurentRow& a, const CurentRow& b) { return a.tip == b.tip && a.id == b.id; };
+    // As the list has them now (in its order, with a task's present state); an item that left the
+    // list meanwhile keeps what it was snoozed with, after them.
+    QList<CurentRow> shown;
+    for (const CurentRow& row : listed) {
+        if (std::any_of(rows.cbegin(), rows.cend(), [&](const CurentRow& r) { return same(r, row); }))
+            shown.append(row);
+    }
+    for (const CurentRow& row : rows) {
+        if (std::none_of(shown.cbegin(), shown.cend(), [&](const CurentRow& r) { return same(r, row); }))
+            shown.append(row);
+    }
+    return shown;
 }
 
 void GatedNotices::showAway(const QList<MissedReminder>& missed)

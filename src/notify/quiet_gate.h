@@ -64,6 +64,8 @@ public:
 
 private:
     void release();
+    // The returned items as the upcoming list shows them now.
+    static QList<CurentRow> as_listed_now(const QList<CurentRow>& rows);
 
     Notices& notices_;
     ReminderBook& book_;

@@ -445,6 +445,25 @@ private slots:
         QCOMPARE(notices->window()->items()[1].text, QString("Today: Ana's birthday"));
     }
 
+    // Items that come back show as the list has them now: in its order, a task with its state.
+    void returnedItemsShowAsListedNow()
+    {
+        Task task;
+        task.nume = "Taxes";
+        task.alert_task = 1;
+        const qint64 taxes = insert_task(open_database(), task); // waiting
+        const qint64 concert = addEvent("Concert", kFriday);
+        lista_curenta(open_database(), kFriday);
+        gated->showReturned({CurentRow{"Taxes", QDate(2027, 1, 1), taxes, kCurentTask, {}},
+                             CurentRow{"Concert", kFriday, concert, kCurentEvent, {}},
+                             CurentRow{"Gone", kFriday, 999, kCurentEvent, {}}});
+        QStringList lines;
+        for (const NoticeItem& item : notices->window()->items())
+            lines.append(item.text);
+        QCOMPARE(lines.mid(1, 3),
+                 (QStringList{"Today: Concert", "Task not started yet: Taxes", "Today: Gone"}));
+    }
+
     // A reminder that came back is not swept away by the full hour a few seconds later.
     void theFullHourDoesNotReplaceAReminder()
     {
