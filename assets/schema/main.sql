@@ -137,3 +137,30 @@ CREATE TRIGGER ical_uid_todo AFTER DELETE ON todo
     BEGIN DELETE FROM ical_uid WHERE kind = 4 AND row_id = old.id; END;
 CREATE TRIGGER ical_uid_notes AFTER DELETE ON notes
     BEGIN DELETE FROM ical_uid WHERE kind = 5 AND row_id = old.id; END;
+
+-- Reminders put off (tip as in curent: 1 birthday, 2 holiday, 3 event, 4 task), answered "done"
+-- for a day, and the last moment the program ran. Databases made before they existed gain them
+-- when they are checked.
+CREATE TABLE snoozed_reminder (
+    tip INTEGER NOT NULL,
+    row_id INTEGER NOT NULL,
+    day TEXT,
+    name TEXT NOT NULL DEFAULT '',
+    until TEXT NOT NULL,
+    PRIMARY KEY (tip, row_id)
+);
+CREATE TABLE reminder_done (
+    tip INTEGER NOT NULL,
+    row_id INTEGER NOT NULL,
+    day TEXT NOT NULL,
+    PRIMARY KEY (tip, row_id, day)
+);
+CREATE TABLE reminder_mark (name TEXT PRIMARY KEY, at TEXT);
+CREATE TRIGGER snoozed_reminder_nume AFTER DELETE ON nume
+    BEGIN DELETE FROM snoozed_reminder WHERE tip = 1 AND row_id = old.id; END;
+CREATE TRIGGER snoozed_reminder_sarbatori AFTER DELETE ON sarbatori
+    BEGIN DELETE FROM snoozed_reminder WHERE tip = 2 AND row_id = old.id; END;
+CREATE TRIGGER snoozed_reminder_eveniment AFTER DELETE ON eveniment_tx
+    BEGIN DELETE FROM snoozed_reminder WHERE tip = 3 AND row_id = old.id; END;
+CREATE TRIGGER snoozed_reminder_todo AFTER DELETE ON todo
+    BEGIN DELETE FROM snoozed_reminder WHERE tip = 4 AND row_id = old.id; END;

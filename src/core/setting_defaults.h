@@ -6,4 +6,10 @@ namespace pinvara {
 // The database passphrase while the user has set none of their own.
 inline constexpr char kDefaultDatabaseKey[] = "jzk";
 
+// "Until tomorrow morning" brings a reminder back at this hour.
+inline constexpr int kDefaultSnoozeMorningHour = 8;
+// The hours in which notices wait, while that option is on (off at first).
+inline constexpr int kDefaultQuietFromHour = 22;
+inline constexpr int kDefaultQuietToHour = 7;
+
 } // namespace pinvara

@@ -104,6 +104,18 @@ QString textArchivePassword()
 {
     return kDefaultArchivePassword;
 }
+QString textSnoozeMorning()
+{
+    return QString::number(kDefaultSnoozeMorningHour);
+}
+QString textQuietFrom()
+{
+    return QString::number(kDefaultQuietFromHour);
+}
+QString textQuietTo()
+{
+    return QString::number(kDefaultQuietToHour);
+}
 
 // The record in its order.
 const std::array kSettings = {
@@ -160,6 +172,10 @@ const std::array kSettings = {
     // The user's own desktop picture, kept when the wallpaper calendar first replaces it.
     SettingDef{"wallpaper_original", &Settings::wallpaper_original, nullptr, nullptr},
     SettingDef{"archive_password", &Settings::archive_password, nullptr, textArchivePassword},
+    SettingDef{"snooze_morning_hour", &Settings::snooze_morning_hour, nullptr, textSnoozeMorning},
+    SettingDef{"quiet_hours", &Settings::quiet_hours, nullptr, textFalse},
+    SettingDef{"quiet_from", &Settings::quiet_from, nullptr, textQuietFrom},
+    SettingDef{"quiet_to", &Settings::quiet_to, nullptr, textQuietTo},
 };
 
 Settings theSettings;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/setting_defaults.h"
+
 #include <QDateTime>
 #include <QRect>
 #include <QString>
@@ -73,6 +75,12 @@ struct Settings {
     QString wallpaper_original;
     // Password of database archives and backups; a setting rather than built into the program.
     QString archive_password;
+    // The hour "until tomorrow morning" brings a snoozed reminder back.
+    int snooze_morning_hour = kDefaultSnoozeMorningHour;
+    // Notices wait from quiet_from to quiet_to (whole hours; over midnight when from > to).
+    bool quiet_hours = false;
+    int quiet_from = kDefaultQuietFromHour;
+    int quiet_to = kDefaultQuietToHour;
 };
 
 // The record every part of the program reads.

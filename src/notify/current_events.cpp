@@ -63,4 +63,11 @@ CurrentEventsContent current_events_content(const QList<CurentRow>& rows, const 
     return content;
 }
 
+CurrentEventsContent away_content(const QList<CurentRow>& rows, const QDate& today, int maxLines)
+{
+    CurrentEventsContent content = current_events_content(rows, today, maxLines);
+    content.header = lang("rem_cat_ati_lipsit");
+    return content;
+}
+
 } // namespace pinvara

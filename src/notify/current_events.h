@@ -29,6 +29,11 @@ struct CurrentEventsContent {
 CurrentEventsContent current_events_content(const QList<CurentRow>& rows, const QDate& today,
                                             int maxLines = kMaxNoticeLines);
 
+// The content of the "While you were away" notice for what came due while the program was off
+// (newest first): its header, then the lines as above.
+CurrentEventsContent away_content(const QList<CurentRow>& rows, const QDate& today,
+                                  int maxLines = kMaxNoticeLines);
+
 // The icon file of an upcoming-list row type (birthday, holiday, event, task).
 QString current_event_icon(int tip);
 

@@ -25,6 +25,14 @@ struct NoticeItem {
 
 // Ids of the items every notice shares.
 enum NoticeItemId { kNoticeCloseItem = 9, kNoticeStopResolutionWarning = 10, kNoticeShowProgram = 20 };
+// The answers on a reminder notice, and the line that opens the upcoming list.
+enum ReminderItemId {
+    kNoticeSnoozeTenMinutes = 30,
+    kNoticeSnoozeHour = 31,
+    kNoticeSnoozeUntilMorning = 32,
+    kNoticeReminderDone = 33,
+    kNoticeShowUpcoming = 34,
+};
 
 // The program's own notice window: frameless, above other windows, never taking the focus. It
 // fades in over the animation time to an opacity of 200/255, stays for the display time (longer

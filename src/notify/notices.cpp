@@ -20,6 +20,8 @@
 #include <QScopedValueRollback>
 #include <QScreen>
 
+#include <utility>
+
 namespace pinvara {
 
 namespace {
@@ -31,6 +33,7 @@ constexpr int kFirstLineTop = 47;
 constexpr int kLineHeight = 15;
 constexpr int kLineIconX = 30;
 constexpr int kLineTextX = 50;
+constexpr int kAnswerLineHeight = 18;
 constexpr int kFixedHourWidth = 200;
 constexpr int kFixedHourHeight = 70;
 // Text notices: the program icon at the left, the text beside it.
@@ -54,8 +57,8 @@ int linesThatFit()
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return kMaxNoticeLines;
-    // One line is kept for the "and N more" line.
-    const int fit = (screen->availableGeometry().height() - 60) / kLineHeight - 1;
+    // One line is kept for the "and N more" line, and room for the answers.
+    const int fit = (screen->availableGeometry().height() - 60 - kAnswerLineHeight) / kLineHeight - 1;
     return qBound(1, fit, kMaxNoticeLines);
 }
 
@@ -314,11 +317,83 @@ void Notices::showCurrentEvents(const QList<CurentRow>& rows)
         window_->addItem(line);
     }
     addCloseItem(kCurrentEventsWidth);
+    answeredItems_.clear();
+    for (const CurentRow& row : rows)
+        answeredItems_.append(ReminderRef{row.tip, row.id, row.data});
+    int height = 60 + kLineHeight * int(content.lines.size());
+    if (!rows.isEmpty()) {
+        addAnswerItems(height - 13, kCurrentEventsWidth);
+        height += kAnswerLineHeight;
+    }
     window_->setBackground(icons_.pixmap(kBackground, 0));
-    window_->setNoticeSize(QSize(kCurrentEventsWidth, 60 + kLineHeight * int(content.lines.size())));
+    window_->setNoticeSize(QSize(kCurrentEventsWidth, height));
     window_->showNotice();
     currentEventsShown_ = true;
     log(log_line("Creat popup evenimente curente"));
+}
+
+void Notices::addAnswerItems(int top, int width)
+{
+    static constexpr std::pair<int, const char*> kAnswers[] = {
+        {kNoticeSnoozeTenMinutes, "rem_amana_10_min"},
+        {kNoticeSnoozeHour, "rem_amana_o_ora"},
+        {kNoticeSnoozeUntilMorning, "rem_amana_dimineata"},
+        {kNoticeReminderDone, "rem_gata"},
+    };
+    const QFontMetrics metrics(window_->font());
+    int left = 15;
+    for (const auto& [id, key] : kAnswers) {
+        NoticeItem answer;
+        answer.text = lang(key);
+        const int textWidth = qMin(metrics.horizontalAdvance(answer.text) + 4, width - 10 - left);
+        answer.rect = QRect(left, top, qMax(0, textWidth), kLineHeight);
+        answer.hyperlink = true;
+        answer.id = id;
+        window_->addItem(answer);
+        left += textWidth + 10;
+    }
+}
+
+void Notices::showAway(const QList<CurentRow>& rows)
+{
+    if (waitForStayingNotice([this, rows] { showAway(rows); }))
+        return;
+    const CurrentEventsContent content = away_content(rows, clock_.today(), linesThatFit());
+    currentEventsShown_ = false;
+    window_->clearItems();
+    window_->setTiming(1000, NoticeWindow::kUntilClosed);
+
+    NoticeItem header;
+    header.rect = QRect(QPoint(15, kHeaderTop), QPoint(kCurrentEventsWidth - 10, kHeaderBottom));
+    header.text = content.header;
+    header.bold = true;
+    window_->addItem(header);
+
+    for (int i = 0; i < content.lines.size(); ++i) {
+        const int top = kFirstLineTop + i * kLineHeight;
+        NoticeItem line;
+        line.rect = QRect(QPoint(kLineTextX, top), QPoint(kCurrentEventsWidth - 6, top + kLineHeight - 1));
+        line.text = content.lines[i].text;
+        if (content.lines[i].icon.isEmpty()) {
+            // The "and N more" line opens the whole list.
+            line.hyperlink = true;
+            line.id = kNoticeShowUpcoming;
+        } else {
+            line.icon = icons_.pixmap(content.lines[i].icon, 16);
+            line.iconRect = QRect(kLineIconX, top, 16, 16);
+        }
+        window_->addItem(line);
+    }
+    addCloseItem(kCurrentEventsWidth);
+    window_->setBackground(icons_.pixmap(kBackground, 0));
+    window_->setNoticeSize(QSize(kCurrentEventsWidth, 60 + kLineHeight * int(content.lines.size())));
+    window_->showNotice();
+    log(log_line("Creat popup cat timp ati lipsit"));
+}
+
+bool Notices::showsCurrentEvents() const
+{
+    return currentEventsShown_ && window_->isVisible();
 }
 
 void Notices::followUpcomingList()
@@ -521,6 +596,25 @@ void Notices::handleClick(int id)
         window_->dismiss();
         emit showProgramRequested();
         break;
+    case kNoticeShowUpcoming:
+        window_->dismiss();
+        emit showUpcomingRequested();
+        break;
+    case kNoticeSnoozeTenMinutes:
+    case kNoticeSnoozeHour:
+    case kNoticeSnoozeUntilMorning:
+    case kNoticeReminderDone: {
+        const ReminderAction action = id == kNoticeSnoozeTenMinutes     ? ReminderAction::SnoozeTenMinutes
+                                      : id == kNoticeSnoozeHour         ? ReminderAction::SnoozeHour
+                                      : id == kNoticeSnoozeUntilMorning ? ReminderAction::SnoozeUntilMorning
+                                                                        : ReminderAction::Done;
+        // Answered: the notice has done its work (and must not come back with the rebuilt list).
+        const QList<ReminderRef> items = std::exchange(answeredItems_, {});
+        currentEventsShown_ = false;
+        window_->dismiss();
+        emit reminderAnswered(action, items);
+        break;
+    }
     default:
         break;
     }

@@ -55,8 +55,13 @@ public:
     void showNoTray();
     // A plain notice with one text.
     void showMessage(const QString& text, int width, int displayMs);
+    // "While you were away": what came due while the program was off, newest first, at most a
+    // screenful and then a line that opens the upcoming list. It stays until it is closed.
+    void showAway(const QList<CurentRow>& rows);
 
     NoticeWindow* window() const { return window_; }
+    // The current-events notice is on screen.
+    bool showsCurrentEvents() const;
 
     // The desktop's notification service (nullptr: the notice window only). Not owned.
     void setDesktopNotifications(DesktopNotifications* desktop);
@@ -71,6 +76,10 @@ public:
 signals:
     // The full-hour notice's text was clicked: show the main window (command 20).
     void showProgramRequested();
+    // An answer was clicked on a current-events notice: it holds for every item the notice listed.
+    void reminderAnswered(pinvara::ReminderAction action, const QList<pinvara::ReminderRef>& items);
+    // The "and N more" line of the away notice: open the upcoming list.
+    void showUpcomingRequested();
 
 private:
     // The kinds of notice; a held notice replaces the one of its kind held before.
@@ -100,6 +109,8 @@ private:
     void showTextNotice(const QString& text, int animationMs, int displayMs, int width,
                         const QString& linkText = QString());
     void addCloseItem(int width);
+    // The answers (snooze 10 minutes, 1 hour, until morning, done) on one line from `top`.
+    void addAnswerItems(int top, int width);
 
     Clock& clock_;
     const IconSource& icons_;
@@ -117,6 +128,8 @@ private:
     QMap<unsigned int, Sent> sent_;
     unsigned int currentEventsId_ = 0;
     QString activationToken_;
+    // The items of the current-events notice on screen, which its answers are about.
+    QList<ReminderRef> answeredItems_;
 };
 
 } // namespace pinvara

@@ -34,6 +34,13 @@ constexpr AddedColumn kAddedColumns[] = {
 constexpr const char* kAddedTables[] = {
     "CREATE TABLE IF NOT EXISTS ical_uid (kind INTEGER NOT NULL, row_id INTEGER NOT NULL,"
     " uid TEXT NOT NULL UNIQUE, extra TEXT NOT NULL DEFAULT '', PRIMARY KEY (kind, row_id))",
+    // Reminders put off (tip as in curent), answered "done" for a day, and the last moment the
+    // program ran.
+    "CREATE TABLE IF NOT EXISTS snoozed_reminder (tip INTEGER NOT NULL, row_id INTEGER NOT NULL,"
+    " day TEXT, name TEXT NOT NULL DEFAULT '', until TEXT NOT NULL, PRIMARY KEY (tip, row_id))",
+    "CREATE TABLE IF NOT EXISTS reminder_done (tip INTEGER NOT NULL, row_id INTEGER NOT NULL,"
+    " day TEXT NOT NULL, PRIMARY KEY (tip, row_id, day))",
+    "CREATE TABLE IF NOT EXISTS reminder_mark (name TEXT PRIMARY KEY, at TEXT)",
 };
 
 // Triggers of those tables, each made when the table it watches exists.
@@ -53,6 +60,15 @@ constexpr AddedTrigger kAddedTriggers[] = {
              " BEGIN DELETE FROM ical_uid WHERE kind = 4 AND row_id = old.id; END"},
     {"notes", "CREATE TRIGGER IF NOT EXISTS ical_uid_notes AFTER DELETE ON notes"
               " BEGIN DELETE FROM ical_uid WHERE kind = 5 AND row_id = old.id; END"},
+    // A deleted item is not put off any more.
+    {"nume", "CREATE TRIGGER IF NOT EXISTS snoozed_reminder_nume AFTER DELETE ON nume"
+             " BEGIN DELETE FROM snoozed_reminder WHERE tip = 1 AND row_id = old.id; END"},
+    {"sarbatori", "CREATE TRIGGER IF NOT EXISTS snoozed_reminder_sarbatori AFTER DELETE ON sarbatori"
+                  " BEGIN DELETE FROM snoozed_reminder WHERE tip = 2 AND row_id = old.id; END"},
+    {"eveniment_tx", "CREATE TRIGGER IF NOT EXISTS snoozed_reminder_eveniment AFTER DELETE ON eveniment_tx"
+                     " BEGIN DELETE FROM snoozed_reminder WHERE tip = 3 AND row_id = old.id; END"},
+    {"todo", "CREATE TRIGGER IF NOT EXISTS snoozed_reminder_todo AFTER DELETE ON todo"
+             " BEGIN DELETE FROM snoozed_reminder WHERE tip = 4 AND row_id = old.id; END"},
 };
 
 bool hasTable(Database& db, const char* table)

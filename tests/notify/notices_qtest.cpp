@@ -148,8 +148,9 @@ private slots:
     {
         QTest::addColumn<int>("count");
         QTest::addColumn<QSize>("size");
-        QTest::newRow("one") << 1 << QSize(300, 75);
-        QTest::newRow("four") << 4 << QSize(300, 120);
+        // Under the lines, one line of answers (snooze, done).
+        QTest::newRow("one") << 1 << QSize(300, 93);
+        QTest::newRow("four") << 4 << QSize(300, 138);
         QTest::newRow("none") << 0 << QSize(300, 60);
     }
     void currentEventsNoticeSize()
@@ -171,9 +172,9 @@ private slots:
         const NoticeWindow& window = *notices->window();
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
         QVERIFY(window.height() <= area.height());
-        const int shown = (area.height() - 60) / 15 - 1;
-        QCOMPARE(texts(window).last(), text_cu_numar("pop_si_inca_x", 120 - qMin(shown, 50)));
-        QCOMPARE(window.height(), 60 + 15 * (qMin(shown, 50) + 1));
+        const int shown = (area.height() - 60 - 18) / 15 - 1;
+        QVERIFY(texts(window).contains(text_cu_numar("pop_si_inca_x", 120 - qMin(shown, 50))));
+        QCOMPARE(window.height(), 60 + 15 * (qMin(shown, 50) + 1) + 18);
     }
 
     void noticeSitsAtTheCornerWithoutFocus()
@@ -190,6 +191,53 @@ private slots:
         QVERIFY(flags.testFlag(Qt::WindowDoesNotAcceptFocus));
         QVERIFY(window.testAttribute(Qt::WA_ShowWithoutActivating));
         QTRY_COMPARE_WITH_TIMEOUT(window.windowOpacity(), NoticeWindow::kOpacity, 3000);
+    }
+
+    void answers_data()
+    {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("action");
+        QTest::newRow("ten minutes") << int(kNoticeSnoozeTenMinutes) << "10 min"
+                                     << int(ReminderAction::SnoozeTenMinutes);
+        QTest::newRow("an hour") << int(kNoticeSnoozeHour) << "1 hour" << int(ReminderAction::SnoozeHour);
+        QTest::newRow("morning") << int(kNoticeSnoozeUntilMorning) << "Tomorrow"
+                                 << int(ReminderAction::SnoozeUntilMorning);
+        QTest::newRow("done") << int(kNoticeReminderDone) << "Done" << int(ReminderAction::Done);
+    }
+    // An answer holds for every item of the notice, and closes it.
+    void answers()
+    {
+        QFETCH(int, item);
+        QFETCH(QString, text);
+        QFETCH(int, action);
+        QSignalSpy answered(notices.get(), &Notices::reminderAnswered);
+        QList<CurentRow> rows = events(2);
+        rows[1].id = 2;
+        notices->showCurrentEvents(rows);
+        NoticeWindow& window = *notices->window();
+        QVERIFY(texts(window).contains(text));
+        clickItem(window, item);
+        QCOMPARE(answered.count(), 1);
+        QCOMPARE(answered[0][0].value<ReminderAction>(), ReminderAction(action));
+        const auto refs = answered[0][1].value<QList<ReminderRef>>();
+        QCOMPARE(refs.size(), 2);
+        QCOMPARE(refs[1], (ReminderRef{kCurentEvent, 2, kToday.addDays(2)}));
+        QVERIFY(!window.isVisible());
+    }
+
+    void theAwayNoticeOpensTheUpcomingList()
+    {
+        QSignalSpy open(notices.get(), &Notices::showUpcomingRequested);
+        notices->showAway(events(120));
+        NoticeWindow& window = *notices->window();
+        QVERIFY(window.staysUntilClosed());
+        QVERIFY(window.height() <= QGuiApplication::primaryScreen()->availableGeometry().height());
+        QVERIFY(texts(window).last().startsWith("... and "));
+        QVERIFY(!texts(window).contains("Done")); // nothing to answer: it is over
+        clickItem(window, kNoticeShowUpcoming);
+        QCOMPARE(open.count(), 1);
+        QVERIFY(!window.isVisible());
     }
 
     void closeItemCloses()
@@ -246,7 +294,8 @@ private slots:
 
         addUpcoming("Dentist", 3);
         notices->followUpcomingList();
-        QCOMPARE(texts(window), (QStringList{lang("urmeaza_1_ev"), "Tuesday (13): Dentist"}));
+        QCOMPARE(texts(window), (QStringList{lang("urmeaza_1_ev"), "Tuesday (13): Dentist", "10 min",
+                                             "1 hour", "Tomorrow", "Done"}));
 
         notices->showFixedHour();
         addUpcoming("Haircut", 4);
@@ -388,7 +437,8 @@ private slots:
     {
         icons->missing = QStringList{"balon.ico"};
         notices->showCurrentEvents({row("Ana", kToday, kCurentContact)});
-        QCOMPARE(texts(*notices->window()).size(), 2);
+        QCOMPARE(texts(*notices->window()).mid(0, 2),
+                 (QStringList{lang("urmeaza_1_ev"), "Today: Ana's birthday"}));
     }
 };
 

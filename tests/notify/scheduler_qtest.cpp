@@ -167,6 +167,21 @@ private slots:
         QCOMPARE(notices->fixedHour.size(), 1);
     }
 
+    // Off (or asleep) from Friday evening to Monday morning: no full hour of the weekend is told
+    // late; the next one comes at its time.
+    void fixedHourAfterAWeekendOff()
+    {
+        settings().popup_ora_fixa = true;
+        startAt(at(9, 19, 30, 0));
+        tickAt(at(9, 19, 30, 1));
+        tickAt(at(12, 8, 15, 0));
+        tickAt(at(12, 8, 15, 1));
+        QVERIFY(notices->fixedHour.isEmpty());
+        run(45 * 60);
+        QCOMPARE(notices->fixedHour.size(), 1);
+        QCOMPARE(notices->fixedHour[0], at(12, 9, 0, 0));
+    }
+
     void taskReset_data()
     {
         QTest::addColumn<QList<QTime>>("ticks");

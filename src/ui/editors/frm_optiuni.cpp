@@ -285,6 +285,23 @@ QWidget* frm_optiuni::buildAlerts()
     auto* lbNoticeStyle = label("op_notice_style", popups);
     lbNoticeStyle->setBuddy(cbNoticeStyle_);
     popupLayout->addLayout(row({lbNoticeStyle, cbNoticeStyle_}));
+    // The hour "tomorrow" brings a snoozed reminder back, and the hours in which notices wait.
+    auto* lbMorning = label("opt_amanare_dimineata", popups);
+    cbSnoozeMorning_ = numberList(0, 23, 1, popups);
+    cbSnoozeMorning_->setObjectName(QStringLiteral("cb_snooze_morning_hour"));
+    cbSnoozeMorning_->setAccessibleName(lbMorning->text());
+    popupLayout->addLayout(row({lbMorning, cbSnoozeMorning_}));
+    ckQuiet_ = checkBox("opt_ore_liniste", popups);
+    ckQuiet_->setAccessibleName(ckQuiet_->text());
+    auto* lbQuietFrom = label("opt_ore_liniste_de_la", popups);
+    cbQuietFrom_ = numberList(0, 23, 1, popups);
+    cbQuietFrom_->setObjectName(QStringLiteral("cb_quiet_from"));
+    cbQuietFrom_->setAccessibleName(ckQuiet_->text() + QLatin1Char(' ') + lbQuietFrom->text());
+    auto* lbQuietTo = label("opt_ore_liniste_pana_la", popups);
+    cbQuietTo_ = numberList(0, 23, 1, popups);
+    cbQuietTo_->setObjectName(QStringLiteral("cb_quiet_to"));
+    cbQuietTo_->setAccessibleName(ckQuiet_->text() + QLatin1Char(' ') + lbQuietTo->text());
+    popupLayout->addLayout(row({ckQuiet_, lbQuietFrom, cbQuietFrom_, lbQuietTo, cbQuietTo_}));
     layout->addWidget(popups);
     layout->addStretch();
 
@@ -293,6 +310,7 @@ QWidget* frm_optiuni::buildAlerts()
     bind(ckPopOra_, {lbOra, cbPopOra_});
     bind(ckPopEv_, {lbEv, cbPopEv_});
     bind(ckRepPop_, {cbRepPop_});
+    bind(ckQuiet_, {lbQuietFrom, cbQuietFrom_, lbQuietTo, cbQuietTo_});
     return page;
 }
 
@@ -499,6 +517,10 @@ void frm_optiuni::load()
     ckRepPop_->setChecked(s.popup_evenimente_repetare);
     setNumber(cbRepPop_, s.popup_evenimente_repetare_ore);
     cbNoticeStyle_->setCurrentIndex(cbNoticeStyle_->findData(int(notice_style_from_setting(s.notice_style))));
+    setNumber(cbSnoozeMorning_, s.snooze_morning_hour);
+    ckQuiet_->setChecked(s.quiet_hours);
+    setNumber(cbQuietFrom_, s.quiet_from);
+    setNumber(cbQuietTo_, s.quiet_to);
 
     ckWall_->setChecked(s.wallpaper);
     ckHtmlDet_->setChecked(s.afiseaza_detalii_html);
@@ -602,6 +624,10 @@ bool frm_optiuni::salveaza()
     s.popup_evenimente_repetare = ckRepPop_->isChecked();
     s.popup_evenimente_repetare_ore = number(cbRepPop_);
     s.notice_style = cbNoticeStyle_->currentData().toInt();
+    s.snooze_morning_hour = number(cbSnoozeMorning_);
+    s.quiet_hours = ckQuiet_->isChecked();
+    s.quiet_from = number(cbQuietFrom_);
+    s.quiet_to = number(cbQuietTo_);
     s.wallpaper = ckWall_->isChecked();
     s.afiseaza_detalii_html = ckHtmlDet_->isChecked();
     s.ascunde_ev_vechi = ckStergeEv_->isChecked();

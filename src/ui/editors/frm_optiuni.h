@@ -68,6 +68,10 @@ private:
     QCheckBox* ckRepPop_ = nullptr;
     QComboBox* cbRepPop_ = nullptr;
     QComboBox* cbNoticeStyle_ = nullptr;
+    QComboBox* cbSnoozeMorning_ = nullptr;
+    QCheckBox* ckQuiet_ = nullptr;
+    QComboBox* cbQuietFrom_ = nullptr;
+    QComboBox* cbQuietTo_ = nullptr;
     // misc
     QCheckBox* ckWall_ = nullptr;
     QCheckBox* ckHtmlDet_ = nullptr;

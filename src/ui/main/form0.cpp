@@ -10,7 +10,10 @@
 #include "engine/dates.h"
 #include "notify/desktop_notifications.h"
 #include "notify/notices.h"
+#include "notify/quiet_gate.h"
+#include "notify/reminder_book.h"
 #include "notify/scheduler.h"
+#include "notify/snoozed_menu.h"
 #include "notify/tray_icon.h"
 #include "platform/tray_renewal.h"
 #include "ui/main/command_table.h"
@@ -384,9 +387,13 @@ void Form0::buildHostParts()
                 Qt::SingleShotConnection);
     else
         attachDesktop();
+    d->reminders = new ReminderBook(appClock(), this);
+    d->quietGate = std::make_unique<QuietGate>(appClock());
+    d->gatedNotices = new GatedNotices(*d->notices, *d->reminders, *d->quietGate, this);
     d->tray = new TrayIcon(d->icons, d->trayHost, this, g_trayAvailable);
     d->tray->setPeriodicRenewal(tray_icon_needs_renewal());
-    d->scheduler = new Scheduler(appClock(), d->schedulerHost, *d->notices, this);
+    d->scheduler = new Scheduler(appClock(), d->schedulerHost, *d->gatedNotices, this);
+    buildReminderParts();
     d->scheduler->setTrayIcon(d->tray);
     connect(d->tray, &TrayIcon::commandTriggered, this, [this](int id) { execute(id); });
     connect(d->tray, &TrayIcon::trayMissing, this, [this] {
@@ -401,6 +408,26 @@ void Form0::buildHostParts()
     d->upcoming = new UpcomingList(appClock(), data_changes(), this);
     connect(d->upcoming, &UpcomingList::changed, this, &Form0::followUpcomingList);
     connect(&data_changes(), &DataChanges::changed, this, &Form0::followDataChange);
+}
+
+void Form0::buildReminderParts()
+{
+    // The answers come from the notice window and from the desktop's notifications alike.
+    connect(d->notices, &Notices::reminderAnswered, d->reminders, &ReminderBook::apply);
+    d->notices->setReminderActions(d->reminders);
+    connect(d->notices, &Notices::showUpcomingRequested, this, [this] {
+        execute(cmd::ShowProgram);
+        selectTab(0);
+    });
+    connect(d->reminders, &ReminderBook::openRequested, this, [this] { execute(cmd::ShowProgram); });
+    connect(d->reminders, &ReminderBook::tasksChanged, this, [] { announce_data_change(DataKind::Tasks); });
+    // The "Snoozed" menu goes before the exit command's group.
+    d->snoozedMenu = new SnoozedMenu(*d->reminders, appClock(), this);
+    if (QMenu* menu = d->tray->menu()) {
+        const QList<QAction*> entries = menu->actions();
+        QAction* before = entries.size() >= 2 ? entries[entries.size() - 2] : nullptr;
+        menu->insertMenu(before, d->snoozedMenu);
+    }
 }
 
 void Form0::updateCommandStates()
@@ -433,6 +460,8 @@ void Form0::load(const SessionStart& start)
     selectTab(0);
     d->scheduler->setReplacedDatabase(start.replacedDatabase);
     d->scheduler->start(session().start.isValid() ? session().start : appClock().now(), screenSize());
+    // What came due while the program was off, and the snoozes from before, once the list is built.
+    d->gatedNotices->start();
 
     const QStringList commands = prelucreaza_command_line(start.arguments);
 
@@ -633,6 +662,14 @@ Scheduler* Form0::scheduler() const
 Notices* Form0::notices() const
 {
     return d->notices;
+}
+ReminderBook* Form0::reminderBook() const
+{
+    return d->reminders;
+}
+QuietGate* Form0::quietGate() const
+{
+    return d->quietGate.get();
 }
 UpcomingList* Form0::upcomingList() const
 {

@@ -21,6 +21,8 @@ class CommandRegistry;
 class ListHost;
 class MonthCalendar;
 class Notices;
+class QuietGate;
+class ReminderBook;
 class Scheduler;
 class SidePanel;
 class TrayIcon;
@@ -110,6 +112,10 @@ public:
     TrayIcon* trayIcon() const;
     Scheduler* scheduler() const;
     Notices* notices() const;
+    // The answers given to reminders (ReminderActions for the desktop's notifications too), and
+    // the gate that holds notices in quiet hours (its desktop do-not-disturb question is set there).
+    ReminderBook* reminderBook() const;
+    QuietGate* quietGate() const;
     // The owner of the upcoming list; the window's readers of it follow its `changed`.
     UpcomingList* upcomingList() const;
     // The text of a status bar pane by its id (0 the message pane, 5001 "POP", 5004 the clock...).
@@ -166,6 +172,8 @@ private:
     void buildSidePanel();
     void buildStatusBar();
     void buildHostParts();
+    // The answers to reminders: the notices' buttons, the tray's "Snoozed" menu.
+    void buildReminderParts();
     // Each feature registers its own commands.
     void registerCommands();
     void registerWindowCommands();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "notify/quiet_gate.h"
 #include "ui/main/command_registry.h"
 #include "ui/main/form0.h"
 #include "ui/main/main_window_scheduler_host.h"
@@ -11,13 +12,18 @@
 #include <QHash>
 #include <QStringList>
 
+#include <memory>
+
 class QAction;
 class QLabel;
 class QScrollArea;
 class QTabBar;
 
 namespace pinvara {
+class GatedNotices;
 class PasswordWindow;
+class ReminderBook;
+class SnoozedMenu;
 class SearchArea;
 } // namespace pinvara
 
@@ -41,6 +47,11 @@ public:
     ListHost* list = nullptr;
     MonthCalendar* calendar = nullptr;
     Notices* notices = nullptr;
+    // Answers to reminders, the quiet-hours gate and the notices the scheduler asks for through it.
+    ReminderBook* reminders = nullptr;
+    std::unique_ptr<QuietGate> quietGate;
+    GatedNotices* gatedNotices = nullptr;
+    SnoozedMenu* snoozedMenu = nullptr;
     TrayIcon* tray = nullptr;
     Scheduler* scheduler = nullptr;
     UpcomingList* upcoming = nullptr;

@@ -220,6 +220,10 @@ void OptionsDialogTest::saved_changes_come_back_at_the_next_start()
     child<QCheckBox>(dialog, "op_cust_ck_enable")->setChecked(true);
     type(child<QLineEdit>(dialog, "tx_custom1"), "Signal");
     child<QComboBox>(dialog, "cb_custom1_replace")->setCurrentIndex(3);
+    child<QComboBox>(dialog, "cb_snooze_morning_hour")->setCurrentText("6");
+    child<QCheckBox>(dialog, "opt_ore_liniste")->setChecked(true);
+    child<QComboBox>(dialog, "cb_quiet_from")->setCurrentText("23");
+    child<QComboBox>(dialog, "cb_quiet_to")->setCurrentText("8");
     save(dialog);
 
     // The next start reads the record from the store.
@@ -236,6 +240,10 @@ void OptionsDialogTest::saved_changes_come_back_at_the_next_start()
     QCOMPARE(s.mail_order, 1);
     QCOMPARE(s.backup_interval, 6);
     QCOMPARE(s.backup_pastreaza_1_copie, false);
+    QCOMPARE(s.snooze_morning_hour, 6);
+    QCOMPARE(s.quiet_hours, true);
+    QCOMPARE(s.quiet_from, 23);
+    QCOMPARE(s.quiet_to, 8);
     QVERIFY(autostart_enabled());
     const ContactCustomField field = read_contact_custom_field(fixture_->env.db());
     QCOMPARE(field.custom1_enable, true);
