@@ -215,7 +215,10 @@ void Notices::handleDesktopAction(unsigned int id, const QString& key)
         // The desktop lets the window that the click raises take the focus with this token.
         if (!activationToken_.isEmpty())
             qputenv("XDG_ACTIVATION_TOKEN", std::exchange(activationToken_, {}).toUtf8());
-        emit showProgramRequested();
+        if (sent.kind == Kind::Away)
+            emit showUpcomingRequested();
+        else
+            emit showProgramRequested();
     }
 }
 
@@ -356,6 +359,24 @@ void Notices::addAnswerItems(int top, int width)
 
 void Notices::showAway(const QList<CurentRow>& rows)
 {
+    const auto desktopNotice = [this, &rows] {
+        const CurrentEventsContent content = away_content(rows, clock_.today(), kDesktopLines);
+        DesktopNotice notice;
+        notice.summary = content.header;
+        QStringList lines;
+        for (const NoticeLine& line : content.lines)
+            lines.append(line.text);
+        notice.body = lines.join(QLatin1Char('\n'));
+        if (!content.lines.isEmpty() && !content.lines[0].icon.isEmpty())
+            notice.image = icons_.pixmap(content.lines[0].icon, kDesktopIconSize).toImage();
+        // Like the window's notice, it stays until the user has seen it; a click opens the list.
+        notice.actions.append({reminder_action_key(ReminderAction::Open), lang("notice_action_open")});
+        notice.expireMs = 0;
+        return notice;
+    };
+    if (holdOrSend(
+            Kind::Away, [this, rows] { showAway(rows); }, desktopNotice))
+        return;
     if (waitForStayingNotice([this, rows] { showAway(rows); }))
         return;
     const CurrentEventsContent content = away_content(rows, clock_.today(), linesThatFit());

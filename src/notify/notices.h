@@ -83,7 +83,17 @@ signals:
 
 private:
     // The kinds of notice; a held notice replaces the one of its kind held before.
-    enum class Kind { CurrentEvents, FixedHour, Idle, LowResolution, Welcome, ImportDone, NoTray, Message };
+    enum class Kind {
+        CurrentEvents,
+        Away,
+        FixedHour,
+        Idle,
+        LowResolution,
+        Welcome,
+        ImportDone,
+        NoTray,
+        Message
+    };
     // A desktop notification sent and not closed yet.
     struct Sent {
         Kind kind;

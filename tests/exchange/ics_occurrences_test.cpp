@@ -276,8 +276,9 @@ TEST_F(IcsOccurrences, SyntheticDataMatchesTheEngineForTwentyYears)
         }
         // A holiday without a date in these years is left out of the file.
         const QString key = uid(CalendarItemKind::kHoliday, h.id);
-        if (!engine.isEmpty() || read.contains(key))
+        if (!engine.isEmpty() || read.contains(key)) {
             EXPECT_EQ(datesOf(read.value(key)), isoDates(engine)) << h.id << " " << h.denumire.toStdString();
+        }
         ++compared;
     }
     for (const Contact& c : read_all_contacts_by_id(env_.db())) {

@@ -340,6 +340,28 @@ private slots:
         QCOMPARE(shown.size(), programShown);
     }
 
+    // What came due while the program was off stays on the desktop until seen; a click opens the
+    // upcoming list rather than the window alone.
+    void awayNoticeGoesToTheDesktop()
+    {
+        start();
+        notices->setReminderActions(&actions);
+        QSignalSpy upcoming(notices.get(), &Notices::showUpcomingRequested);
+        QSignalSpy shown(notices.get(), &Notices::showProgramRequested);
+        notices->showAway({row("Dentist", 7)});
+        QTRY_COMPARE(server->calls.size(), 1);
+        QVERIFY(!notices->window()->isVisible());
+        QCOMPARE(server->calls[0].expireMs, 0);
+        QVERIFY(server->calls[0].body.contains("Dentist"));
+        QCOMPARE(server->calls[0].actions, (QStringList{"default", lang("notice_action_open")}));
+        QTest::qWait(50); // the id comes back
+
+        server->invoke(1, "default");
+        QTRY_COMPARE(upcoming.size(), 1);
+        QCOMPARE(shown.size(), 0);
+        QVERIFY(actions.applied.isEmpty()) << "opening the list answers no reminder";
+    }
+
     void noActionsWhereTheServiceShowsNone()
     {
         server = std::make_unique<FakeNotificationServer>(QStringList{"body"});
