@@ -359,7 +359,7 @@ private slots:
         server->invoke(1, "default");
         QTRY_COMPARE(upcoming.size(), 1);
         QCOMPARE(shown.size(), 0);
-        QVERIFY(actions.applied.isEmpty()) << "opening the list answers no reminder";
+        QVERIFY2(actions.applied.isEmpty(), "opening the list answers no reminder");
     }
 
     void noActionsWhereTheServiceShowsNone()
