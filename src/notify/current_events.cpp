@@ -1,10 +1,22 @@
 #include "current_events.h"
 
 #include "core/language.h"
+#include "core/log.h"
 #include "engine/dates.h"
 #include "engine/tasks.h"
+#include "store/connection.h"
 
 namespace pinvara {
+
+std::optional<QList<CurentRow>> read_current_rows()
+{
+    try {
+        return read_curent(open_database());
+    } catch (const std::exception& error) {
+        log(log_line(QStringLiteral("Eroare la citirea listei curente: ") + QString::fromUtf8(error.what())));
+        return std::nullopt;
+    }
+}
 
 QString current_event_icon(int tip)
 {

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace pinvara {
 
 // Most lines the current-events notice lists; the rest are counted on one last line.
@@ -33,6 +35,9 @@ CurrentEventsContent current_events_content(const QList<CurentRow>& rows, const 
 // (newest first): its header, then the lines as above.
 CurrentEventsContent away_content(const QList<CurentRow>& rows, const QDate& today,
                                   int maxLines = kMaxNoticeLines);
+
+// The upcoming list of the user's database; nullopt (and a line in the log) when it cannot be read.
+std::optional<QList<CurentRow>> read_current_rows();
 
 // The icon file of an upcoming-list row type (birthday, holiday, event, task).
 QString current_event_icon(int tip);

@@ -166,6 +166,20 @@ void Notices::hold(Kind kind, const std::function<void()>& show)
     held_.append({kind, show});
 }
 
+DesktopNotice Notices::listNotification(const CurrentEventsContent& content) const
+{
+    DesktopNotice notice;
+    notice.summary = content.header;
+    QStringList lines;
+    for (const NoticeLine& line : content.lines)
+        lines.append(line.text);
+    notice.body = lines.join(QLatin1Char('\n'));
+    if (!content.lines.isEmpty() && !content.lines[0].icon.isEmpty())
+        notice.image = icons_.pixmap(content.lines[0].icon, kDesktopIconSize).toImage();
+    notice.actions.append({reminder_action_key(ReminderAction::Open), lang("notice_action_open")});
+    return notice;
+}
+
 DesktopNotice Notices::textNotification(const QString& text) const
 {
     DesktopNotice notice;
@@ -255,14 +269,8 @@ void Notices::showCurrentEvents()
         hold(Kind::CurrentEvents, [this] { showCurrentEvents(); });
         return;
     }
-    QList<CurentRow> rows;
-    try {
-        rows = read_curent(open_database());
-    } catch (const std::exception& error) {
-        log(log_line(QStringLiteral("Eroare la citirea listei curente: ") + QString::fromUtf8(error.what())));
-        return;
-    }
-    showCurrentEvents(rows);
+    if (const std::optional<QList<CurentRow>> rows = read_current_rows())
+        showCurrentEvents(*rows);
 }
 
 void Notices::showCurrentEvents(const QList<CurentRow>& rows)
@@ -271,16 +279,7 @@ void Notices::showCurrentEvents(const QList<CurentRow>& rows)
     for (const CurentRow& row : rows)
         items.append(ReminderRef{row.tip, row.id, row.data});
     const auto desktopNotice = [this, &rows] {
-        const CurrentEventsContent content = current_events_content(rows, clock_.today(), kDesktopLines);
-        DesktopNotice notice;
-        notice.summary = content.header;
-        QStringList lines;
-        for (const NoticeLine& line : content.lines)
-            lines.append(line.text);
-        notice.body = lines.join(QLatin1Char('\n'));
-        if (!content.lines.isEmpty() && !content.lines[0].icon.isEmpty())
-            notice.image = icons_.pixmap(content.lines[0].icon, kDesktopIconSize).toImage();
-        notice.actions.append({reminder_action_key(ReminderAction::Open), lang("notice_action_open")});
+        DesktopNotice notice = listNotification(current_events_content(rows, clock_.today(), kDesktopLines));
         // Answers nobody would carry out are not offered.
         if (reminderActions_) {
             for (const auto& [action, label] :
@@ -360,17 +359,8 @@ void Notices::addAnswerItems(int top, int width)
 void Notices::showAway(const QList<CurentRow>& rows)
 {
     const auto desktopNotice = [this, &rows] {
-        const CurrentEventsContent content = away_content(rows, clock_.today(), kDesktopLines);
-        DesktopNotice notice;
-        notice.summary = content.header;
-        QStringList lines;
-        for (const NoticeLine& line : content.lines)
-            lines.append(line.text);
-        notice.body = lines.join(QLatin1Char('\n'));
-        if (!content.lines.isEmpty() && !content.lines[0].icon.isEmpty())
-            notice.image = icons_.pixmap(content.lines[0].icon, kDesktopIconSize).toImage();
+        DesktopNotice notice = listNotification(away_content(rows, clock_.today(), kDesktopLines));
         // Like the window's notice, it stays until the user has seen it; a click opens the list.
-        notice.actions.append({reminder_action_key(ReminderAction::Open), lang("notice_action_open")});
         notice.expireMs = 0;
         return notice;
     };

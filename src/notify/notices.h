@@ -20,6 +20,7 @@ class IconSource;
 struct DesktopNotice;
 class NoticeWindow;
 struct CurentRow;
+struct CurrentEventsContent;
 
 // The six notices on the one notice window: current events, welcome, idle, screen too small,
 // import done and full hour. Showing one replaces the notice showing before, except the notice
@@ -109,6 +110,8 @@ private:
     bool holding() const;
     void hold(Kind kind, const std::function<void()>& show);
     DesktopNotice textNotification(const QString& text) const;
+    // A notification of a list: its header, its lines and the first item's icon; it opens the window.
+    DesktopNotice listNotification(const CurrentEventsContent& content) const;
     void releaseHeld();
     void showNextReleased();
     void handleDesktopAction(unsigned int id, const QString& key);

@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "core/log.h"
 #include "core/settings.h"
+#include "notify/current_events.h"
 #include "notify/notices.h"
 #include "notify/reminder_book.h"
 #include "store/connection.h"
@@ -57,14 +58,8 @@ bool GatedNotices::isHolding() const
 
 void GatedNotices::showCurrentEvents()
 {
-    QList<CurentRow> rows;
-    try {
-        rows = read_curent(open_database());
-    } catch (const std::exception& error) {
-        log(log_line(QStringLiteral("Eroare la citirea listei curente: ") + QString::fromUtf8(error.what())));
-        return;
-    }
-    showCurrentEvents(rows);
+    if (const std::optional<QList<CurentRow>> rows = read_current_rows())
+        showCurrentEvents(*rows);
 }
 
 void GatedNotices::showCurrentEvents(const QList<CurentRow>& rows)
