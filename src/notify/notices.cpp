@@ -62,6 +62,33 @@ int linesThatFit()
     return qBound(1, fit, kMaxNoticeLines);
 }
 
+// The header and lines of a list notice; the line without an icon ("and N more") gets moreId
+// (0: not clickable).
+void addListItems(NoticeWindow& window, const IconSource& icons, const CurrentEventsContent& content,
+                  int moreId)
+{
+    NoticeItem header;
+    header.rect = QRect(QPoint(15, kHeaderTop), QPoint(kCurrentEventsWidth - 10, kHeaderBottom));
+    header.text = content.header;
+    header.bold = true;
+    window.addItem(header);
+
+    for (int i = 0; i < content.lines.size(); ++i) {
+        const int top = kFirstLineTop + i * kLineHeight;
+        NoticeItem line;
+        line.rect = QRect(QPoint(kLineTextX, top), QPoint(kCurrentEventsWidth - 6, top + kLineHeight - 1));
+        line.text = content.lines[i].text;
+        if (!content.lines[i].icon.isEmpty()) {
+            line.icon = icons.pixmap(content.lines[i].icon, 16);
+            line.iconRect = QRect(kLineIconX, top, 16, 16);
+        } else if (moreId != 0) {
+            line.hyperlink = true;
+            line.id = moreId;
+        }
+        window.addItem(line);
+    }
+}
+
 } // namespace
 
 Notices::Notices(Clock& clock, const IconSource& icons, QObject* parent)
@@ -301,23 +328,7 @@ void Notices::showCurrentEvents(const QList<CurentRow>& rows)
     window_->clearItems();
     window_->setTiming(1000, settings().popup_evenimente_timp * 1000);
 
-    NoticeItem header;
-    header.rect = QRect(QPoint(15, kHeaderTop), QPoint(kCurrentEventsWidth - 10, kHeaderBottom));
-    header.text = content.header;
-    header.bold = true;
-    window_->addItem(header);
-
-    for (int i = 0; i < content.lines.size(); ++i) {
-        const int top = kFirstLineTop + i * kLineHeight;
-        NoticeItem line;
-        line.rect = QRect(QPoint(kLineTextX, top), QPoint(kCurrentEventsWidth - 6, top + kLineHeight - 1));
-        line.text = content.lines[i].text;
-        if (!content.lines[i].icon.isEmpty()) {
-            line.icon = icons_.pixmap(content.lines[i].icon, 16);
-            line.iconRect = QRect(kLineIconX, top, 16, 16);
-        }
-        window_->addItem(line);
-    }
+    addListItems(*window_, icons_, content, 0);
     addCloseItem(kCurrentEventsWidth);
     answeredItems_.clear();
     for (const CurentRow& row : rows)
@@ -374,27 +385,8 @@ void Notices::showAway(const QList<CurentRow>& rows)
     window_->clearItems();
     window_->setTiming(1000, NoticeWindow::kUntilClosed);
 
-    NoticeItem header;
-    header.rect = QRect(QPoint(15, kHeaderTop), QPoint(kCurrentEventsWidth - 10, kHeaderBottom));
-    header.text = content.header;
-    header.bold = true;
-    window_->addItem(header);
-
-    for (int i = 0; i < content.lines.size(); ++i) {
-        const int top = kFirstLineTop + i * kLineHeight;
-        NoticeItem line;
-        line.rect = QRect(QPoint(kLineTextX, top), QPoint(kCurrentEventsWidth - 6, top + kLineHeight - 1));
-        line.text = content.lines[i].text;
-        if (content.lines[i].icon.isEmpty()) {
-            // The "and N more" line opens the whole list.
-            line.hyperlink = true;
-            line.id = kNoticeShowUpcoming;
-        } else {
-            line.icon = icons_.pixmap(content.lines[i].icon, 16);
-            line.iconRect = QRect(kLineIconX, top, 16, 16);
-        }
-        window_->addItem(line);
-    }
+    // The "and N more" line opens the whole list.
+    addListItems(*window_, icons_, content, kNoticeShowUpcoming);
     addCloseItem(kCurrentEventsWidth);
     window_->setBackground(icons_.pixmap(kBackground, 0));
     window_->setNoticeSize(QSize(kCurrentEventsWidth, 60 + kLineHeight * int(content.lines.size())));
