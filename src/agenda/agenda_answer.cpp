@@ -47,23 +47,13 @@ std::string yearText(int year)
     return text;
 }
 
-// The kinds of the list's rows, as the upcoming list stores them.
+// The kinds of the list's rows, as the upcoming list stores them, and the word each prints as.
 enum Kind { kBirthday = 1, kHoliday = 2, kEvent = 3, kTask = 4 };
 
 const char* kindWord(int kind)
 {
-    switch (kind) {
-    case kBirthday:
-        return "birthday";
-    case kHoliday:
-        return "holiday";
-    case kEvent:
-        return "event";
-    case kTask:
-        return "task";
-    default:
-        return "other";
-    }
+    static constexpr const char* kWords[] = {"other", "birthday", "holiday", "event", "task"};
+    return kind >= kBirthday && kind <= kTask ? kWords[kind] : kWords[0];
 }
 
 struct NamedRules {

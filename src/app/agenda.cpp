@@ -13,7 +13,6 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,10 +22,6 @@ namespace pinvara {
 namespace {
 
 using agenda::Command;
-using cli::fail;
-using cli::kExitUsage;
-using cli::message;
-using cli::UsageError;
 
 constexpr int kExitOk = 0;
 constexpr int kExitDatabase = 1;
@@ -47,41 +42,39 @@ QString textOf(const std::string& utf8)
     return decode(QByteArrayView(utf8.data(), qsizetype(utf8.size())));
 }
 
-// Throws UsageError for what it does not know.
-agenda::Request parse(const QStringList& args)
+// Mistakes in the options are a cli::UsageError, in their values and with the database a cli::Failure.
+int answer(const QStringList& args, QString* out)
 {
     const auto read = agenda::read_request(utf8Words(args));
     if (const agenda::Mistake* mistake = std::get_if<agenda::Mistake>(&read))
-        throw UsageError{QString::fromStdString(mistake->key), textOf(mistake->value)};
-    return std::get<agenda::Request>(read);
-}
-
-int execute(const agenda::Request& request, std::string* out)
-{
+        throw cli::UsageError{QString::fromStdString(mistake->key), textOf(mistake->value)};
+    const agenda::Request& request = std::get<agenda::Request>(read);
+    if (request.command == Command::Help) {
+        *out = cli::message("cli_usage") + "\n";
+        return kExitOk;
+    }
     const auto asked = agenda::read_question(request, to_civil(appClock().today()));
     if (const agenda::Mistake* mistake = std::get_if<agenda::Mistake>(&asked))
-        return fail(kExitUsage, QString::fromStdString(mistake->key), textOf(mistake->value));
+        throw cli::Failure{QString::fromStdString(mistake->key), textOf(mistake->value), cli::kExitUsage};
 
     // The folder the program itself would work in.
-    const QString userDir = cli::user_folder(textOf(request.userDir));
-    const QString path = QDir(userDir).filePath("main.pva");
+    const QString path = QDir(cli::user_folder(textOf(request.userDir))).filePath("main.pva");
     if (!QFileInfo(path).isFile())
-        return fail(kExitDatabase, "cli_err_no_database", QDir::toNativeSeparators(path));
-
+        throw cli::Failure{"cli_err_no_database", QDir::toNativeSeparators(path), kExitDatabase};
+    std::optional<std::string> text;
+    std::string reason;
     try {
         // Opened with Qt, which derives the key when the settings keep none of it; read as the front
         // reads it.
         std::unique_ptr<Database> db = Database::open(path, settings().db_key);
-        std::string reason;
-        std::optional<std::string> text =
-            agenda::answer(*plain::Connection::borrowing(db->handle()), std::get<agenda::Question>(asked),
-                           settings().nr_zile_avertizare_sarbatori, &reason);
-        if (!text)
-            return fail(kExitDatabase, "cli_err_database", cli::path_and_reason(path, reason.c_str()));
-        *out = std::move(*text);
+        text = agenda::answer(*plain::Connection::borrowing(db->handle()), std::get<agenda::Question>(asked),
+                              settings().nr_zile_avertizare_sarbatori, &reason);
     } catch (const DatabaseError& error) {
-        return fail(kExitDatabase, "cli_err_database", cli::path_and_reason(path, error.what()));
+        reason = error.what();
     }
+    if (!text)
+        throw cli::Failure{"cli_err_database", cli::path_and_reason(path, reason.c_str()), kExitDatabase};
+    *out = QString::fromStdString(*text);
     return kExitOk;
 }
 
@@ -94,26 +87,8 @@ bool run_agenda_command(const QStringList& arguments, int* exitCode)
     });
     if (!ours)
         return false;
-
     // A script asking for its agenda is no session of the program and changes nothing of the user's.
-    cli::ToolRun run;
-    int code = kExitOk;
-    std::string out;
-    {
-        read_settings();
-        try {
-            const agenda::Request request = parse(*ours);
-            if (request.command == Command::Help)
-                out = (message("cli_usage") + "\n").toStdString();
-            else
-                code = execute(request, &out);
-        } catch (const UsageError& error) {
-            code = cli::usage_failure(error);
-        }
-    }
-    // Printed once the run is over: a reader that stops early (| head) may end the process here.
-    std::fwrite(out.data(), 1, out.size(), stdout);
-    std::fflush(stdout);
+    const int code = cli::run_silent_command([&ours](QString* out) { return answer(*ours, out); });
     if (exitCode)
         *exitCode = code;
     return true;
