@@ -78,7 +78,7 @@ std::unique_ptr<Connection> Connection::open_with_cached_key(const std::string& 
     }
     sqlite3_busy_timeout(db, 2000);
     sqlite3_exec(db, "PRAGMA foreign_keys=OFF", nullptr, nullptr, nullptr);
-    std::unique_ptr<Connection> connection(new Connection(db));
+    std::unique_ptr<Connection> connection(new Connection(db, true));
     // Crash safe with a write-ahead log, as the program with Qt sets it.
     Query mode(*connection, "PRAGMA journal_mode");
     if (mode.next() && (mode.text(0) == "wal" || mode.text(0) == "WAL"))
@@ -86,14 +86,25 @@ std::unique_ptr<Connection> Connection::open_with_cached_key(const std::string& 
     return connection;
 }
 
+std::unique_ptr<Connection> Connection::borrowing(sqlite3* db)
+{
+    return std::unique_ptr<Connection>(new Connection(db, false));
+}
+
 Connection::~Connection()
 {
-    sqlite3_close_v2(db_);
+    if (owned_)
+        sqlite3_close_v2(db_);
 }
 
 bool Connection::execute(const char* sql)
 {
     return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+std::string Connection::error_text() const
+{
+    return sqlite3_errmsg(db_);
 }
 
 Query::Query(Connection& db, const char* sql)

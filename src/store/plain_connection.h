@@ -2,7 +2,8 @@
 
 // A connection to the user's encrypted database without Qt, for the terminal front: it opens the file
 // only with the derived key the settings already keep, so that it never runs the slow key derivation;
-// when that key does not fit, the front hands the start to the program with Qt.
+// when that key does not fit, the front hands the start to the program with Qt, which reads through
+// a connection of this kind borrowing its own.
 
 #include <array>
 #include <cstdint>
@@ -27,17 +28,23 @@ public:
     static std::unique_ptr<Connection> open_with_cached_key(const std::string& path,
                                                             const std::string& passphrase,
                                                             const std::string& cacheText);
+    // A connection another owner opened and closes, such as the program's own with Qt, used through
+    // this one for as long as it lives.
+    static std::unique_ptr<Connection> borrowing(sqlite3* db);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
     // Statements without values; false on error.
     bool execute(const char* sql);
+    // The database's words about the last statement that failed.
+    std::string error_text() const;
     sqlite3* handle() const { return db_; }
 
 private:
-    explicit Connection(sqlite3* db) : db_(db) {}
+    Connection(sqlite3* db, bool owned) : db_(db), owned_(owned) {}
     sqlite3* db_;
+    bool owned_;
 };
 
 // One prepared statement. Every value is bound, never written into the SQL.
@@ -48,7 +55,9 @@ public:
     Query(const Query&) = delete;
     Query& operator=(const Query&) = delete;
 
-    bool ok() const { return stmt_ != nullptr; }
+    // Prepared, and no value or step failed since the last reset: a read that stopped at an error is
+    // told from one that reached the end.
+    bool ok() const { return stmt_ != nullptr && !failed_; }
     Query& bind(int position, std::int64_t value);
     Query& bind(int position, std::string_view utf8); // bound as text, copied
     // Steps; true while a row is there.

@@ -101,6 +101,16 @@ TEST_F(PlainConnection, QueriesReportTheirErrors)
     EXPECT_TRUE(constraint.bind(1, std::int64_t{1000}).run());
     constraint.reset();
     EXPECT_FALSE(constraint.bind(1, std::int64_t{1000}).run());
+
+    // The second row overflows: the read ends early, and says so.
+    Query read(*db, "SELECT abs(v) FROM (SELECT 1 AS v UNION ALL SELECT -9223372036854775807 - 1)");
+    ASSERT_TRUE(read.ok());
+    ASSERT_TRUE(read.next());
+    EXPECT_FALSE(read.next());
+    EXPECT_FALSE(read.ok());
+    EXPECT_NE(db->error_text().find("overflow"), std::string::npos) << db->error_text();
+    read.reset();
+    EXPECT_TRUE(read.ok());
 }
 
 TEST_F(PlainConnection, EntryThatDoesNotFitIsRefused)
@@ -135,6 +145,18 @@ TEST_F(PlainConnection, EntryThatDoesNotFitIsRefused)
     // The program with Qt reads the entry by the same rules.
     write_registry("db_key_cache", QString::fromStdString(cacheText + ":00"));
     EXPECT_TRUE(key_cache::cached_key(key_cache::file_salt(database_path()), "jzk").isEmpty());
+}
+
+TEST_F(PlainConnection, BorrowedConnectionLeavesItsOwnersOpen)
+{
+    const auto qt = Database::open(database_path(), "jzk");
+    {
+        const auto borrowed = Connection::borrowing(qt->handle());
+        EXPECT_EQ(notesIn(*borrowed), 1);
+        EXPECT_FALSE(borrowed->execute("SELECT * FROM no_such_table"));
+        EXPECT_NE(borrowed->error_text().find("no_such_table"), std::string::npos) << borrowed->error_text();
+    }
+    EXPECT_EQ(qt->scalar("SELECT count(*) FROM notes"), 1);
 }
 
 TEST_F(PlainConnection, MissingOrForeignFileIsRefused)
