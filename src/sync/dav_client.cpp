@@ -13,6 +13,8 @@
 #include <QSslError>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace pinvara {
 
 namespace {
@@ -244,15 +246,21 @@ DavResponse DavClient::exchange(const QByteArray& method, const QUrl& url, const
         interruption = {kind, detail};
         reply->abort();
     };
+    // Reads no further than the cap: one byte past it is enough to know the answer is too large.
     auto take = [&] {
-        const QByteArray chunk = reply->readAll();
-        response.bytesReceived += chunk.size();
-        if (response.bytesReceived > options_.maxResponseBytes) {
-            interrupt(DavErrorKind::TooLarge,
-                      QStringLiteral("the answer passed %1 bytes").arg(options_.maxResponseBytes));
-            return;
+        while (interruption.kind == DavErrorKind::None && reply->bytesAvailable() > 0) {
+            const qint64 room = options_.maxResponseBytes - response.bytesReceived;
+            if (room <= 0) {
+                interrupt(DavErrorKind::TooLarge,
+                          QStringLiteral("the answer passed %1 bytes").arg(options_.maxResponseBytes));
+                return;
+            }
+            const QByteArray chunk = reply->read(std::min(room, kReadBufferBytes));
+            if (chunk.isEmpty())
+                return;
+            response.bytesReceived += chunk.size();
+            response.body += chunk;
         }
-        response.body += chunk;
     };
     QObject::connect(&idle, &QTimer::timeout, [&] {
         interrupt(DavErrorKind::Timeout, QStringLiteral("no data for %1 ms").arg(options_.idleTimeoutMs));
