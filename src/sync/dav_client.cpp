@@ -187,10 +187,8 @@ DavResponse DavClient::send(const QByteArray& method, const QUrl& url, const QBy
         if (!is_redirect(response.status))
             return response;
 
-        const QByteArray location = response.body; // exchange() leaves the Location there
-        const QUrl next = current.resolved(QUrl(QString::fromUtf8(location), QUrl::TolerantMode));
-        response.body.clear();
-        if (location.isEmpty()) {
+        const QUrl next = current.resolved(QUrl(response.location, QUrl::TolerantMode));
+        if (response.location.isEmpty()) {
             response.error = {DavErrorKind::ServerNonsense,
                               QStringLiteral("a %1 redirect without a Location").arg(response.status)};
             return response;
@@ -315,8 +313,7 @@ DavResponse DavClient::exchange(const QByteArray& method, const QUrl& url, const
     const bool withheld = reply->property("davAuthWithheld").toBool();
     const QNetworkReply::NetworkError networkError = reply->error();
     const QString networkText = reply->errorString();
-    if (is_redirect(response.status) && interruption.kind == DavErrorKind::None)
-        response.body = reply->rawHeader("Location");
+    response.location = QString::fromUtf8(reply->rawHeader("Location")).trimmed();
     reply->deleteLater();
 
     if (interruption.kind != DavErrorKind::None) {

@@ -35,8 +35,9 @@ struct DavResponse {
     int status = 0; // the HTTP status; 0 when none arrived
     DavError error;
     QByteArray body;
-    QString etag; // the ETag header, verbatim; empty when the server gave none
-    QUrl url;     // the URL that answered, after the redirects followed
+    QString etag;     // the ETag header, verbatim; empty when the server gave none
+    QUrl url;         // the URL that answered, after the redirects followed
+    QString location; // the Location header, as sent (of a redirect not followed, of a 201)
     qint64 bytesReceived = 0;
     bool ok() const { return error.ok(); }
 };

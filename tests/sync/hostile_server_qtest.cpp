@@ -425,6 +425,28 @@ private slots:
         QVERIFY(server.requests().last().headers.value("authorization").startsWith("Basic "));
     }
 
+    void digestChallengeIsAnsweredWithoutThePassword()
+    {
+        ScriptedServer server;
+        QVERIFY(server.listen());
+        server.setScript([](const Request& request, QTcpSocket* socket) {
+            if (request.headers.value("authorization").startsWith("Digest "))
+                socket->write(answer(207, "Multi-Status", kOneResponse));
+            else
+                socket->write(answer(401, "Unauthorized", "",
+                                     "WWW-Authenticate: Digest realm=\"dav\", nonce=\"4f2a\", qop=\"auth\", "
+                                     "algorithm=MD5\r\n"));
+        });
+        DavClient client(quick_options());
+        const DavMultistatusResponse got =
+            client.propfind(server.url("/cal/"), 0, propfind_body({"DAV: displayname"}));
+        QVERIFY2(got.ok(), qPrintable(got.response.error.detail));
+        const QByteArray authorization = server.requests().last().headers.value("authorization");
+        QVERIFY(authorization.contains("username=\"tester\""));
+        QVERIFY(authorization.contains("response="));
+        QVERIFY(!authorization.contains("very-secret-word"));
+    }
+
     void untrustedCertificateIsReportedUnlessItsFingerprintIsTrusted()
     {
         if (!QSslSocket::supportsSsl())
