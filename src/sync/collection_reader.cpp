@@ -42,7 +42,8 @@ QString dav_href_key(const QUrl& href)
 DavSyncChanges dav_sync_collection(DavClient& client, const QUrl& collection, const QString& syncToken)
 {
     DavSyncChanges changes;
-    DavMultistatusResponse answer = client.report(collection, 1, sync_collection_body(syncToken, {kGetEtag}));
+    // The report is defined at depth 0 only; sync-level 1 in the body asks for the members.
+    DavMultistatusResponse answer = client.report(collection, 0, sync_collection_body(syncToken, {kGetEtag}));
     changes.response = answer.response;
     if (!answer.ok()) {
         if (token_refused(answer.response, syncToken)) {

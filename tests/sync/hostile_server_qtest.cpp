@@ -359,6 +359,7 @@ private slots:
         QCOMPARE(QString::fromLatin1(dav_error_kind_name(changes.response.error.kind)), kind);
         QVERIFY(server.requests().first().body.contains(token.toUtf8()));
         QCOMPARE(server.requests().first().method, QByteArray("REPORT"));
+        QCOMPARE(server.requests().first().headers.value("depth"), QByteArray("0"));
     }
 
     void silentServerTimesOut_data()
@@ -399,8 +400,15 @@ private slots:
             QCOMPARE(server.requests().size(), 0);
         }
         // The test server stands in for the remote host as a proxy, so nothing leaves this machine.
-        QNetworkProxy::setApplicationProxy(
-            QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", server.port()));
+        struct ProxyScope {
+            explicit ProxyScope(quint16 port)
+            {
+                QNetworkProxy::setApplicationProxy(
+                    QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", port));
+            }
+            ~ProxyScope() { QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy)); }
+        };
+        auto proxy = std::make_unique<ProxyScope>(server.port());
         DavClientOptions options = quick_options();
         options.allowPlainHttp = true;
         DavResponse withheld;
@@ -408,7 +416,7 @@ private slots:
             DavClient client(options);
             withheld = client.get(QUrl("http://user:very-secret-word@dav.example.org/cal/"));
         }
-        QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+        proxy.reset();
         QCOMPARE(dav_error_kind_name(withheld.error.kind), "auth-refused");
         QVERIFY(withheld.error.detail.contains("plain HTTP"));
         QVERIFY(!withheld.url.toString().contains("very-secret-word"));
