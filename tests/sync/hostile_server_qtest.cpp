@@ -362,6 +362,31 @@ private slots:
         QCOMPARE(server.requests().first().headers.value("depth"), QByteArray("0"));
     }
 
+    // A server that sends part of the changes marks the collection itself 507 and gives a token to
+    // go on from.
+    void truncatedSyncAnswerAsksForMore()
+    {
+        ScriptedServer server;
+        QVERIFY(server.listen());
+        const QByteArray body = R"(<?xml version="1.0"?><d:multistatus xmlns:d="DAV:">
+<d:response><d:href>/book/a.vcf</d:href><d:propstat><d:prop><d:getetag>"1"</d:getetag></d:prop>
+<d:status>HTTP/1.1 200 OK</d:status></d:propstat></d:response>
+<d:response><d:href>/book/b%20c.vcf</d:href><d:status>HTTP/1.1 404 Not Found</d:status></d:response>
+<d:response><d:href>/book</d:href><d:status>HTTP/1.1 507 Insufficient Storage</d:status></d:response>
+<d:sync-token>t-2</d:sync-token></d:multistatus>)";
+        server.setScript(
+            [&](const Request&, QTcpSocket* socket) { socket->write(answer(207, "Multi-Status", body)); });
+        DavClient client(quick_options());
+        const DavSyncChanges changes = dav_sync_collection(client, server.url("/book/"), "t-1");
+        QVERIFY2(changes.ok(), qPrintable(changes.response.error.detail));
+        QVERIFY(changes.truncated);
+        QCOMPARE(changes.newToken, QStringLiteral("t-2"));
+        QCOMPARE(changes.changed.size(), 1);
+        QCOMPARE(changes.changed[0].etag, QStringLiteral("\"1\""));
+        QCOMPARE(changes.deleted.size(), 1);
+        QCOMPARE(changes.deleted[0].path(), QStringLiteral("/book/b c.vcf"));
+    }
+
     void silentServerTimesOut_data()
     {
         QTest::addColumn<QByteArray>("start"); // what arrives before the silence
