@@ -2,6 +2,9 @@
 #include "sync/dav_client.h"
 #include "sync/discovery.h"
 
+#include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QHash>
 #include <QNetworkProxy>
 #include <QProcess>
@@ -15,8 +18,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <thread>
 
 using namespace pinvara;
 
