@@ -1,6 +1,7 @@
 #include "sync/collection_reader.h"
 #include "sync/dav_client.h"
 #include "sync/discovery.h"
+#include "sync/scripted_server.h"
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
@@ -24,91 +25,9 @@
 #include <thread>
 
 using namespace pinvara;
+using namespace pinvara::test;
 
 namespace {
-
-struct Request {
-    QByteArray method;
-    QByteArray target;                     // as sent: a path, or an absolute URL through a proxy
-    QHash<QByteArray, QByteArray> headers; // names in lower case
-    QByteArray body;
-};
-
-// A server that misbehaves on purpose: each request is handed to the test's script, which answers
-// on the socket as it likes (or never). Every request is kept for the test to look at.
-class ScriptedServer : public QObject {
-public:
-    using Script = std::function<void(const Request&, QTcpSocket*)>;
-
-    explicit ScriptedServer(QTcpServer* server = nullptr) : server_(server ? server : new QTcpServer)
-    {
-        server_->setParent(this);
-        auto accept = [this] {
-            while (QTcpSocket* socket = server_->nextPendingConnection())
-                serve(socket);
-        };
-        connect(server_, &QTcpServer::newConnection, this, accept);
-        // A TLS server hands a socket over only once its handshake is done.
-        connect(server_, &QTcpServer::pendingConnectionAvailable, this, accept);
-    }
-    bool listen() { return server_->listen(QHostAddress::LocalHost, 0); }
-    quint16 port() const { return server_->serverPort(); }
-    QUrl url(const QString& path, const QString& scheme = "http") const
-    {
-        return QUrl(QStringLiteral("%1://127.0.0.1:%2%3").arg(scheme).arg(port()).arg(path));
-    }
-    void setScript(Script script) { script_ = std::move(script); }
-    const QList<Request>& requests() const { return requests_; }
-
-private:
-    void serve(QTcpSocket* socket)
-    {
-        socket->setParent(this);
-        auto buffer = std::make_shared<QByteArray>();
-        auto take = [this, socket, buffer] {
-            *buffer += socket->readAll();
-            for (;;) {
-                const qsizetype end = buffer->indexOf("\r\n\r\n");
-                if (end < 0)
-                    return;
-                Request request;
-                const QList<QByteArray> lines = buffer->left(end).split('\n');
-                const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
-                request.method = first.value(0);
-                request.target = first.value(1);
-                for (qsizetype i = 1; i < lines.size(); ++i) {
-                    const qsizetype colon = lines[i].indexOf(':');
-                    if (colon > 0)
-                        request.headers.insert(lines[i].left(colon).trimmed().toLower(),
-                                               lines[i].mid(colon + 1).trimmed());
-                }
-                const qsizetype length = request.headers.value("content-length").toLongLong();
-                if (buffer->size() < end + 4 + length)
-                    return;
-                request.body = buffer->mid(end + 4, length);
-                buffer->remove(0, end + 4 + length);
-                requests_.append(request);
-                script_(request, socket);
-            }
-        };
-        connect(socket, &QTcpSocket::readyRead, socket, take);
-        // A TLS socket is handed over after its handshake, with the request possibly read already.
-        if (socket->bytesAvailable() > 0)
-            take();
-    }
-
-    QTcpServer* server_;
-    Script script_;
-    QList<Request> requests_;
-};
-
-QByteArray answer(int status, const QByteArray& reason, const QByteArray& body,
-                  const QByteArray& extraHeaders = {},
-                  const QByteArray& type = "application/xml; charset=utf-8")
-{
-    return "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason + "\r\nContent-Type: " + type +
-           "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n" + extraHeaders + "\r\n" + body;
-}
 
 const QByteArray kOneResponse =
     R"(<?xml version="1.0"?><d:multistatus xmlns:d="DAV:"><d:response><d:href>/cal/</d:href>
@@ -483,79 +402,6 @@ private slots:
         QVERIFY(authorization.contains("username=\"tester\""));
         QVERIFY(authorization.contains("response="));
         QVERIFY(!authorization.contains("very-secret-word"));
-    }
-
-    // A server without the well-known addresses, whose principal names its homes on two paths.
-    void discoveryFallsBackToTheRootAndListsEachHome()
-    {
-        ScriptedServer server;
-        QVERIFY(server.listen());
-        const QByteArray head =
-            "<?xml version=\"1.0\"?><d:multistatus xmlns:d=\"DAV:\" "
-            "xmlns:c=\"urn:ietf:params:xml:ns:caldav\" xmlns:r=\"urn:ietf:params:xml:ns:carddav\">";
-        auto one = [&](const QByteArray& href, const QByteArray& props) {
-            return "<d:response><d:href>" + href + "</d:href><d:propstat><d:prop>" + props +
-                   "</d:prop><d:status>HTTP/1.1 200 OK</d:status></d:propstat></d:response>";
-        };
-        const QHash<QByteArray, QByteArray> pages{
-            {"/", one("/", "<d:current-user-principal><d:href>/p/ana/</d:href></d:current-user-principal>")},
-            {"/p/ana/",
-             one("/p/ana/", "<c:calendar-home-set><d:href>/cal/ana/</d:href></c:calendar-home-set>"
-                            "<r:addressbook-home-set><d:href>/card/ana/</d:href></r:addressbook-home-set>")},
-            {"/cal/ana/",
-             one("/cal/ana/", "<d:resourcetype><d:collection/></d:resourcetype>") +
-                 one("/cal/ana/home/",
-                     "<d:resourcetype><d:collection/><c:calendar/></d:resourcetype>"
-                     "<d:displayname>Acasă</d:displayname><c:supported-calendar-component-set>"
-                     "<c:comp name=\"VEVENT\"/><c:comp name=\"VTODO\"/></c:supported-calendar-component-set>"
-                     "<d:sync-token>s1</d:sync-token>") +
-                 one("/cal/ana/inbox/",
-                     "<d:resourcetype><d:collection/><c:schedule-inbox/></d:resourcetype>")},
-            {"/card/ana/",
-             one("/card/ana/book/", "<d:resourcetype><d:collection/><r:addressbook/></d:resourcetype>"
-                                    "<d:displayname>Contacts</d:displayname>")},
-        };
-        server.setScript([&](const Request& request, QTcpSocket* socket) {
-            if (pages.contains(request.target))
-                socket->write(answer(207, "Multi-Status", head + pages[request.target] + "</d:multistatus>"));
-            else
-                socket->write(answer(404, "Not Found", ""));
-        });
-        DavClient client(quick_options());
-        const DavAccount account = dav_discover(client, server.url("/").toString());
-        QVERIFY2(account.ok(), qPrintable(account.error.detail));
-        QStringList asked;
-        for (const Request& request : server.requests())
-            asked << QString::fromUtf8(request.target);
-        QCOMPARE(asked, (QStringList{"/.well-known/caldav", "/.well-known/carddav", "/", "/p/ana/",
-                                     "/cal/ana/", "/card/ana/"}));
-        QCOMPARE(account.principal, server.url("/p/ana/"));
-        QCOMPARE(account.calendarHomes, QList<QUrl>{server.url("/cal/ana/")});
-        QCOMPARE(account.addressBookHomes, QList<QUrl>{server.url("/card/ana/")});
-        QCOMPARE(account.collections.size(), 2);
-        const DavCollection& calendar = account.collections[0];
-        QCOMPARE(calendar.url, server.url("/cal/ana/home/"));
-        QCOMPARE(calendar.kind, DavCollectionKind::Calendar);
-        QCOMPARE(calendar.displayName, QString::fromUtf8("Acasă"));
-        QCOMPARE(calendar.components, (QStringList{"VEVENT", "VTODO"}));
-        QCOMPARE(calendar.syncToken, QStringLiteral("s1"));
-        QVERIFY(!calendar.offersSyncCollection);
-        QCOMPARE(account.collections[1].kind, DavCollectionKind::AddressBook);
-        QCOMPARE(account.collections[1].displayName, QStringLiteral("Contacts"));
-    }
-
-    void discoveryStopsAtAConnectionFault()
-    {
-        ScriptedServer server;
-        QVERIFY(server.listen());
-        server.setScript([](const Request&, QTcpSocket* socket) {
-            socket->write(answer(301, "Moved", "", "Location: https://elsewhere.example.org/dav/\r\n"));
-        });
-        DavClient client(quick_options());
-        const DavAccount account = dav_discover(client, server.url("/").toString());
-        QCOMPARE(dav_error_kind_name(account.error.kind), "redirect-refused");
-        QVERIFY(account.error.detail.contains("elsewhere.example.org"));
-        QCOMPARE(server.requests().size(), 1);
     }
 
     void untrustedCertificateIsReportedUnlessItsFingerprintIsTrusted()
