@@ -198,6 +198,9 @@ DavResponse DavClient::exchange(const QByteArray& method, const QUrl& url, const
     idle.setInterval(options_.idleTimeoutMs);
     QTimer cancelPoll;
     cancelPoll.setInterval(kCancelPollMs);
+    QTimer whole;
+    whole.setSingleShot(true);
+    whole.setInterval(options_.requestTimeoutMs);
 
     auto interrupt = [&](DavErrorKind kind, const QString& detail) {
         if (interruption.kind != DavErrorKind::None)
@@ -223,6 +226,10 @@ DavResponse DavClient::exchange(const QByteArray& method, const QUrl& url, const
     };
     QObject::connect(&idle, &QTimer::timeout, [&] {
         interrupt(DavErrorKind::Timeout, QStringLiteral("no data for %1 ms").arg(options_.idleTimeoutMs));
+    });
+    QObject::connect(&whole, &QTimer::timeout, [&] {
+        interrupt(DavErrorKind::Timeout,
+                  QStringLiteral("the answer took longer than %1 ms").arg(options_.requestTimeoutMs));
     });
     QObject::connect(&cancelPoll, &QTimer::timeout, [&] {
         if (cancelled_)
@@ -262,10 +269,13 @@ DavResponse DavClient::exchange(const QByteArray& method, const QUrl& url, const
 
     idle.start();
     cancelPoll.start();
+    if (options_.requestTimeoutMs > 0)
+        whole.start();
     if (!reply->isFinished())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     idle.stop();
     cancelPoll.stop();
+    whole.stop();
     if (interruption.kind == DavErrorKind::None)
         take();
 

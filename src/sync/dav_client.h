@@ -28,6 +28,8 @@ struct DavClientOptions {
     QByteArray trustedCertificateSha256;
     qint64 maxResponseBytes = 64 * 1024 * 1024;
     int idleTimeoutMs = 30'000; // no byte in either direction for this long ends the request
+    // One exchange may take no longer than this, however steadily a slow server trickles; 0: no limit.
+    int requestTimeoutMs = 600'000;
     int maxRedirects = 5;
 };
 

@@ -18,6 +18,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <chrono>
 #include <functional>
@@ -333,6 +334,35 @@ private slots:
             client.propfind(server.url("/cal/"), 0, propfind_body({"DAV: getetag"})).response;
         QCOMPARE(dav_error_kind_name(got.error.kind), "timeout");
         QVERIFY(clock.elapsed() < 4000);
+    }
+
+    // A byte every 100 ms keeps the idle timer quiet; the limit on the whole exchange still ends it.
+    void tricklingServerTimesOut()
+    {
+        ScriptedServer server;
+        QVERIFY(server.listen());
+        QTimer drip;
+        QList<QTcpSocket*> sockets;
+        server.setScript([&](const Request&, QTcpSocket* socket) {
+            socket->write("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n");
+            sockets << socket;
+        });
+        connect(&drip, &QTimer::timeout, [&] {
+            for (QTcpSocket* socket : std::as_const(sockets))
+                socket->write("x");
+        });
+        drip.start(100);
+        DavClientOptions options = quick_options();
+        options.idleTimeoutMs = 500;
+        options.requestTimeoutMs = 1500;
+        DavClient client(options);
+        QElapsedTimer clock;
+        clock.start();
+        const DavResponse got = client.get(server.url("/slow.ics"));
+        QCOMPARE(dav_error_kind_name(got.error.kind), "timeout");
+        QVERIFY2(got.error.detail.contains("longer than 1500"), qPrintable(got.error.detail));
+        QVERIFY(got.bytesReceived > 3); // the idle timer alone would not have ended it
+        QVERIFY(clock.elapsed() >= 1400);
     }
 
     void plainHttpIsRefusedAndCredentialsWithheldAwayFromThisMachine()

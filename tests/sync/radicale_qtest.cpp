@@ -216,6 +216,32 @@ private slots:
         QVERIFY(ion->data.contains("FN:Ion Popescu"));
     }
 
+    void calendarObjectsAreListedAndFetched()
+    {
+        QVERIFY(!calendar_.isEmpty());
+        QList<QUrl> hrefs;
+        for (int i = 0; i < 3; ++i) {
+            const QUrl href = calendar_.resolved(QUrl(QStringLiteral("ev %1.ics").arg(i)));
+            const DavResponse put = client_->putNew(
+                href, vevent(QStringLiteral("ev-%1").arg(i), QString::fromUtf8("Ziua %1 ă").arg(i)),
+                "text/calendar");
+            QVERIFY2(put.ok(), qPrintable(put.error.detail));
+            hrefs << href;
+        }
+        const DavListing listing = dav_list_etags(*client_, calendar_);
+        QVERIFY2(listing.ok(), qPrintable(listing.response.error.detail));
+        QCOMPARE(keys(listing.members), keys(hrefs));
+        const DavMultiget got = dav_multiget(*client_, calendar_, DavDataKind::Calendar, hrefs);
+        QVERIFY2(got.ok(), qPrintable(got.response.error.detail));
+        QCOMPARE(got.objects.size(), 3);
+        QVERIFY(got.missing.isEmpty());
+        for (const DavObject& object : got.objects) {
+            const int i = object.href.path().section(' ', -1).section('.', 0, 0).toInt();
+            QVERIFY2(QString::fromUtf8(object.data).contains(QString::fromUtf8("SUMMARY:Ziua %1 ă").arg(i)),
+                     object.data.constData());
+        }
+    }
+
     void wrongPasswordIsAuthRefused()
     {
         DavClient wrong(options(QStringLiteral("not-the-password")));
