@@ -1,12 +1,17 @@
-#include "ui/main/list_fillers.h"
+#include "ui/main/list_kinds.h"
 
 #include "core/language.h"
 #include "engine/dates.h"
 #include "records/note.h"
+#include "ui/main/list_fillers.h"
+#include "ui/main/list_host.h"
+#include "ui/main/list_icons.h"
+
+#include <QMenu>
 
 namespace pinvara {
 
-ListContent ref_notes(Database& db, const QDate& today)
+ListContent NoteList::fill(Database& db, const QDate& today) const
 {
     ListContent content;
     content.tab = kTabNotes;
@@ -25,13 +30,42 @@ ListContent ref_notes(Database& db, const QDate& today)
             createdCell.text = date_with_distance(created, today);
             createdCell.sortKey = int(today.daysTo(created));
         }
-        ListCell sizeCell{
-            QString::number(double(length) / 1024.0, 'f', 2) + QStringLiteral(" kb"), -1, length, {}};
-        row.cells = {ListCell{row.name, 28, {}, {}}, createdCell, sizeCell};
+        ListCell sizeCell{QString::number(double(length) / 1024.0, 'f', 2) + QStringLiteral(" kb"),
+                          list_icon_index::None,
+                          length,
+                          {}};
+        row.cells = {ListCell{row.name, list_icon_index::Note, {}, {}}, createdCell, sizeCell};
         content.rows.append(row);
     }
     apply_empty_message(content);
     return content;
+}
+
+void NoteList::buildMenu(QMenu* menu, ListHost& host) const
+{
+    host.addMenuCommand(menu, cmd::NewNote, lang(QStringLiteral("mn_adauga_nota")));
+    if (host.selectedId() != 0) {
+        const QString name = quoted_name(host.selectedName());
+        host.addMenuCommand(menu, cmd::OpenNote, lang(QStringLiteral("mn_citeste_nota")) + name);
+        host.addMenuCommand(menu, cmd::DeleteNote, lang(QStringLiteral("mn_sterge_nota")) + name);
+        host.addMenuCommand(menu, cmd::MailNote, lang(QStringLiteral("mn_trimite_nota_mail")));
+    }
+    menu->addSeparator();
+    host.addMenuCommand(menu, cmd::ExportIcs, lang(QStringLiteral("mn_export_ics_note")),
+                        QStringLiteral("notes"));
+}
+
+QList<int> NoteList::commands() const
+{
+    return {cmd::DeleteNote};
+}
+
+void NoteList::execute(int, const QString&, ListHost& host) const
+{
+    const qint64 id = host.selectedId();
+    if (id != 0)
+        host.deleteAfterAsking({text_cu_numar(QStringLiteral("esti_sigur_stergi_nota"), host.selectedName()),
+                                DataKind::Notes, [id](Database& db) { delete_note(db, id); }});
 }
 
 } // namespace pinvara

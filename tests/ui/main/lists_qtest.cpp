@@ -115,7 +115,7 @@ private slots:
         test::add_contact(db, "Ana", QDate(2000, 5, 2), 0, false, "-", "-", "-", "-", "Road 2");
         settings().phone_order = 2;
         settings().mail_order = 0;
-        ListContent content = ref_agenda(db, clock_.today());
+        ListContent content = fill_list(kTabContacts, db, clock_.today());
         QCOMPARE(content.rows.size(), 2);
         QCOMPARE(content.rows.at(0).name, QStringLiteral("Ana")); // by name, case-insensitive
         const ListRow* bob = row_named(content, "bob");
@@ -131,7 +131,7 @@ private slots:
         QCOMPARE(ana->cells.at(3).icon, 18);
         settings().phone_order = 0;
         settings().mail_order = 1;
-        content = ref_agenda(db, clock_.today());
+        content = fill_list(kTabContacts, db, clock_.today());
         bob = row_named(content, "bob");
         QCOMPARE(bob->cells.at(2).text, QStringLiteral("222"));
         QCOMPARE(bob->cells.at(2).icon, 15);
@@ -160,7 +160,7 @@ private slots:
         db.run("INSERT INTO curent (nume, data, id, tip) VALUES ('Ana', '2007-03-10', ?, 1)", ana);
         db.run("INSERT INTO curent (nume, data, id, tip) VALUES ('Spring', '2007-03-12', 4, 2)");
         db.run("INSERT INTO curent (nume, data, id, tip, extra) VALUES ('Write', '2008-01-01', 5, 4, '2')");
-        const ListContent content = ref_soon(db, today);
+        const ListContent content = fill_list(kTabSoon, db, today);
         QCOMPARE(content.rows.size(), 3);
         const ListRow& birthday = content.rows.at(0);
         QCOMPARE(birthday.cells.at(0).text, name);
@@ -180,7 +180,7 @@ private slots:
         test::add_contact(db, "Baby", QDate(2000, 1, 5), 2006);
         test::add_contact(db, "Dan", QDate(2000, 7, 30), 0);
         test::add_contact(db, "No birthday", QDate(2000, 7, 30), 1990, false);
-        const ListContent content = ref_aniv(db, clock_.today());
+        const ListContent content = fill_list(kTabAnniversaries, db, clock_.today());
         QCOMPARE(content.rows.size(), 3);
         const ListRow* ana = row_named(content, "Ana");
         QCOMPARE(ana->cells.at(0).text, QStringLiteral(" 10 march"));
@@ -202,7 +202,7 @@ private slots:
                QStringLiteral("1\x02"
                               "5\x02"
                               "2005"));
-        ListContent content = ref_hol(db, clock_.today());
+        ListContent content = fill_list(kTabHolidays, db, clock_.today());
         QCOMPARE(content.rows.size(), 3);
         QCOMPARE(content.rows.at(0).name, QStringLiteral("Early"));
         QCOMPARE(content.rows.at(0).cells.at(0).text, QStringLiteral("01 february"));
@@ -218,14 +218,16 @@ private slots:
         test::add_event(db, "Past", QDate(2007, 3, 1), 6);
         test::add_event(db, "Weekly", QDate(2007, 3, 3), 0); // Saturdays
         test::add_event(db, "Soon", QDate(2007, 3, 9), 6);
-        ListContent hidden = ref_ev(db, clock_.today(), true);
+        settings().ascunde_ev_vechi = true;
+        ListContent hidden = fill_list(kTabEvents, db, clock_.today());
         QCOMPARE(hidden.rows.size(), 2);
         QCOMPARE(hidden.rows.at(0).name, QStringLiteral("Soon"));
         QCOMPARE(hidden.rows.at(0).cells.at(2).text, QStringLiteral("09 march 2007 (today)"));
         QCOMPARE(hidden.rows.at(1).cells.at(2).text, QStringLiteral("10 march 2007 (tomorrow)"));
         QCOMPARE(hidden.rows.at(1).cells.at(0).icon, 20);
         QCOMPARE(hidden.rows.at(1).cells.at(1).text, QStringLiteral("every Saturday"));
-        ListContent shown = ref_ev(db, clock_.today(), false);
+        settings().ascunde_ev_vechi = false;
+        ListContent shown = fill_list(kTabEvents, db, clock_.today());
         QCOMPARE(shown.rows.size(), 3);
         QCOMPARE(shown.rows.at(0).name, QStringLiteral("Past")); // sorted by distance
         QVERIFY(shown.rows.at(0).grey);
@@ -242,7 +244,7 @@ private slots:
         db.run("INSERT INTO todo (nume, status, nume_lista, ultima_data) VALUES ('Call', 3, 'Home', "
                "'2007-03-08')");
         db.run("INSERT INTO todo (nume, status, nume_lista, afiseaza) VALUES ('Hidden', 1, 'Other', 0)");
-        ListContent tasks = ref_todo(db, clock_.today());
+        ListContent tasks = fill_list(kTabTasks, db, clock_.today());
         QCOMPARE(tasks.rows.size(), 2);
         const ListRow* paint = row_named(tasks, "Paint");
         QCOMPARE(paint->cells.at(0).icon, 40);
@@ -254,14 +256,14 @@ private slots:
 
         db.run("INSERT INTO notes (titlu, textnota, datainreg) VALUES ('Long', ?, '2007-03-09 08:00:00')",
                QString(1536, 'x'));
-        const ListContent notes = ref_notes(db, clock_.today());
+        const ListContent notes = fill_list(kTabNotes, db, clock_.today());
         QCOMPARE(notes.rows.at(0).cells.at(2).text, QStringLiteral("1.50 kb"));
         QCOMPARE(notes.rows.at(0).cells.at(1).text, QStringLiteral("09 march 2007 (today)"));
     }
 
     void emptyListsShowTheirMessage()
     {
-        const ListContent notes = ref_notes(env_->db(), clock_.today());
+        const ListContent notes = fill_list(kTabNotes, env_->db(), clock_.today());
         QVERIFY(notes.isEmptyMessage());
         QCOMPARE(notes.columns.size(), 1);
         QCOMPARE(notes.rows.at(0).cells.at(0).text, QStringLiteral("No notes"));
@@ -269,7 +271,7 @@ private slots:
         host.showList(kTabNotes);
         QCOMPARE(host.selectedId(), 0);
         MessageBox::setNextAnswer(QMessageBox::Yes);
-        host.sterge_nota(); // the message row is no record: nothing is asked
+        host.executeCommand(cmd::DeleteNote); // the message row is no record: nothing is asked
         // The answer given in advance is still waiting.
         QCOMPARE(MessageBox::show(nullptr, "x", QMessageBox::Yes | QMessageBox::No), QMessageBox::Yes);
     }
@@ -362,19 +364,65 @@ private slots:
         host.showList(kTabEvents, soon);
         QSignalSpy announced(&data_changes(), &DataChanges::changed);
         MessageBox::setNextAnswer(QMessageBox::No);
-        host.sterge_eveniment();
+        host.executeCommand(cmd::DeleteEvent);
         data_changes().flush();
         QCOMPARE(MessageBox::lastText(), QStringLiteral("Delete the event Soon?  "));
         QCOMPARE(db.scalar("SELECT count(*) FROM eveniment_tx"), 1);
         QCOMPARE(announced.count(), 0);
         MessageBox::setNextAnswer(QMessageBox::Yes);
-        host.sterge_eveniment();
+        host.executeCommand(cmd::DeleteEvent);
         data_changes().flush();
         QCOMPARE(db.scalar("SELECT count(*) FROM eveniment_tx"), 0);
         QCOMPARE(announced.count(), 1);
         QCOMPARE(announced.first().first().value<DataKinds>(), DataKinds(DataKind::Events));
         // The list on show follows the announcement.
         QVERIFY(host.content().isEmptyMessage());
+    }
+
+    // A deletion the database refuses (here a connection that may only read) changes nothing and
+    // says so in the user's language; the lists are told of no change.
+    void failedDeletionIsTold_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("table");
+        QTest::addRow("contact") << int(kTabContacts) << int(cmd::DeleteContact) << "nume";
+        QTest::addRow("birthday") << int(kTabAnniversaries) << int(cmd::DeleteContact) << "nume";
+        QTest::addRow("holiday") << int(kTabHolidays) << int(cmd::DeleteHoliday) << "sarbatori";
+        QTest::addRow("all holidays") << int(kTabHolidays) << int(cmd::DeleteAllHolidays) << "sarbatori";
+        QTest::addRow("event") << int(kTabEvents) << int(cmd::DeleteEvent) << "eveniment_tx";
+        QTest::addRow("task") << int(kTabTasks) << int(cmd::DeleteTask) << "todo";
+        QTest::addRow("task list") << int(kTabTasks) << int(cmd::DeleteTaskList) << "todo";
+        QTest::addRow("note") << int(kTabNotes) << int(cmd::DeleteNote) << "notes";
+    }
+    void failedDeletionIsTold()
+    {
+        QFETCH(int, tab);
+        QFETCH(int, command);
+        QFETCH(QString, table);
+        QVERIFY(load_language("english.xml", nullptr));
+        Database& db = env_->db();
+        test::add_contact(db, "Ana", QDate(2000, 3, 10), 1980);
+        test::add_fixed_holiday(db, "Spring", QDate(2000, 3, 1));
+        test::add_event(db, "Fair", QDate(2007, 4, 1), 6);
+        db.run("INSERT INTO todo (nume, status, nume_lista) VALUES ('Paint', 1, 'Home')");
+        insert_note(db, Note{0, QStringLiteral("Plan"), QStringLiteral("text"),
+                             QDateTime(QDate(2007, 3, 1), QTime(9, 0))});
+        ListHost host;
+        host.showList(tab);
+        QVERIFY(host.selectedId() != 0);
+        db.execute("PRAGMA query_only = ON");
+        QSignalSpy announced(&data_changes(), &DataChanges::changed);
+        MessageBox::setNextAnswer(QMessageBox::Yes);
+        MessageBox::setNextAnswer(QMessageBox::Ok);
+        QVERIFY(host.executeCommand(command));
+        data_changes().flush();
+        db.execute("PRAGMA query_only = OFF");
+        QCOMPARE(MessageBox::lastText(),
+                 QStringLiteral("The deletion did not take place: nothing was changed."));
+        QCOMPARE(db.scalar("SELECT count(*) FROM " + table), 1);
+        QCOMPARE(announced.count(), 0);
+        QVERIFY(env_->logText().contains("Eroare la stergere: "));
     }
 
     void holidayOthersDependOnIsKept()
@@ -388,7 +436,7 @@ private slots:
         host.showList(kTabHolidays, anchor);
         QCOMPARE(host.selectedId(), anchor);
         MessageBox::setNextAnswer(QMessageBox::Ok);
-        host.sterge_sarbatoare();
+        host.executeCommand(cmd::DeleteHoliday);
         QVERIFY(MessageBox::lastText().startsWith("Other holidays depend on this one:"));
         QVERIFY(MessageBox::lastText().contains("Follower"));
         QCOMPARE(db.scalar("SELECT count(*) FROM sarbatori"), 2);
