@@ -70,7 +70,7 @@ private slots:
             window.seteaza_bara_status();
         }
         QCOMPARE(window.paneTextChanges(), settled);
-        QCOMPARE(window.paneText(5004), QStringLiteral("00:00:01"));
+        QCOMPARE(window.paneText(StatusPane::Clock), QStringLiteral("00:00:01"));
 
         // Each second that passes gives the clock pane, and only it, a new text.
         for (int tick = 0; tick < 3; ++tick) {
@@ -78,7 +78,7 @@ private slots:
             window.scheduler()->clockTick();
         }
         QCOMPARE(window.paneTextChanges(), settled + 3);
-        QCOMPARE(window.paneText(5004), QStringLiteral("00:00:04"));
+        QCOMPARE(window.paneText(StatusPane::Clock), QStringLiteral("00:00:04"));
     }
 
     void the_clock_repaints_its_pane_and_not_the_bar()
@@ -106,7 +106,7 @@ private slots:
         QCOMPARE(barLayouts.count, 0);
         QCOMPARE(messagePaints.count, 0);
         QCOMPARE(clockPane->geometry(), clockPlace);
-        QCOMPARE(window.paneText(5004), QStringLiteral("03:03:03"));
+        QCOMPARE(window.paneText(StatusPane::Clock), QStringLiteral("03:03:03"));
     }
 
     void hidden_window_panes_wait_until_it_is_shown()
@@ -118,7 +118,7 @@ private slots:
         Database& db = fixture.env.db();
         add_upcoming_rows(db, 1);
         window.seteaza_bara_status();
-        QCOMPARE(window.paneText(0), QStringLiteral("1 item coming up"));
+        QCOMPARE(window.paneText(StatusPane::Message), QStringLiteral("1 item coming up"));
 
         window.hide();
         const int before = window.paneTextChanges();
@@ -129,12 +129,12 @@ private slots:
             window.scheduler()->clockTick();
         }
         QCOMPARE(window.paneTextChanges(), before);
-        QCOMPARE(window.paneText(0), QStringLiteral("1 item coming up"));
+        QCOMPARE(window.paneText(StatusPane::Message), QStringLiteral("1 item coming up"));
         QCOMPARE(window.statusText(), QStringLiteral("3 items coming up"));
 
         window.show();
-        QCOMPARE(window.paneText(0), QStringLiteral("3 items coming up"));
-        QCOMPARE(window.paneText(5004), format_duration(10));
+        QCOMPARE(window.paneText(StatusPane::Message), QStringLiteral("3 items coming up"));
+        QCOMPARE(window.paneText(StatusPane::Clock), format_duration(10));
     }
 
 private:
