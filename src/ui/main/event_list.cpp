@@ -119,10 +119,7 @@ QList<int> EventList::commands() const
 
 void EventList::execute(int, const QString&, ListHost& host) const
 {
-    const qint64 id = host.selectedId();
-    if (id != 0)
-        host.deleteAfterAsking({text_cu_numar(QStringLiteral("esti_sigur_stergi_ev"), host.selectedName()),
-                                DataKind::Events, [id](Database& db) { delete_event(db, id); }});
+    host.deleteSelected(QStringLiteral("esti_sigur_stergi_ev"), DataKind::Events, delete_event);
 }
 
 } // namespace pinvara

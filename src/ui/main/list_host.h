@@ -92,6 +92,10 @@ public:
     // Asks the deletion's question, deletes and announces what changed (the lists follow). A
     // deletion that fails changes nothing: the user is told so and the database's text is logged.
     void deleteAfterAsking(const ListDeletion& deletion);
+    // The selected record's deletion, asked with the language text `questionKey` that names it;
+    // nothing when no record is selected.
+    void deleteSelected(const QString& questionKey, DataKinds changes,
+                        const std::function<void(Database&, qint64)>& run);
 
     // All details of the selected contact as text (commands 27 and 30).
     QString toate_datele_user() const;

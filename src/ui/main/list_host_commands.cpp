@@ -3,6 +3,7 @@
 
 #include "core/language.h"
 #include "core/log.h"
+#include "engine/dates.h"
 #include "store/connection.h"
 #include "ui/main/command_registry.h"
 #include "ui/main/command_table.h"
@@ -113,6 +114,15 @@ void ListHost::deleteAfterAsking(const ListDeletion& deletion)
         return;
     }
     announce_data_change(deletion.changes);
+}
+
+void ListHost::deleteSelected(const QString& questionKey, DataKinds changes,
+                              const std::function<void(Database&, qint64)>& run)
+{
+    const qint64 id = selectedId();
+    if (id != 0)
+        deleteAfterAsking(
+            {text_cu_numar(questionKey, selectedName()), changes, [id, &run](Database& db) { run(db, id); }});
 }
 
 } // namespace pinvara

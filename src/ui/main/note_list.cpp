@@ -62,10 +62,7 @@ QList<int> NoteList::commands() const
 
 void NoteList::execute(int, const QString&, ListHost& host) const
 {
-    const qint64 id = host.selectedId();
-    if (id != 0)
-        host.deleteAfterAsking({text_cu_numar(QStringLiteral("esti_sigur_stergi_nota"), host.selectedName()),
-                                DataKind::Notes, [id](Database& db) { delete_note(db, id); }});
+    host.deleteSelected(QStringLiteral("esti_sigur_stergi_nota"), DataKind::Notes, delete_note);
 }
 
 } // namespace pinvara

@@ -177,13 +177,9 @@ void TaskList::execute(int command, const QString& parameter, ListHost& host) co
     default:
         break;
     }
-    const qint64 id = host.selectedId();
-    if (id == 0)
-        return;
     if (command == cmd::DeleteTask) {
-        host.deleteAfterAsking({text_cu_numar(QStringLiteral("esti_sigur_stergi"), host.selectedName()),
-                                DataKind::Tasks, [id](Database& db) { sterge_todo(db, id); }});
-    } else {
+        host.deleteSelected(QStringLiteral("esti_sigur_stergi"), DataKind::Tasks, sterge_todo);
+    } else if (host.selectedId() != 0) {
         const QString list = host.selectedRow()->group;
         host.deleteAfterAsking({text_cu_numar(QStringLiteral("esti_sigur_stergi"), list), DataKind::Tasks,
                                 [list](Database& db) { sterge_lista_todo(db, list); }});
