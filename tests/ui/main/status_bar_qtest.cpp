@@ -34,6 +34,9 @@ private:
     QEvent::Type type_;
 };
 
+// A Wednesday morning.
+const QDateTime kNow(QDate(2007, 3, 14), QTime(10, 0));
+
 void add_upcoming_rows(Database& db, int rows)
 {
     db.execute(QStringLiteral("DELETE FROM curent"));
@@ -48,21 +51,14 @@ class StatusBarTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        clock_.set(QDateTime(QDate(2007, 3, 14), QTime(10, 0)));
-        setAppClock(&clock_);
-    }
-    void cleanup() { setAppClock(nullptr); }
-
     void unchanged_texts_give_no_pane_a_new_text()
     {
         MainWindowFixture fixture;
-        session().start = clock_.now();
+        fixture.setNow(kNow);
         Form0& window = fixture.createAndLoad();
         QVERIFY(window.isVisible());
         window.scheduler()->stop();
-        clock_.advanceSeconds(1);
+        fixture.clock.advanceSeconds(1);
         window.scheduler()->clockTick();
         const int settled = window.paneTextChanges();
         for (int tick = 0; tick < 5; ++tick) {
@@ -74,7 +70,7 @@ private slots:
 
         // Each second that passes gives the clock pane, and only it, a new text.
         for (int tick = 0; tick < 3; ++tick) {
-            clock_.advanceSeconds(1);
+            fixture.clock.advanceSeconds(1);
             window.scheduler()->clockTick();
         }
         QCOMPARE(window.paneTextChanges(), settled + 3);
@@ -84,7 +80,7 @@ private slots:
     void the_clock_repaints_its_pane_and_not_the_bar()
     {
         MainWindowFixture fixture;
-        session().start = clock_.now();
+        fixture.setNow(kNow);
         Form0& window = fixture.createAndLoad();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.scheduler()->stop();
@@ -98,7 +94,7 @@ private slots:
         const QRect clockPlace = clockPane->geometry();
 
         for (int tick = 1; tick <= 3; ++tick) {
-            clock_.advanceSeconds(3600 + 60 + 1); // every digit of the clock changes
+            fixture.clock.advanceSeconds(3600 + 60 + 1); // every digit of the clock changes
             window.scheduler()->clockTick();
             QTRY_VERIFY(clockPaints.count >= tick);
         }
@@ -112,7 +108,7 @@ private slots:
     void hidden_window_panes_wait_until_it_is_shown()
     {
         MainWindowFixture fixture;
-        session().start = clock_.now();
+        fixture.setNow(kNow);
         Form0& window = fixture.createAndLoad();
         window.scheduler()->stop();
         Database& db = fixture.env.db();
@@ -125,7 +121,7 @@ private slots:
         add_upcoming_rows(db, 3);
         window.seteaza_bara_status();
         for (int tick = 0; tick < 10; ++tick) {
-            clock_.advanceSeconds(1);
+            fixture.clock.advanceSeconds(1);
             window.scheduler()->clockTick();
         }
         QCOMPARE(window.paneTextChanges(), before);
@@ -136,9 +132,6 @@ private slots:
         QCOMPARE(window.paneText(StatusPane::Message), QStringLiteral("3 items coming up"));
         QCOMPARE(window.paneText(StatusPane::Clock), format_duration(10));
     }
-
-private:
-    FakeClock clock_;
 };
 
 QTEST_MAIN(StatusBarTest)
