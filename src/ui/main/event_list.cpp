@@ -82,7 +82,7 @@ ListContent EventList::fill(Database& db, const QDate& today) const
         const QString when =
             passed ? formateaza_data(shown, QStringLiteral("dd mmmm yyyy")) + QStringLiteral(" (") +
                          text_cu_numar(QStringLiteral("acum_x_zile"), -days) + QLatin1Char(')')
-                   : date_with_distance(shown, today);
+                   : date_with_relative_day(shown, today);
         ListRow row;
         row.id = event.id;
         row.name = event.denumire;

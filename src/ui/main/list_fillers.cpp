@@ -1,7 +1,6 @@
 #include "ui/main/list_fillers.h"
 
 #include "core/language.h"
-#include "engine/dates.h"
 #include "ui/main/list_icons.h"
 #include "ui/main/list_kind.h"
 
@@ -75,11 +74,6 @@ AddressChoice choose_address(const QString& mail, const QString& adresa, int mai
 QString quoted_name(const QString& name)
 {
     return QStringLiteral(" '") + name + QLatin1Char('\'');
-}
-
-QString date_with_distance(const QDate& date, const QDate& today)
-{
-    return date_with_relative_day(date, today);
 }
 
 namespace {

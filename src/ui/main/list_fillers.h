@@ -41,9 +41,6 @@ struct AddressChoice {
 };
 AddressChoice choose_address(const QString& mail, const QString& adresa, int mailOrder);
 
-// "dd mmmm yyyy (azi)", "(maine)", "(peste 3 zile)", "(acum 2 zile)": the date with its distance.
-QString date_with_distance(const QDate& date, const QDate& today);
-
 // Sorts the rows by a column's item data (its text when it has none), stable, and marks the column's
 // header with the direction (the sort arrow up or down).
 void sort_list_content(ListContent& content, int column, bool descending);

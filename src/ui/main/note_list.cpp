@@ -27,7 +27,7 @@ ListContent NoteList::fill(Database& db, const QDate& today) const
         const QDate created = note.created;
         ListCell createdCell;
         if (created.isValid()) {
-            createdCell.text = date_with_distance(created, today);
+            createdCell.text = date_with_relative_day(created, today);
             createdCell.sortKey = int(today.daysTo(created));
         }
         ListCell sizeCell{QString::number(double(length) / 1024.0, 'f', 2) + QStringLiteral(" kb"),
