@@ -1,14 +1,16 @@
-#include "ui/main/list_fillers.h"
+#include "ui/main/list_kinds.h"
 
 #include "core/language.h"
 #include "engine/dates.h"
 #include "records/contact.h"
 #include "store/database.h"
 #include "ui/main/age_text.h"
+#include "ui/main/list_fillers.h"
+#include "ui/main/list_icons.h"
 
 namespace pinvara {
 
-ListContent ref_aniv(Database& db, const QDate& today)
+ListContent AnniversaryList::fill(Database& db, const QDate& today) const
 {
     ListContent content;
     content.tab = kTabAnniversaries;
@@ -28,7 +30,8 @@ ListContent ref_aniv(Database& db, const QDate& today)
         ListCell dateCell;
         if (stored.isValid()) {
             dateCell.text = QLatin1Char(' ') + formateaza_data(stored, QStringLiteral("dd mmmm"));
-            dateCell.icon = index_zodie(stored.day(), stored.month()) - 1;
+            // index_zodie counts the signs from 1.
+            dateCell.icon = list_icon_index::FirstSign + index_zodie(stored.day(), stored.month()) - 1;
             dateCell.sortKey = stored.toString(QStringLiteral("MMdd"));
         }
         ListCell ageCell;
@@ -40,11 +43,22 @@ ListContent ref_aniv(Database& db, const QDate& today)
             ageCell.text = age_text(age);
             ageCell.sortKey = age;
         }
-        row.cells = {dateCell, ListCell{row.name, -1, {}, {}}, ageCell};
+        row.cells = {dateCell, ListCell{row.name, list_icon_index::None, {}, {}}, ageCell};
         content.rows.append(row);
     }
     apply_empty_message(content);
     return content;
+}
+
+int AnniversaryList::printCommand() const
+{
+    return cmd::PrintAnniversaries;
+}
+
+QList<int> AnniversaryList::commands() const
+{
+    // The copy commands take the contact details panel's fields, shown beside the contacts only.
+    return {cmd::DeleteContact};
 }
 
 } // namespace pinvara

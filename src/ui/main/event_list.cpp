@@ -1,9 +1,16 @@
-#include "ui/main/list_fillers.h"
+#include "ui/main/list_kinds.h"
 
 #include "core/language.h"
+#include "core/settings.h"
 #include "engine/dates.h"
 #include "engine/event_rhythm.h"
 #include "engine/events.h"
+#include "records/event.h"
+#include "ui/main/list_fillers.h"
+#include "ui/main/list_host.h"
+#include "ui/main/list_icons.h"
+
+#include <QMenu>
 
 #include <algorithm>
 
@@ -43,14 +50,16 @@ int shown_event_count(Database& db, const QDate& today, bool hidePastOneOff)
     return shown;
 }
 
-ListContent ref_ev(Database& db, const QDate& today, bool hidePastOneOff)
+ListContent EventList::fill(Database& db, const QDate& today) const
 {
+    const bool hidePastOneOff = settings().ascunde_ev_vechi;
     ListContent content;
     content.tab = kTabEvents;
     content.emptyMessage = QStringLiteral("msg_nu_exista_ev_in_db");
-    content.columns = {ListColumn{QStringLiteral("Eveniment"), lang(QStringLiteral("eveniment_titlu")), -1},
-                       ListColumn{QStringLiteral("Data"), lang(QStringLiteral("data_titlu")), -1},
-                       ListColumn{QStringLiteral("NXV"), lang(QStringLiteral("urmatoarea_data")), 30}};
+    content.columns = {
+        ListColumn{QStringLiteral("Eveniment"), lang(QStringLiteral("eveniment_titlu")), -1},
+        ListColumn{QStringLiteral("Data"), lang(QStringLiteral("data_titlu")), -1},
+        ListColumn{QStringLiteral("NXV"), lang(QStringLiteral("urmatoarea_data")), list_icon_index::SortUp}};
     QList<Event> events = read_events(db);
     std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
         return a.denumire.compare(b.denumire, Qt::CaseInsensitive) < 0;
@@ -73,18 +82,44 @@ ListContent ref_ev(Database& db, const QDate& today, bool hidePastOneOff)
         const QString when =
             passed ? formateaza_data(shown, QStringLiteral("dd mmmm yyyy")) + QStringLiteral(" (") +
                          text_cu_numar(QStringLiteral("acum_x_zile"), -days) + QLatin1Char(')')
-                   : date_with_distance(shown, today);
+                   : date_with_relative_day(shown, today);
         ListRow row;
         row.id = event.id;
         row.name = event.denumire;
         row.grey = passed;
-        row.cells = {ListCell{event.denumire, oneOff ? 16 : 20, {}, {}},
-                     ListCell{event_rhythm_short(event), -1, {}, {}}, ListCell{when, -1, days, {}}};
+        row.cells = {
+            ListCell{
+                event.denumire, oneOff ? list_icon_index::Event : list_icon_index::RecurringEvent, {}, {}},
+            ListCell{event_rhythm_short(event), list_icon_index::None, {}, {}},
+            ListCell{when, list_icon_index::None, days, {}}};
         content.rows.append(row);
     }
     sort_list_content(content, 2, false);
     apply_empty_message(content);
     return content;
+}
+
+void EventList::buildMenu(QMenu* menu, ListHost& host) const
+{
+    host.addMenuCommand(menu, cmd::NewEvent, lang(QStringLiteral("mn_adauga_eveniment")));
+    if (host.selectedId() != 0) {
+        const QString name = quoted_name(host.selectedName());
+        host.addMenuCommand(menu, cmd::EditEvent, lang(QStringLiteral("mn_editeaza sarbatoare")) + name);
+        host.addMenuCommand(menu, cmd::DeleteEvent, lang(QStringLiteral("mn_sterge")) + name);
+    }
+    menu->addSeparator();
+    host.addMenuCommand(menu, cmd::ExportIcs, lang(QStringLiteral("mn_export_ics_evenimente")),
+                        QStringLiteral("events"));
+}
+
+QList<int> EventList::commands() const
+{
+    return {cmd::DeleteEvent};
+}
+
+void EventList::execute(int, const QString&, ListHost& host) const
+{
+    host.deleteSelected(QStringLiteral("esti_sigur_stergi_ev"), DataKind::Events, delete_event);
 }
 
 } // namespace pinvara

@@ -93,17 +93,18 @@ std::function<bool()> g_trayAvailable;
 const char* const kTabCaptions[] = {"tc_in_curand",  "tc_agenda", "tc_aniversari", "tc_sarbatori",
                                     "tc_evenimente", "tc_todo",   "tc_notes"};
 
-// Status bar panes after the message pane: id, width in pixels at the original font, initial text.
+// Status bar panes after the message pane: width in pixels at the original font, initial text.
 struct PaneInfo {
-    int id;
+    StatusPane id;
     int width;
     const char* text;
     bool framed;
 };
-constexpr int kClockPane = 5004;
-const PaneInfo kPanes[] = {{5005, 58, "", false},   {5004, 43, "00:00:00", true}, {5000, 3, "", false},
-                           {5001, 18, "POP", true}, {5002, 19, "ICO", true},      {5003, 26, "WALL", true},
-                           {45454, 10, " ", false}};
+const PaneInfo kPanes[] = {
+    {StatusPane::BeforeClock, 58, "", false}, {StatusPane::Clock, 43, "00:00:00", true},
+    {StatusPane::AfterClock, 3, "", false},   {StatusPane::Popups, 18, "POP", true},
+    {StatusPane::TrayBlink, 19, "ICO", true}, {StatusPane::Wallpaper, 26, "WALL", true},
+    {StatusPane::Corner, 10, " ", false}};
 
 } // namespace
 
@@ -235,11 +236,11 @@ void Form0::buildStatusBar()
     auto* message = new QLabel(bar);
     message->setObjectName(QStringLiteral("pane_0"));
     bar->addWidget(message, 1);
-    d->panes->add(0, message);
+    d->panes->add(StatusPane::Message, message);
     const QFontMetrics metrics(bar->font());
     for (const PaneInfo& info : kPanes) {
         auto* pane = new QLabel(QString::fromLatin1(info.text), bar);
-        pane->setObjectName(QStringLiteral("pane_%1").arg(info.id));
+        pane->setObjectName(QStringLiteral("pane_%1").arg(int(info.id)));
         pane->setAlignment(Qt::AlignCenter);
         // The widths were chosen for a smaller font: keep them as a minimum and fit the text.
         const int textWidth = metrics.horizontalAdvance(QString::fromLatin1(info.text)) + 8;
@@ -250,7 +251,7 @@ void Form0::buildStatusBar()
         d->panes->add(info.id, pane);
     }
     // The clock changes every second: its pane keeps its place so that only the pane repaints.
-    d->panes->holdSize(kClockPane);
+    d->panes->holdSize(StatusPane::Clock);
 }
 
 void Form0::buildCentralArea()
@@ -676,9 +677,9 @@ UpcomingList* Form0::upcomingList() const
     return d->upcoming;
 }
 
-QString Form0::paneText(int paneId) const
+QString Form0::paneText(StatusPane pane) const
 {
-    return d->panes->shownText(paneId);
+    return d->panes->shownText(pane);
 }
 
 int Form0::paneTextChanges() const

@@ -3,6 +3,7 @@
 #include "app/data_changes.h"
 #include "app/main_window_seam.h"
 #include "core/session.h"
+#include "ui/main/status_panes.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -118,8 +119,8 @@ public:
     QuietGate* quietGate() const;
     // The owner of the upcoming list; the window's readers of it follow its `changed`.
     UpcomingList* upcomingList() const;
-    // The text of a status bar pane by its id (0 the message pane, 5001 "POP", 5004 the clock...).
-    QString paneText(int paneId) const;
+    // The text a status bar pane shows.
+    QString paneText(StatusPane pane) const;
     // How many times a pane was given a new text (each one repaints that pane).
     int paneTextChanges() const;
 

@@ -115,11 +115,11 @@ void Form0::seteaza_bara_status()
         log(log_line(QStringLiteral("Eroare la citirea listei curente: ") + QString::fromUtf8(error.what())));
     }
     statusText_ = upcoming_count_text(count);
-    d->panes->setText(0, statusText_);
+    d->panes->setText(StatusPane::Message, statusText_);
     const Settings& s = settings();
-    d->panes->setText(5001, s.popup_evenimente ? QStringLiteral("POP") : QString());
-    d->panes->setText(5002, s.clip_azi ? QStringLiteral("ICO") : QString());
-    d->panes->setText(5003, s.wallpaper ? QStringLiteral("WALL") : QString());
+    d->panes->setText(StatusPane::Popups, s.popup_evenimente ? QStringLiteral("POP") : QString());
+    d->panes->setText(StatusPane::TrayBlink, s.clip_azi ? QStringLiteral("ICO") : QString());
+    d->panes->setText(StatusPane::Wallpaper, s.wallpaper ? QStringLiteral("WALL") : QString());
     log_timed(QStringLiteral("Setat bara status"), timer.elapsed());
 }
 
@@ -127,8 +127,8 @@ void Form0::seteaza_bara_status()
 
 void Form0::showRunningTime(qint64 secondsSinceStart)
 {
-    d->panes->setText(5004, format_duration(secondsSinceStart));
-    d->panes->setText(0, statusText_);
+    d->panes->setText(StatusPane::Clock, format_duration(secondsSinceStart));
+    d->panes->setText(StatusPane::Message, statusText_);
 }
 
 bool Form0::userPasswordSet() const

@@ -1,8 +1,8 @@
 #include "ui/main/list_fillers.h"
 
 #include "core/language.h"
-#include "core/settings.h"
-#include "engine/dates.h"
+#include "ui/main/list_icons.h"
+#include "ui/main/list_kind.h"
 
 #include <algorithm>
 
@@ -10,24 +10,7 @@ namespace pinvara {
 
 ListContent fill_list(int tab, Database& db, const QDate& today)
 {
-    switch (tab) {
-    case kTabSoon:
-        return ref_soon(db, today);
-    case kTabContacts:
-        return ref_agenda(db, today);
-    case kTabAnniversaries:
-        return ref_aniv(db, today);
-    case kTabHolidays:
-        return ref_hol(db, today);
-    case kTabEvents:
-        return ref_ev(db, today, settings().ascunde_ev_vechi);
-    case kTabTasks:
-        return ref_todo(db, today);
-    case kTabNotes:
-        return ref_notes(db, today);
-    default:
-        return ListContent{};
-    }
+    return list_kind(tab).fill(db, today);
 }
 
 QStringList phone_order_kinds(int phoneOrder)
@@ -64,12 +47,12 @@ PhoneChoice choose_phone(const QString& telefon, const QString& mobil, const QSt
 int phone_icon(const QString& kind)
 {
     if (kind == QLatin1String("fix"))
-        return 17;
+        return list_icon_index::HomePhone;
     if (kind == QLatin1String("mobil"))
-        return 15;
+        return list_icon_index::Mobile;
     if (kind == QLatin1String("work"))
-        return 42;
-    return -1;
+        return list_icon_index::WorkPhone;
+    return list_icon_index::None;
 }
 
 AddressChoice choose_address(const QString& mail, const QString& adresa, int mailOrder)
@@ -88,9 +71,9 @@ AddressChoice choose_address(const QString& mail, const QString& adresa, int mai
     return AddressChoice{oneLine, false, false};
 }
 
-QString date_with_distance(const QDate& date, const QDate& today)
+QString quoted_name(const QString& name)
 {
-    return date_with_relative_day(date, today);
+    return QStringLiteral(" '") + name + QLatin1Char('\'');
 }
 
 namespace {
@@ -117,8 +100,8 @@ void sort_list_content(ListContent& content, int column, bool descending)
                                            : less_cell(a.cells.at(column), b.cells.at(column));
                      });
     for (ListColumn& each : content.columns)
-        each.headerIcon = -1;
-    content.columns[column].headerIcon = descending ? 29 : 30;
+        each.headerIcon = list_icon_index::None;
+    content.columns[column].headerIcon = descending ? list_icon_index::SortDown : list_icon_index::SortUp;
     content.columns[column].descending = descending;
     content.sortColumn = column;
 }
@@ -127,9 +110,9 @@ void apply_empty_message(ListContent& content)
 {
     if (!content.rows.isEmpty() || content.emptyMessage.isEmpty())
         return;
-    content.columns = {ListColumn{QStringLiteral("Data"), QString(), -1}};
+    content.columns = {ListColumn{QStringLiteral("Data"), QString(), list_icon_index::None}};
     ListRow row;
-    row.cells = {ListCell{lang(content.emptyMessage), -1, {}, {}}};
+    row.cells = {ListCell{lang(content.emptyMessage), list_icon_index::None, {}, {}}};
     content.rows = {row};
     content.sortColumn = -1;
 }

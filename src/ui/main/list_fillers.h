@@ -11,20 +11,10 @@ namespace pinvara {
 
 class Database;
 
-// The seven list fillers: each reads its table and returns the columns and rows of its tab.
-ListContent ref_soon(Database& db, const QDate& today);
-ListContent ref_agenda(Database& db, const QDate& today);
-ListContent ref_aniv(Database& db, const QDate& today);
-ListContent ref_hol(Database& db, const QDate& today);
-// hidePastOneOff: leave out one-off events whose date has passed (setting ascunde_ev_vechi).
-ListContent ref_ev(Database& db, const QDate& today, bool hidePastOneOff);
-// How many rows ref_ev shows (the side panel counts what the list shows).
-int shown_event_count(Database& db, const QDate& today, bool hidePastOneOff);
-ListContent ref_todo(Database& db, const QDate& today);
-ListContent ref_notes(Database& db, const QDate& today);
-
-// The filler of a tab, with the settings the lists read.
+// The columns and rows of a tab's list, with the settings the lists read.
 ListContent fill_list(int tab, Database& db, const QDate& today);
+// How many rows the events list shows (the side panel counts what the list shows).
+int shown_event_count(Database& db, const QDate& today, bool hidePastOneOff);
 
 // Which phone a contact row shows: the first of the three numbers that is not "-", in the order
 // of the setting phone_order (0..5). Empty kind when all three are "-".
@@ -40,10 +30,10 @@ QStringList phone_order_kinds(int phoneOrder);
 // Whether a mail_order position shows the e-mail before the postal address (0 yes, 1 no).
 constexpr int kMailOrderCount = 2;
 bool mail_order_mail_first(int mailOrder);
-// The icon of a phone kind: "fix" 17, "mobil" 15, "work" 42.
+// The list icon of a phone kind: home, mobile or work phone; none for another kind.
 int phone_icon(const QString& kind);
 
-// Which address a contact row shows (setting mail_order); isMail tells the icon (19 mail, 18 postal).
+// Which address a contact row shows (setting mail_order); isMail tells the icon (mail or postal).
 struct AddressChoice {
     QString text;
     bool isMail = false;
@@ -51,12 +41,12 @@ struct AddressChoice {
 };
 AddressChoice choose_address(const QString& mail, const QString& adresa, int mailOrder);
 
-// "dd mmmm yyyy (azi)", "(maine)", "(peste 3 zile)", "(acum 2 zile)": the date with its distance.
-QString date_with_distance(const QDate& date, const QDate& today);
-
 // Sorts the rows by a column's item data (its text when it has none), stable, and marks the column's
-// header with the direction (icon 30 ascending, 29 descending).
+// header with the direction (the sort arrow up or down).
 void sort_list_content(ListContent& content, int column, bool descending);
+
+// A record's name quoted after a menu entry's caption: " 'name'".
+QString quoted_name(const QString& name);
 
 // Replaces a list without rows by its message row.
 void apply_empty_message(ListContent& content);

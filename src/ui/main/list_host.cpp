@@ -12,7 +12,6 @@
 #include "ui/main/command_registry.h"
 #include "ui/main/contact_details_panel.h"
 #include "ui/main/event_details_panel.h"
-#include "ui/main/list_fillers.h"
 #include "ui/main/list_model.h"
 
 #include <QElapsedTimer>
@@ -170,22 +169,8 @@ DataKinds ListHost::kindsShownIn(int tab)
 {
     // Every list is drawn in the formats of the settings and reckons ages, days left and past
     // events from today.
-    const DataKinds always = DataKind::Settings | DataKind::Today;
-    switch (tab) {
-    case kTabContacts:
-    case kTabAnniversaries:
-        return always | DataKind::Contacts;
-    case kTabHolidays:
-        return always | DataKind::Holidays;
-    case kTabEvents:
-        return always | DataKind::Events;
-    case kTabTasks:
-        return always | DataKind::Tasks;
-    case kTabNotes:
-        return always | DataKind::Notes;
-    default:
-        return {};
-    }
+    const DataKinds shown = list_kind(tab).shows();
+    return !shown ? DataKinds() : shown | DataKind::Settings | DataKind::Today;
 }
 
 void ListHost::followDataChange(DataKinds kinds)
@@ -200,7 +185,7 @@ void ListHost::fill(int tab, qint64 selectId)
 {
     ListContent content;
     try {
-        content = fill_list(tab, open_database(), appClock().today());
+        content = list_kind(tab).fill(open_database(), appClock().today());
     } catch (const std::exception& error) {
         log(log_line(QStringLiteral("Eroare la lista ") + QString::number(tab) + QStringLiteral(": ") +
                      QString::fromUtf8(error.what())));
@@ -315,8 +300,7 @@ void ListHost::saveColumnWidths()
 
 void ListHost::onHeaderClicked(int section)
 {
-    // The contact and task lists keep their order (by name, by list).
-    if (tab_ == kTabContacts || tab_ == kTabTasks || model_->content().isEmptyMessage())
+    if (!kind().sortsByColumn() || model_->content().isEmptyMessage())
         return;
     const qint64 keep = selectedId();
     const ListContent& content = model_->content();
@@ -327,16 +311,20 @@ void ListHost::onHeaderClicked(int section)
 
 qint64 ListHost::selectedId() const
 {
-    const QModelIndex current = table_->currentIndex();
-    const ListRow* row = current.isValid() ? model_->rowAt(current.row()) : nullptr;
+    const ListRow* row = selectedRow();
     return row ? row->id : 0;
 }
 
 QString ListHost::selectedName() const
 {
-    const QModelIndex current = table_->currentIndex();
-    const ListRow* row = current.isValid() ? model_->rowAt(current.row()) : nullptr;
+    const ListRow* row = selectedRow();
     return row && row->id != 0 ? row->name : QString();
+}
+
+const ListRow* ListHost::selectedRow() const
+{
+    const QModelIndex current = table_->currentIndex();
+    return current.isValid() ? model_->rowAt(current.row()) : nullptr;
 }
 
 bool ListHost::selectId(qint64 id)
@@ -364,6 +352,11 @@ void ListHost::updateDetails()
         contactPanel_->af_det(selectedId(), today);
     else if (tab_ == kTabEvents)
         eventPanel_->af_det_ev(selectedId(), today);
+}
+
+QString ListHost::toate_datele_user() const
+{
+    return tab_ == kTabContacts ? contactPanel_->toate_datele_user() : QString();
 }
 
 bool ListHost::focus_obiect(const QString& reference)

@@ -2,14 +2,17 @@
 
 #include "app/data_changes.h"
 #include "list_content.h"
+#include "list_kind.h"
 
 #include <QDate>
 #include <QString>
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
 
+class QAction;
 class QMenu;
 class QModelIndex;
 class QSplitter;
@@ -20,6 +23,7 @@ namespace pinvara {
 
 class CommandRegistry;
 class ContactDetailsPanel;
+class Database;
 class EventDetailsPanel;
 class ListModel;
 
@@ -31,8 +35,18 @@ struct SearchResult {
     QString text() const;
 };
 
-// The list host (Form1): one table that shows the seven lists of the main window's tabs, the
-// details panels of contacts and events, the context menus, deletions, clipboard and search.
+// A deletion of the list on show, as the host carries it out.
+struct ListDeletion {
+    QString question;  // asked first; unless the answer is yes nothing happens
+    DataKinds changes; // announced once the deletion is done
+    std::function<void(Database&)> run;
+    // Read before the question: a text that refuses the deletion (shown instead), or empty.
+    std::function<QString(Database&)> refusal = {};
+};
+
+// The list host (Form1): one table that shows the seven lists of the main window's tabs (each list
+// a ListKind the host switches among), the details panels of contacts and events, the context
+// menus, deletions and search.
 class ListHost : public QWidget {
     Q_OBJECT
 public:
@@ -56,6 +70,8 @@ public:
     qint64 selectedId() const;
     // Text of the first cell of the selected row.
     QString selectedName() const;
+    // The selected row; null when none is.
+    const ListRow* selectedRow() const;
     // Selects the row of a record id in the shown list; false when it is not there.
     bool selectId(qint64 id);
 
@@ -73,14 +89,13 @@ public:
     // Registers those commands with the main window's dispatcher.
     void registerCommands(CommandRegistry& commands);
 
-    // Deletions, each after its question; each announces what it deleted, and the lists follow.
-    void sterge_contact();
-    void sterge_eveniment();
-    void sterge_sarbatoare();
-    void sterge_toate_sarb();
-    void sterge_nota();
-    void sterge_todo();
-    void sterge_lista_todo();
+    // Asks the deletion's question, deletes and announces what changed (the lists follow). A
+    // deletion that fails changes nothing: the user is told so and the database's text is logged.
+    void deleteAfterAsking(const ListDeletion& deletion);
+    // The selected record's deletion, asked with the language text `questionKey` that names it;
+    // nothing when no record is selected.
+    void deleteSelected(const QString& questionKey, DataKinds changes,
+                        const std::function<void(Database&, qint64)>& run);
 
     // All details of the selected contact as text (commands 27 and 30).
     QString toate_datele_user() const;
@@ -103,6 +118,9 @@ public:
     EventDetailsPanel* eventDetails() const { return eventPanel_; }
     // The context menu of the shown list for the selected row (built fresh; the caller owns it).
     QMenu* buildContextMenu(QWidget* parent);
+    // An entry of a context menu: the host carries out its command, or hands it to the main window.
+    QAction* addMenuCommand(QMenu* menu, int command, const QString& caption,
+                            const QString& parameter = QString());
 
 signals:
     // The host switched lists by itself (focus_obiect): the main window selects the tab silently.
@@ -115,6 +133,7 @@ signals:
     void columnWidthsResized();
 
 private:
+    const ListKind& kind() const { return list_kind(tab_); }
     void fillCommands();
     void fill(int tab, qint64 selectId);
     void applyColumnWidths();
@@ -129,10 +148,6 @@ private:
     void followDataChange(DataKinds kinds);
     // The record to select at a refill: the one a writer named, else the one selected now.
     qint64 selectionToKeep();
-    bool confirmDelete(const QString& question);
-    void copyContactField(int id);
-    void copyTaskList();
-    void changeTaskStatus(int status, int completed);
 
     int tab_ = kTabSoon;
     QTableView* table_ = nullptr;

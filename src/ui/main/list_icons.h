@@ -9,7 +9,10 @@ namespace pinvara {
 // task statuses 32-36, ...).
 namespace list_icon_index {
 enum : int {
+    None = -1,
+    FirstSign = 0, // Aries; the twelve signs follow in order
     Holiday = 12,
+    Contact = 13,
     Anniversary = 14,
     Mobile = 15,
     Event = 16,
@@ -20,7 +23,7 @@ enum : int {
     Note = 28,
     SortDown = 29,
     SortUp = 30,
-    TaskStatusBase = 31,
+    TaskStatusBase = 31, // + the status (1 to 5)
     Task = 37,
     NoteItem = 38,
     RecurringTask = 39,

@@ -21,7 +21,7 @@ public:
     const ListRow* rowAt(int row) const;
     int rowOfId(qint64 id) const;
     // Sorts the rows by a column's item data (its text when it has none) and shows the direction
-    // with the header icon (30 ascending, 29 descending).
+    // with the header icon (the sort arrow up or down).
     void sortBy(int column, bool descending);
     int sortColumn() const { return content_.sortColumn; }
 

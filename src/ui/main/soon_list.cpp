@@ -1,4 +1,4 @@
-#include "ui/main/list_fillers.h"
+#include "ui/main/list_kinds.h"
 
 #include "core/language.h"
 #include "engine/dates.h"
@@ -6,6 +6,8 @@
 #include "records/contact.h"
 #include "store/database.h"
 #include "ui/main/age_text.h"
+#include "ui/main/list_fillers.h"
+#include "ui/main/list_icons.h"
 
 namespace pinvara {
 
@@ -30,25 +32,26 @@ int age_reached(Database& db, qint64 id, int daysAway, const QDate& today)
 
 } // namespace
 
-ListContent ref_soon(Database& db, const QDate& today)
+ListContent SoonList::fill(Database& db, const QDate& today) const
 {
     ListContent content;
     content.tab = kTabSoon;
     content.emptyMessage = QStringLiteral("msg_nu_exista_ev_in_curand");
-    content.columns = {ListColumn{QStringLiteral("Nume"), lang(QStringLiteral("nume_titlu")), 30},
-                       ListColumn{QStringLiteral("Tip"), lang(QStringLiteral("tip_ev")), -1},
-                       ListColumn{QStringLiteral("Data"), lang(QStringLiteral("soon_data_status")), -1}};
+    content.columns = {
+        ListColumn{QStringLiteral("Nume"), lang(QStringLiteral("nume_titlu")), list_icon_index::SortUp},
+        ListColumn{QStringLiteral("Tip"), lang(QStringLiteral("tip_ev")), -1},
+        ListColumn{QStringLiteral("Data"), lang(QStringLiteral("soon_data_status")), -1}};
     for (const CurentRow& item : read_curent(db)) {
         ListRow row;
         row.id = item.id;
         row.name = item.nume;
         const int days = int(today.daysTo(item.data));
         QString name = item.nume;
-        int icon = -1;
+        int icon = list_icon_index::None;
         QString kind;
         switch (item.tip) {
         case kCurentContact: {
-            icon = 14;
+            icon = list_icon_index::Anniversary;
             kind = lang(QStringLiteral("aniversare"));
             const int age = age_reached(db, item.id, days, today);
             if (age > 0) {
@@ -58,15 +61,15 @@ ListContent ref_soon(Database& db, const QDate& today)
             break;
         }
         case kCurentHoliday:
-            icon = 12;
+            icon = list_icon_index::Holiday;
             kind = lang(QStringLiteral("sarbatoare"));
             break;
         case kCurentEvent:
-            icon = 16;
+            icon = list_icon_index::Event;
             kind = lang(QStringLiteral("eveniment"));
             break;
         case kCurentTask:
-            icon = 37;
+            icon = list_icon_index::Task;
             kind = lang(QStringLiteral("task"));
             break;
         default:
@@ -81,7 +84,8 @@ ListContent ref_soon(Database& db, const QDate& today)
             when = lang(QStringLiteral("maine")).toLower();
         else
             when = QLatin1Char(' ') + formateaza_data(item.data, QStringLiteral("nxdddd"));
-        row.cells = {ListCell{name, icon, {}, {}}, ListCell{kind, -1, {}, {}}, ListCell{when, -1, days, {}}};
+        row.cells = {ListCell{name, icon, {}, {}}, ListCell{kind, list_icon_index::None, {}, {}},
+                     ListCell{when, list_icon_index::None, days, {}}};
         content.rows.append(row);
     }
     apply_empty_message(content);

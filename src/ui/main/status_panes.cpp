@@ -10,24 +10,24 @@ StatusPanes::StatusPanes(QWidget* window) : QObject(window), window_(window)
     window_->installEventFilter(this);
 }
 
-void StatusPanes::add(int id, QLabel* label)
+void StatusPanes::add(StatusPane id, QLabel* label)
 {
     Pane pane;
     pane.label = label;
     pane.text = label->text();
-    panes_.insert(id, pane);
+    panes_.insert(int(id), pane);
 }
 
-void StatusPanes::holdSize(int id)
+void StatusPanes::holdSize(StatusPane id)
 {
-    auto found = panes_.find(id);
+    auto found = panes_.find(int(id));
     if (found != panes_.end())
         found->holdSize = true;
 }
 
-void StatusPanes::setText(int id, const QString& text)
+void StatusPanes::setText(StatusPane id, const QString& text)
 {
-    auto found = panes_.find(id);
+    auto found = panes_.find(int(id));
     if (found == panes_.end())
         return;
     Pane& pane = found.value();
@@ -39,15 +39,15 @@ void StatusPanes::setText(int id, const QString& text)
         apply(pane);
 }
 
-QString StatusPanes::shownText(int id) const
+QString StatusPanes::shownText(StatusPane id) const
 {
     const QLabel* pane = label(id);
     return pane ? pane->text() : QString();
 }
 
-QLabel* StatusPanes::label(int id) const
+QLabel* StatusPanes::label(StatusPane id) const
 {
-    const auto found = panes_.constFind(id);
+    const auto found = panes_.constFind(int(id));
     return found == panes_.constEnd() ? nullptr : found->label;
 }
 

@@ -1,12 +1,26 @@
-#include "ui/main/list_fillers.h"
+#include "ui/main/list_kinds.h"
 
+#include "core/clock.h"
 #include "core/language.h"
+#include "core/log.h"
 #include "engine/dates.h"
+#include "engine/tasks.h"
 #include "records/task.h"
+#include "store/connection.h"
+#include "ui/main/icons.h"
+#include "ui/main/list_fillers.h"
+#include "ui/main/list_host.h"
+#include "ui/main/list_icons.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+
+#include <algorithm>
 
 namespace pinvara {
 
-ListContent ref_todo(Database& db, const QDate& today)
+ListContent TaskList::fill(Database& db, const QDate& today) const
 {
     ListContent content;
     content.tab = kTabTasks;
@@ -43,14 +57,133 @@ ListContent ref_todo(Database& db, const QDate& today)
             lastText = formateaza_data(last, QStringLiteral("dd mmmm yyyy")) + QStringLiteral(" (") + phrase +
                        QLatin1Char(')');
         }
-        const int nameIcon = alert ? 40 : (recurring ? 39 : 37);
-        const int statusIcon = status >= 1 && status <= 5 ? 31 + status : -1;
+        const int nameIcon = alert       ? list_icon_index::Alarm
+                             : recurring ? list_icon_index::RecurringTask
+                                         : list_icon_index::Task;
+        const int statusIcon = status >= kWaiting && status <= kCancelled
+                                   ? list_icon_index::TaskStatusBase + status
+                                   : list_icon_index::None;
         row.cells = {ListCell{row.name, nameIcon, {}, {}}, ListCell{statusText, statusIcon, status, {}},
-                     ListCell{lastText, -1, days, {}}, ListCell{row.group, -1, {}, {}}};
+                     ListCell{lastText, list_icon_index::None, days, {}},
+                     ListCell{row.group, list_icon_index::None, {}, {}}};
         content.rows.append(row);
     }
     apply_empty_message(content);
     return content;
+}
+
+namespace {
+
+// The selected task's status changes to `status`; `completed` is its percentage, or -1 to keep it.
+void change_status(ListHost& host, int status, int completed)
+{
+    const qint64 id = host.selectedId();
+    if (id == 0 || status < kWaiting || status > kCancelled)
+        return;
+    try {
+        Database& db = open_database();
+        if (completed < 0) {
+            // A status of its own keeps the percentage, except the two that say it outright.
+            completed = read_task(db, id).completed;
+            if (status == kCompleted)
+                completed = 100;
+            else if (status == kWaiting)
+                completed = 0;
+        }
+        schimba_status(db, id, status, std::clamp(completed, 0, 100), appClock().today());
+    } catch (const std::exception& error) {
+        log(log_line(QStringLiteral("Eroare la schimbarea statusului: ") + QString::fromUtf8(error.what())));
+        return;
+    }
+    host.selectAfterChange(id);
+    announce_data_change(DataKind::Tasks);
+}
+
+// The selected task's list, one task a line with its status.
+void copy_task_list(const ListHost& host)
+{
+    const ListRow* selected = host.selectedRow();
+    if (!selected || selected->id == 0)
+        return;
+    QString text = selected->group + QStringLiteral("\r\n");
+    for (const ListRow& row : host.content().rows) {
+        if (row.group != selected->group || row.cells.size() < 2)
+            continue;
+        text += QStringLiteral("- ") + row.name + QStringLiteral(" (") + row.cells.at(1).text +
+                QStringLiteral(")\r\n");
+    }
+    QApplication::clipboard()->setText(text);
+}
+
+} // namespace
+
+void TaskList::buildMenu(QMenu* menu, ListHost& host) const
+{
+    const auto key = [](const char* k) { return lang(QString::fromLatin1(k)); };
+    host.addMenuCommand(menu, cmd::NewTask, key("mn_adauga_todo"));
+    const ListRow* row = host.selectedRow();
+    const bool hasRow = row && row->id != 0;
+    const QString name = quoted_name(host.selectedName());
+    if (hasRow) {
+        host.addMenuCommand(menu, cmd::EditTask, key("mn_editeaza") + name);
+        const int status = row->cells.size() > 1 ? row->cells.at(1).sortKey.toInt() : 0;
+        QMenu* statuses = menu->addMenu(program_icon(QStringLiteral("s3.ico")), key("mn_schimba_status"));
+        statuses->setObjectName(QStringLiteral("mn_schimba_status"));
+        const char* const statusKeys[] = {"mn_waiting", "mn_in_progress", "mn_completed", "mn_delayed",
+                                          "mn_anulat"};
+        for (int s = kWaiting; s <= kCancelled; ++s) {
+            QAction* action = host.addMenuCommand(statuses, cmd::TaskStatus, key(statusKeys[s - kWaiting]),
+                                                  QString::number(s));
+            action->setIcon(list_icon(list_icon_index::TaskStatusBase + s));
+            action->setCheckable(true);
+            action->setChecked(s == status);
+        }
+        QMenu* percent = menu->addMenu(program_icon(QStringLiteral("procent.ico")), key("mn_completat"));
+        percent->setObjectName(QStringLiteral("mn_completat"));
+        host.addMenuCommand(percent, cmd::TaskCompleted, key("mn_nespecificat"), QStringLiteral("0"));
+        for (int p = 10; p <= 90; p += 10)
+            host.addMenuCommand(percent, cmd::TaskCompleted, QString::number(p) + QLatin1Char('%'),
+                                QString::number(p));
+        menu->addSeparator();
+        // Two deletions side by side: this one says that it takes the whole list.
+        host.addMenuCommand(menu, cmd::DeleteTaskList, key("mn_sterge_lista_todo") + quoted_name(row->group));
+    }
+    host.addMenuCommand(menu, cmd::PrintTaskList, key("mn_print_todo"));
+    if (hasRow) {
+        host.addMenuCommand(menu, cmd::DeleteTask, key("mn_sterge_todo") + name);
+        host.addMenuCommand(menu, cmd::CopyTaskList, key("copiaza_in_clipboard"));
+    }
+    menu->addSeparator();
+    host.addMenuCommand(menu, cmd::ExportIcs, key("mn_export_ics_todo"), QStringLiteral("tasks"));
+}
+
+QList<int> TaskList::commands() const
+{
+    return {cmd::TaskStatus, cmd::TaskCompleted, cmd::CopyTaskList, cmd::DeleteTask, cmd::DeleteTaskList};
+}
+
+void TaskList::execute(int command, const QString& parameter, ListHost& host) const
+{
+    switch (command) {
+    case cmd::TaskStatus:
+        change_status(host, parameter.toInt(), -1);
+        return;
+    case cmd::TaskCompleted:
+        change_status(host, kInProgress, parameter.toInt());
+        return;
+    case cmd::CopyTaskList:
+        copy_task_list(host);
+        return;
+    default:
+        break;
+    }
+    if (command == cmd::DeleteTask) {
+        host.deleteSelected(QStringLiteral("esti_sigur_stergi"), DataKind::Tasks, sterge_todo);
+    } else if (host.selectedId() != 0) {
+        const QString list = host.selectedRow()->group;
+        host.deleteAfterAsking({text_cu_numar(QStringLiteral("esti_sigur_stergi"), list), DataKind::Tasks,
+                                [list](Database& db) { sterge_lista_todo(db, list); }});
+    }
 }
 
 } // namespace pinvara

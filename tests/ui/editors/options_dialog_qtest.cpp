@@ -551,7 +551,7 @@ void OptionsDialogTest::a_save_announces_the_settings_and_the_readers_follow()
     Form0& window = fixture_->createAndLoad();
     window.selectTab(kTabSoon);
     QCOMPARE(window.statusText(), QString("Nothing coming up"));
-    QCOMPARE(window.paneText(5001), QString());
+    QCOMPARE(window.paneText(StatusPane::Popups), QString());
     const int builds = window.upcomingList()->rebuilds();
 
     QSignalSpy announced(&data_changes(), &DataChanges::changed);
@@ -566,7 +566,7 @@ void OptionsDialogTest::a_save_announces_the_settings_and_the_readers_follow()
     // One build for the one announcement, and every reader follows it.
     QCOMPARE(window.upcomingList()->rebuilds(), builds + 1);
     QCOMPARE(window.statusText(), QString("1 item coming up"));
-    QCOMPARE(window.paneText(5001), QString("POP"));
+    QCOMPARE(window.paneText(StatusPane::Popups), QString("POP"));
     QCOMPARE(window.listHost()->content().rows.size(), 1);
     QCOMPARE(window.listHost()->content().rows.first().name, QString("Spring fair"));
     QVERIFY(window.calendar()->isMarked(8));

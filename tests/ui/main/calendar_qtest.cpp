@@ -1,4 +1,4 @@
-#include "calendar_lists_fixture.h"
+#include "main_window_fixture.h"
 
 #include "core/clock.h"
 #include "core/registry.h"
@@ -6,7 +6,7 @@
 #include "engine/month_summary.h"
 #include "engine/upcoming.h"
 #include "records/calendar_reference.h"
-#include "support/test_environment.h"
+#include "support/calendar_fixture.h"
 #include "ui/main/calendar_window.h"
 #include "ui/main/month_calendar.h"
 #include "ui/main/month_grid.h"
@@ -30,14 +30,13 @@ class CalendarTest : public QObject {
 private slots:
     void init()
     {
-        env_ = std::make_unique<test::TestEnvironment>();
-        test::load_fixture_language(env_->root());
-        clock_.set(QDateTime(QDate(2007, 3, 5), QTime(10, 0)));
-        setAppClock(&clock_);
+        fixture_ = std::make_unique<test::MainWindowFixture>();
+        fixture_->useSmallTexts();
+        fixture_->setNow(QDateTime(QDate(2007, 3, 5), QTime(10, 0)));
         settings().format_data = 0;
         settings().highlight_date = true;
     }
-    void cleanup() { env_.reset(); }
+    void cleanup() { fixture_.reset(); }
 
     void columnOfWeekday_data()
     {
@@ -218,9 +217,9 @@ private slots:
 
     void marksReferencesAndTooltips()
     {
-        Database& db = env_->db();
+        Database& db = fixture_->env.db();
         const qint64 ana = test::add_contact(db, "Ana", QDate(2000, 3, 10), 1980);
-        const qint64 day = test::add_fixed_holiday(db, "Spring day", QDate(2000, 3, 10));
+        const qint64 day = test::add_fixed_holiday(db, "Spring day", 10, 3);
         const qint64 trip = test::add_event(db, "Trip", QDate(2007, 3, 20), 6);
         // A yearly event first held years ago still marks this year's day.
         const qint64 yearly = test::add_event(db, "Anniversary dinner", QDate(2001, 3, 25), 2);
@@ -257,7 +256,7 @@ private slots:
     // it, and the database sees no write at all.
     void drawingWritesNothing()
     {
-        Database& db = env_->db();
+        Database& db = fixture_->env.db();
         test::add_contact(db, "Ana", QDate(2000, 3, 10), 1980);
         test::add_event(db, "Trip", QDate(2007, 3, 20), 6);
         db.execute("DELETE FROM curent");
@@ -286,17 +285,17 @@ private slots:
     // every item, in the month list's order.
     void busyDayListsEveryItem()
     {
-        Database& db = env_->db();
+        Database& db = fixture_->env.db();
         const int people = kDaySummaryRows + 3;
         for (int i = people; i >= 1; --i)
             test::add_contact(db, QStringLiteral("Person %1").arg(i, 2, 10, QLatin1Char('0')),
                               QDate(2000, 3, 10), 1980);
-        test::add_fixed_holiday(db, "Spring day", QDate(2000, 3, 10));
+        test::add_fixed_holiday(db, "Spring day", 10, 3);
         test::add_event(db, "Trip", QDate(2007, 3, 10), 6);
         MonthCalendar calendar;
         calendar.refresh();
 
-        lista_luna(db, 3, 2007, clock_.today());
+        lista_luna(db, 3, 2007, fixture_->clock.today());
         QStringList expected;
         QStringList lines;
         for (const CurentRow& row : read_curent(db)) {
@@ -323,9 +322,9 @@ private slots:
 
     void dayMenuNamesTheItems()
     {
-        Database& db = env_->db();
+        Database& db = fixture_->env.db();
         test::add_contact(db, "Ana", QDate(2000, 3, 10), 1980);
-        test::add_fixed_holiday(db, "Spring day", QDate(2000, 3, 10));
+        test::add_fixed_holiday(db, "Spring day", 10, 3);
         MonthCalendar calendar;
         calendar.refresh();
         QSignalSpy goTo(&calendar, &MonthCalendar::goToRequested);
@@ -356,8 +355,8 @@ private slots:
 
     void weekStartMovesMarkedDay()
     {
-        Database& db = env_->db();
-        test::add_fixed_holiday(db, "Sunday holiday", QDate(2000, 7, 1));
+        Database& db = fixture_->env.db();
+        test::add_fixed_holiday(db, "Sunday holiday", 1, 7);
         for (int weekStart : {0, 1}) {
             settings().week_start = weekStart;
             MonthCalendar calendar;
@@ -391,9 +390,9 @@ private slots:
     }
 
 private:
-    std::unique_ptr<test::TestEnvironment> env_;
-    FakeClock clock_;
+    std::unique_ptr<test::MainWindowFixture> fixture_;
 };
 
 QTEST_MAIN(CalendarTest)
 #include "calendar_qtest.moc"
+#include "moc_main_window_fixture.cpp"

@@ -414,12 +414,12 @@ void Form0Test::status_bar_counts()
                QStringLiteral("Item %1").arg(i), QDate(2007, 1, 2).addDays(i), qint64(i + 1));
     window.seteaza_bara_status();
     QCOMPARE(window.statusText(), text);
-    QCOMPARE(window.paneText(0), text);
-    QCOMPARE(window.paneText(5001), options ? QStringLiteral("POP") : QString());
-    QCOMPARE(window.paneText(5002), options ? QStringLiteral("ICO") : QString());
-    QCOMPARE(window.paneText(5003), options ? QStringLiteral("WALL") : QString());
+    QCOMPARE(window.paneText(StatusPane::Message), text);
+    QCOMPARE(window.paneText(StatusPane::Popups), options ? QStringLiteral("POP") : QString());
+    QCOMPARE(window.paneText(StatusPane::TrayBlink), options ? QStringLiteral("ICO") : QString());
+    QCOMPARE(window.paneText(StatusPane::Wallpaper), options ? QStringLiteral("WALL") : QString());
     window.showRunningTime(3723);
-    QCOMPARE(window.paneText(5004), QStringLiteral("01:02:03"));
+    QCOMPARE(window.paneText(StatusPane::Clock), QStringLiteral("01:02:03"));
 }
 
 void Form0Test::tab_switch_fills_the_list_and_logs()

@@ -1,4 +1,4 @@
-#include "calendar_lists_fixture.h"
+#include "main_window_fixture.h"
 
 #include "app/data_changes.h"
 #include "core/clock.h"
@@ -7,7 +7,7 @@
 #include "records/contact.h"
 #include "records/contact_custom_field.h"
 #include "records/note.h"
-#include "support/test_environment.h"
+#include "support/calendar_fixture.h"
 #include "ui/main/command_table.h"
 #include "ui/main/contact_details_panel.h"
 #include "ui/main/event_details_panel.h"
@@ -46,14 +46,13 @@ class ListsTest : public QObject {
 private slots:
     void init()
     {
-        env_ = std::make_unique<test::TestEnvironment>();
-        test::load_fixture_language(env_->root());
-        clock_.set(QDateTime(QDate(2007, 3, 9), QTime(10, 0)));
-        setAppClock(&clock_);
+        fixture_ = std::make_unique<test::MainWindowFixture>();
+        fixture_->useSmallTexts();
+        fixture_->setNow(QDateTime(QDate(2007, 3, 9), QTime(10, 0)));
         settings().format_data = 0;
         settings().ascunde_ev_vechi = true;
     }
-    void cleanup() { env_.reset(); }
+    void cleanup() { fixture_.reset(); }
 
     void phoneOrder_data()
     {
@@ -107,7 +106,7 @@ private slots:
 
     void contactRowsFollowTheSettings()
     {
-        Database& db = env_->db();
+        Database& db = fixture_->env.db();
         db.run("INSERT INTO categ (tx, culoare) VALUES ('Family', ?)", qint64(0x0000FF)); // red
         const qint64 group = db.lastInsertId();
         test::add_contact(db, "bob", QDate(2000, 5, 1), 0, false, "111", "222", "-", "bob@example.org",
@@ -115,7 +114,7 @@ private slots:
         test::add_contact(db, "Ana", QDate(2000, 5, 2), 0, false, "-", "-", "-", "-", "Road 2");
         settings().phone_order = 2;
         settings().mail_order = 0;
-        ListContent content = ref_agenda(db, clock_.today());
+        ListContent content = fill_list(kTabContacts, db, fixture_->clock.today());
         QCOMPARE(content.rows.size(), 2);
         QCOMPARE(content.rows.at(0).name, QStringLiteral("Ana")); // by name, case-insensitive
         const ListRow* bob = row_named(content, "bob");
@@ -131,7 +130,7 @@ private slots:
         QCOMPARE(ana->cells.at(3).icon, 18);
         settings().phone_order = 0;
         settings().mail_order = 1;
-        content = ref_agenda(db, clock_.today());
+        content = fill_list(kTabContacts, db, fixture_->clock.today());
         bob = row_named(content, "bob");
         QCOMPARE(bob->cells.at(2).text, QStringLiteral("222"));
         QCOMPARE(bob->cells.at(2).icon, 15);
@@ -155,12 +154,12 @@ private slots:
         QFETCH(QDate, today);
         QFETCH(QString, name);
         QFETCH(QString, when);
-        Database& db = env_->db();
+        Database& db = fixture_->env.db();
         const qint64 ana = test::add_contact(db, "Ana", QDate(2000, 3, 10), 1980);
         db.run("INSERT INTO curent (nume, data, id, tip) VALUES ('Ana', '2007-03-10', ?, 1)", ana);
         db.run("INSERT INTO curent (nume, data, id, tip) VALUES ('Spring', '2007-03-12', 4, 2)");
         db.run("INSERT INTO curent (nume, data, id, tip, extra) VALUES ('Write', '2008-01-01', 5, 4, '2')");
-        const ListContent content = ref_soon(db, today);
+        const ListContent content = fill_list(kTabSoon, db, today);
         QCOMPARE(content.rows.size(), 3);
         const ListRow& birthday = content.rows.at(0);
         QCOMPARE(birthday.cells.at(0).text, name);
@@ -175,12 +174,12 @@ private slots:
 
     void anniversaryAges()
     {
-        Database& db = env_->db();
+        Database& db = fixture_->env.db();
         test::add_contact(db, "Ana", QDate(2000, 3, 10), 1980);
         test::add_contact(db, "Baby", QDate(2000, 1, 5), 2006);
         test::add_contact(db, "Dan", QDate(2000, 7, 30), 0);
         test::add_contact(db, "No birthday", QDate(2000, 7, 30), 1990, false);
-        const ListContent content = ref_aniv(db, clock_.today());
+        const ListContent content = fill_list(kTabAnniversaries, db, fixture_->clock.today());
         QCOMPARE(content.rows.size(), 3);
         const ListRow* ana = row_named(content, "Ana");
         QCOMPARE(ana->cells.at(0).text, QStringLiteral(" 10 march"));
@@ -194,15 +193,15 @@ private slots:
 
     void holidaysWithoutDateThisYear()
     {
-        Database& db = env_->db();
-        test::add_fixed_holiday(db, "Late", QDate(2000, 12, 1));
-        test::add_fixed_holiday(db, "Early", QDate(2000, 2, 1));
+        Database& db = fixture_->env.db();
+        test::add_fixed_holiday(db, "Late", 1, 12);
+        test::add_fixed_holiday(db, "Early", 1, 2);
         // An explicit list of dates with none in 2007.
         db.run("INSERT INTO sarbatori (denumire, tip, random) VALUES ('Listed', 3, ?)",
                QStringLiteral("1\x02"
                               "5\x02"
                               "2005"));
-        ListContent content = ref_hol(db, clock_.today());
+        ListContent content = fill_list(kTabHolidays, db, fixture_->clock.today());
         QCOMPARE(content.rows.size(), 3);
         QCOMPARE(content.rows.at(0).name, QStringLiteral("Early"));
         QCOMPARE(content.rows.at(0).cells.at(0).text, QStringLiteral("01 february"));
@@ -214,18 +213,20 @@ private slots:
 
     void eventsPastHiddenOrGrey()
     {
-        Database& db = env_->db();
+        Database& db = fixture_->env.db();
         test::add_event(db, "Past", QDate(2007, 3, 1), 6);
         test::add_event(db, "Weekly", QDate(2007, 3, 3), 0); // Saturdays
         test::add_event(db, "Soon", QDate(2007, 3, 9), 6);
-        ListContent hidden = ref_ev(db, clock_.today(), true);
+        settings().ascunde_ev_vechi = true;
+        ListContent hidden = fill_list(kTabEvents, db, fixture_->clock.today());
         QCOMPARE(hidden.rows.size(), 2);
         QCOMPARE(hidden.rows.at(0).name, QStringLiteral("Soon"));
         QCOMPARE(hidden.rows.at(0).cells.at(2).text, QStringLiteral("09 march 2007 (today)"));
         QCOMPARE(hidden.rows.at(1).cells.at(2).text, QStringLiteral("10 march 2007 (tomorrow)"));
         QCOMPARE(hidden.rows.at(1).cells.at(0).icon, 20);
         QCOMPARE(hidden.rows.at(1).cells.at(1).text, QStringLiteral("every Saturday"));
-        ListContent shown = ref_ev(db, clock_.today(), false);
+        settings().ascunde_ev_vechi = false;
+        ListContent shown = fill_list(kTabEvents, db, fixture_->clock.today());
         QCOMPARE(shown.rows.size(), 3);
         QCOMPARE(shown.rows.at(0).name, QStringLiteral("Past")); // sorted by distance
         QVERIFY(shown.rows.at(0).grey);
@@ -236,13 +237,13 @@ private slots:
 
     void tasksAndNotes()
     {
-        Database& db = env_->db();
+        Database& db = fixture_->env.db();
         db.run("INSERT INTO todo (nume, status, nume_lista, completed, alert_task) VALUES ('Paint', 2, "
                "'Home', 40, 1)");
         db.run("INSERT INTO todo (nume, status, nume_lista, ultima_data) VALUES ('Call', 3, 'Home', "
                "'2007-03-08')");
         db.run("INSERT INTO todo (nume, status, nume_lista, afiseaza) VALUES ('Hidden', 1, 'Other', 0)");
-        ListContent tasks = ref_todo(db, clock_.today());
+        ListContent tasks = fill_list(kTabTasks, db, fixture_->clock.today());
         QCOMPARE(tasks.rows.size(), 2);
         const ListRow* paint = row_named(tasks, "Paint");
         QCOMPARE(paint->cells.at(0).icon, 40);
@@ -254,14 +255,14 @@ private slots:
 
         db.run("INSERT INTO notes (titlu, textnota, datainreg) VALUES ('Long', ?, '2007-03-09 08:00:00')",
                QString(1536, 'x'));
-        const ListContent notes = ref_notes(db, clock_.today());
+        const ListContent notes = fill_list(kTabNotes, db, fixture_->clock.today());
         QCOMPARE(notes.rows.at(0).cells.at(2).text, QStringLiteral("1.50 kb"));
         QCOMPARE(notes.rows.at(0).cells.at(1).text, QStringLiteral("09 march 2007 (today)"));
     }
 
     void emptyListsShowTheirMessage()
     {
-        const ListContent notes = ref_notes(env_->db(), clock_.today());
+        const ListContent notes = fill_list(kTabNotes, fixture_->env.db(), fixture_->clock.today());
         QVERIFY(notes.isEmptyMessage());
         QCOMPARE(notes.columns.size(), 1);
         QCOMPARE(notes.rows.at(0).cells.at(0).text, QStringLiteral("No notes"));
@@ -269,7 +270,7 @@ private slots:
         host.showList(kTabNotes);
         QCOMPARE(host.selectedId(), 0);
         MessageBox::setNextAnswer(QMessageBox::Yes);
-        host.sterge_nota(); // the message row is no record: nothing is asked
+        host.executeCommand(cmd::DeleteNote); // the message row is no record: nothing is asked
         // The answer given in advance is still waiting.
         QCOMPARE(MessageBox::show(nullptr, "x", QMessageBox::Yes | QMessageBox::No), QMessageBox::Yes);
     }
@@ -316,7 +317,7 @@ private slots:
         QFETCH(int, tab);
         QFETCH(int, kinds);
         QFETCH(bool, refilled);
-        Database& db = env_->db();
+        Database& db = fixture_->env.db();
         // One row of the tab's kind now, a second one written behind the list's back.
         const auto addRow = [&db, tab](int n) {
             const QString name = QStringLiteral("Row %1").arg(n);
@@ -326,7 +327,7 @@ private slots:
                 test::add_contact(db, name, QDate(2000, 3, 9 + n), 1980);
                 break;
             case kTabHolidays:
-                test::add_fixed_holiday(db, name, QDate(2000, 3, 9 + n));
+                test::add_fixed_holiday(db, name, 9 + n, 3);
                 break;
             case kTabEvents:
                 test::add_event(db, name, QDate(2007, 3, 9 + n), 6);
@@ -356,19 +357,19 @@ private slots:
 
     void deleteAsksAndRefreshes()
     {
-        Database& db = env_->db();
+        Database& db = fixture_->env.db();
         const qint64 soon = test::add_event(db, "Soon", QDate(2007, 3, 9), 6);
         ListHost host;
         host.showList(kTabEvents, soon);
         QSignalSpy announced(&data_changes(), &DataChanges::changed);
         MessageBox::setNextAnswer(QMessageBox::No);
-        host.sterge_eveniment();
+        host.executeCommand(cmd::DeleteEvent);
         data_changes().flush();
         QCOMPARE(MessageBox::lastText(), QStringLiteral("Delete the event Soon?  "));
         QCOMPARE(db.scalar("SELECT count(*) FROM eveniment_tx"), 1);
         QCOMPARE(announced.count(), 0);
         MessageBox::setNextAnswer(QMessageBox::Yes);
-        host.sterge_eveniment();
+        host.executeCommand(cmd::DeleteEvent);
         data_changes().flush();
         QCOMPARE(db.scalar("SELECT count(*) FROM eveniment_tx"), 0);
         QCOMPARE(announced.count(), 1);
@@ -377,10 +378,56 @@ private slots:
         QVERIFY(host.content().isEmptyMessage());
     }
 
+    // A deletion the database refuses (here a connection that may only read) changes nothing and
+    // says so in the user's language; the lists are told of no change.
+    void failedDeletionIsTold_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("table");
+        QTest::addRow("contact") << int(kTabContacts) << int(cmd::DeleteContact) << "nume";
+        QTest::addRow("birthday") << int(kTabAnniversaries) << int(cmd::DeleteContact) << "nume";
+        QTest::addRow("holiday") << int(kTabHolidays) << int(cmd::DeleteHoliday) << "sarbatori";
+        QTest::addRow("all holidays") << int(kTabHolidays) << int(cmd::DeleteAllHolidays) << "sarbatori";
+        QTest::addRow("event") << int(kTabEvents) << int(cmd::DeleteEvent) << "eveniment_tx";
+        QTest::addRow("task") << int(kTabTasks) << int(cmd::DeleteTask) << "todo";
+        QTest::addRow("task list") << int(kTabTasks) << int(cmd::DeleteTaskList) << "todo";
+        QTest::addRow("note") << int(kTabNotes) << int(cmd::DeleteNote) << "notes";
+    }
+    void failedDeletionIsTold()
+    {
+        QFETCH(int, tab);
+        QFETCH(int, command);
+        QFETCH(QString, table);
+        QVERIFY(load_language("english.xml", nullptr));
+        Database& db = fixture_->env.db();
+        test::add_contact(db, "Ana", QDate(2000, 3, 10), 1980);
+        test::add_fixed_holiday(db, "Spring", 1, 3);
+        test::add_event(db, "Fair", QDate(2007, 4, 1), 6);
+        db.run("INSERT INTO todo (nume, status, nume_lista) VALUES ('Paint', 1, 'Home')");
+        insert_note(db, Note{0, QStringLiteral("Plan"), QStringLiteral("text"),
+                             QDateTime(QDate(2007, 3, 1), QTime(9, 0))});
+        ListHost host;
+        host.showList(tab);
+        QVERIFY(host.selectedId() != 0);
+        db.execute("PRAGMA query_only = ON");
+        QSignalSpy announced(&data_changes(), &DataChanges::changed);
+        MessageBox::setNextAnswer(QMessageBox::Yes);
+        MessageBox::setNextAnswer(QMessageBox::Ok);
+        QVERIFY(host.executeCommand(command));
+        data_changes().flush();
+        db.execute("PRAGMA query_only = OFF");
+        QCOMPARE(MessageBox::lastText(),
+                 QStringLiteral("The deletion did not take place: nothing was changed."));
+        QCOMPARE(db.scalar("SELECT count(*) FROM " + table), 1);
+        QCOMPARE(announced.count(), 0);
+        QVERIFY(fixture_->env.logText().contains("Eroare la stergere: "));
+    }
+
     void holidayOthersDependOnIsKept()
     {
-        Database& db = env_->db();
-        const qint64 anchor = test::add_fixed_holiday(db, "Anchor", QDate(2000, 4, 1));
+        Database& db = fixture_->env.db();
+        const qint64 anchor = test::add_fixed_holiday(db, "Anchor", 1, 4);
         db.run("INSERT INTO sarbatori (denumire, tip, t1, t2, t3, t4, extra_t4_id) VALUES ('Follower', 2, 2, "
                "8, 3, 13, ?)",
                anchor);
@@ -388,7 +435,7 @@ private slots:
         host.showList(kTabHolidays, anchor);
         QCOMPARE(host.selectedId(), anchor);
         MessageBox::setNextAnswer(QMessageBox::Ok);
-        host.sterge_sarbatoare();
+        host.executeCommand(cmd::DeleteHoliday);
         QVERIFY(MessageBox::lastText().startsWith("Other holidays depend on this one:"));
         QVERIFY(MessageBox::lastText().contains("Follower"));
         QCOMPARE(db.scalar("SELECT count(*) FROM sarbatori"), 2);
@@ -396,7 +443,7 @@ private slots:
 
     void searchCountsAndMoves()
     {
-        Database& db = env_->db();
+        Database& db = fixture_->env.db();
         test::add_contact(db, "Ana", QDate(2000, 1, 1), 0);
         test::add_contact(db, "Bob", QDate(2000, 1, 1), 0);
         test::add_contact(db, "Mariana", QDate(2000, 1, 1), 0);
@@ -423,7 +470,7 @@ private slots:
 
     void columnWidthsSavedAndRestored()
     {
-        test::add_contact(env_->db(), "Ana", QDate(2000, 1, 1), 0);
+        test::add_contact(fixture_->env.db(), "Ana", QDate(2000, 1, 1), 0);
         write_grid_widths(kTabContacts, "200*50*100");
         {
             ListHost host;
@@ -447,7 +494,7 @@ private slots:
 
     void focusObjectSelectsTheItem()
     {
-        Database& db = env_->db();
+        Database& db = fixture_->env.db();
         test::add_event(db, "First", QDate(2007, 4, 1), 6);
         const qint64 second = test::add_event(db, "Second", QDate(2007, 5, 1), 6);
         ListHost host;
@@ -462,9 +509,9 @@ private slots:
 
     void headerClickTogglesTheSort()
     {
-        Database& db = env_->db();
-        test::add_fixed_holiday(db, "B", QDate(2000, 2, 1));
-        test::add_fixed_holiday(db, "A", QDate(2000, 3, 1));
+        Database& db = fixture_->env.db();
+        test::add_fixed_holiday(db, "B", 1, 2);
+        test::add_fixed_holiday(db, "A", 1, 3);
         ListHost host;
         host.showList(kTabHolidays);
         QCOMPARE(host.content().rows.first().name, QStringLiteral("B"));
@@ -479,7 +526,7 @@ private slots:
 
     void taskMenuChangesTheStatus()
     {
-        Database& db = env_->db();
+        Database& db = fixture_->env.db();
         db.run("INSERT INTO todo (nume, status, nume_lista, completed) VALUES ('Paint', 2, 'Home', 40)");
         ListHost host;
         host.showList(kTabTasks);
@@ -504,7 +551,7 @@ private slots:
     void taskMenuSaysWhichDeletionTakesTheList()
     {
         QVERIFY(load_language("english.xml", nullptr));
-        env_->db().run("INSERT INTO todo (nume, status, nume_lista) VALUES ('Paint', 1, 'Home')");
+        fixture_->env.db().run("INSERT INTO todo (nume, status, nume_lista) VALUES ('Paint', 1, 'Home')");
         ListHost host;
         host.showList(kTabTasks);
         std::unique_ptr<QMenu> menu(host.buildContextMenu(nullptr));
@@ -561,7 +608,7 @@ private slots:
         QFETCH(int, coming);
         QVERIFY(load_language("english.xml", nullptr));
         settings().ascunde_ev_vechi = false;
-        Database& db = env_->db();
+        Database& db = fixture_->env.db();
         const qint64 id = test::add_event(db, "Dentist", date, tip, tip == 5 ? 3 : 0);
         db.run("UPDATE eveniment_tx SET alarma=?, descriere='Dr. Pavel' WHERE id=?", notice, id);
         ListHost host;
@@ -581,8 +628,8 @@ private slots:
     {
         QVERIFY(load_language("english.xml", nullptr));
         const qint64 ana =
-            test::add_contact(env_->db(), "Ana Maria Popescu-Ionescu", QDate(2000, 3, 10), 1980, true, "111",
-                              "-", "-", "ana.maria.popescu-ionescu@example.org",
+            test::add_contact(fixture_->env.db(), "Ana Maria Popescu-Ionescu", QDate(2000, 3, 10), 1980, true,
+                              "111", "-", "-", "ana.maria.popescu-ionescu@example.org",
                               "Strada Lalelelor numarul 12, scara B, etajul 4, apartamentul 17, Cluj");
         ListHost host;
         host.resize(700, 400);
@@ -605,7 +652,7 @@ private slots:
 
     void columnsFitTheirTextsUntilTheUserSizesThem()
     {
-        Database& db = env_->db();
+        Database& db = fixture_->env.db();
         db.run("INSERT INTO todo (nume, status, nume_lista, completed) VALUES ('Paint', 2, 'Home', 40)");
         db.run("INSERT INTO categ (tx, culoare) VALUES ('Colleagues from work', 0)");
         test::add_contact(db, "Ana", QDate(2000, 1, 1), 0, false, "-", "-", "-", "-", "-", db.lastInsertId());
@@ -637,7 +684,7 @@ private slots:
 
     void onlyTheUserResizesColumns()
     {
-        test::add_contact(env_->db(), "Ana", QDate(2000, 1, 1), 0);
+        test::add_contact(fixture_->env.db(), "Ana", QDate(2000, 1, 1), 0);
         ListHost host;
         host.resize(900, 400);
         host.show();
@@ -655,7 +702,7 @@ private slots:
 
     void contactDetailsAndCopy()
     {
-        Database& db = env_->db();
+        Database& db = fixture_->env.db();
         const qint64 ana = test::add_contact(db, "Ana", QDate(2000, 3, 10), 1980, true, "111", "-", "-",
                                              "ana@example.org", "A very long street name 12");
         ListHost host;
@@ -684,7 +731,7 @@ private slots:
     {
         QFETCH(int, position);
         QFETCH(QString, row);
-        Database& db = env_->db();
+        Database& db = fixture_->env.db();
         const qint64 id = test::add_contact(db, "Ion", QDate(2000, 5, 1), 0, false, "-", "-", "-", "-", "-");
         Contact contact = read_contact(db, id);
         contact.custom1 = QStringLiteral("1800101123456");
@@ -701,9 +748,9 @@ private slots:
     }
 
 private:
-    std::unique_ptr<test::TestEnvironment> env_;
-    FakeClock clock_;
+    std::unique_ptr<test::MainWindowFixture> fixture_;
 };
 
 QTEST_MAIN(ListsTest)
 #include "lists_qtest.moc"
+#include "moc_main_window_fixture.cpp"

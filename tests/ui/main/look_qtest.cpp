@@ -1,13 +1,12 @@
 // The main window's parts in a light and a dark palette: backgrounds follow the palette, and every
 // colour that carries meaning keeps its text at least 4.5 to 1 against what lies under it.
-#include "calendar_lists_fixture.h"
+#include "main_window_fixture.h"
 
 #include "core/clock.h"
 #include "core/colour_contrast.h"
 #include "core/settings.h"
 #include "notify/notice_window.h"
 #include "support/palettes.h"
-#include "support/test_environment.h"
 #include "ui/main/icons.h"
 #include "ui/main/list_model.h"
 #include "ui/main/month_grid.h"
@@ -46,17 +45,16 @@ class LookTest : public QObject {
 private slots:
     void init()
     {
-        env_ = std::make_unique<test::TestEnvironment>();
-        test::load_fixture_language(env_->root());
-        clock_.set(QDateTime(QDate(2007, 3, 5), QTime(10, 0)));
-        setAppClock(&clock_);
+        fixture_ = std::make_unique<test::MainWindowFixture>();
+        fixture_->useSmallTexts();
+        fixture_->setNow(QDateTime(QDate(2007, 3, 5), QTime(10, 0)));
         settings().highlight_date = true;
         saved_ = QApplication::palette();
     }
     void cleanup()
     {
         QApplication::setPalette(saved_);
-        env_.reset();
+        fixture_.reset();
     }
 
     void palettes_data()
@@ -251,10 +249,10 @@ private slots:
     }
 
 private:
-    std::unique_ptr<test::TestEnvironment> env_;
-    FakeClock clock_;
+    std::unique_ptr<test::MainWindowFixture> fixture_;
     QPalette saved_;
 };
 
 QTEST_MAIN(LookTest)
 #include "look_qtest.moc"
+#include "moc_main_window_fixture.cpp"

@@ -1,11 +1,14 @@
 #pragma once
 
-// Shared set-up of the main window tests: a whole user environment, the English texts, a tray
-// that exists, a program end that is recorded instead of ending the test, and a fake "xdg-open"
-// first in PATH that writes every link it is asked to open into a file.
+// The one set-up of the main window's tests, its lists and calendar included: a whole user
+// environment, the English texts (or a small table of known texts), a fake clock the program reads
+// once it is set, a tray that exists, a program end that is recorded instead of ending the test,
+// and a fake "xdg-open" first in PATH that writes every link it is asked to open into a file.
 #include "core/app_paths.h"
+#include "core/clock.h"
 #include "core/language.h"
 #include "core/session.h"
+#include "store/database.h"
 #include "support/test_environment.h"
 #include "ui/main/form0.h"
 
@@ -49,6 +52,8 @@ public:
     ~MainWindowFixture()
     {
         window.reset();
+        if (clockSet_)
+            setAppClock(nullptr);
         Form0::setScreenSizeOverride(QSize());
         Form0::setTrayAvailability({});
         Form0::setProgramEndHandler({});
@@ -56,6 +61,18 @@ public:
         for (const char* scheme : {"http", "https", "mailto"})
             QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
     }
+
+    // The program reads the fake clock from now on, at this moment, and started at it.
+    void setNow(const QDateTime& now)
+    {
+        clock.set(now);
+        setAppClock(&clock);
+        clockSet_ = true;
+        session().start = now;
+    }
+    // A small table of known texts instead of the English ones: the lists' and the calendar's tests
+    // compare their cells with these.
+    void useSmallTexts();
 
     Form0& create()
     {
@@ -79,6 +96,7 @@ public:
     QString openedLog() const { return bin_.filePath(QStringLiteral("opened.txt")); }
 
     TestEnvironment env;
+    FakeClock clock;
     std::unique_ptr<Form0> window;
     QList<int> endCodes;
 
@@ -98,7 +116,81 @@ private:
     QTemporaryDir bin_;
     XdgOpenHandler handler_;
     QByteArray oldPath_;
+    bool clockSet_ = false;
 };
+
+inline void MainWindowFixture::useSmallTexts()
+{
+    static const char* const items[][2] = {
+        {"ln_ian", "January"},
+        {"ln_feb", "February"},
+        {"ln_mar", "March"},
+        {"ln_apr", "April"},
+        {"ln_mai", "May"},
+        {"ln_iun", "June"},
+        {"ln_iul", "July"},
+        {"ln_aug", "August"},
+        {"ln_sep", "September"},
+        {"ln_oct", "October"},
+        {"ln_nov", "November"},
+        {"ln_dec", "December"},
+        {"duminica", "Sunday"},
+        {"luni", "Monday"},
+        {"marti", "Tuesday"},
+        {"miercuri", "Wednesday"},
+        {"joi", "Thursday"},
+        {"vineri", "Friday"},
+        {"sambata", "Saturday"},
+        {"azi", "Today"},
+        {"men_calendar", "Calendar"},
+        {"maine", "Tomorrow"},
+        {"ieri", "Yesterday"},
+        {"peste_x_zile", "in * days"},
+        {"acum_x_zile", "* days ago"},
+        {"aniversare", "Birthday"},
+        {"sarbatoare", "Holiday"},
+        {"eveniment", "Event"},
+        {"task", "Task"},
+        {"implineste_x_ani", "turns *"},
+        {"todo_status_1", "Waiting"},
+        {"todo_status_2", "In progress"},
+        {"todo_status_3", "Completed"},
+        {"niciodata", "never"},
+        {"varst_necun", "unknown"},
+        {"un_an", "one year"},
+        {"ani", "years"},
+        {"msg_anul_acesta_nu", "not this year"},
+        {"aniversarea_lui_x", "Birthday of *"},
+        {"msg_nu_exista_note", "No notes"},
+        {"msg_nu_exista_taskuri", "No tasks"},
+        {"mn_search_no_match", "No match"},
+        {"mn_search_1_match", "One match"},
+        {"mn_search_x_match", "* matches"},
+        {"mn_mergi_la_rez", "result"},
+        {"esti_sigur_stergi_ev", "Delete the event *?"},
+        {"esti_sigur_stergi_sarb", "Delete the holiday *?"},
+        {"err_dependenta_sarb", "Other holidays depend on this one:"},
+        {"mn_goto", "Go to"},
+        {"saptamanal_x", "every *"},
+        {"la_x_zile", "every * days"},
+        {"esti_sigur_stergi_cont", "Delete *?"},
+        {"urm_aniv_peste_x_zile", "in * days"},
+        {"urm_aniv_maine", "Birthday tomorrow"},
+        {"frm_detalii_titlu", "Details of *"},
+    };
+    const QString path = env.path(QStringLiteral("fixture.xml"));
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    QByteArray xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<languagefile><language><name>Fixture</name>"
+        "</language><strings>\n";
+    for (const auto& item : items)
+        xml += QByteArray("<item><k>") + item[0] + "</k><t>" + item[1] + "</t></item>\n";
+    xml += "</strings></languagefile>\n";
+    file.write(xml);
+    file.close();
+    languageTable().load(path);
+}
 
 // Inserts a contact and returns its id.
 inline qint64 add_contact(Database& db, const QString& name, const QString& mail,
@@ -109,6 +201,20 @@ inline qint64 add_contact(Database& db, const QString& name, const QString& mail
            name, mail, birthday.isValid() ? QDate(2000, birthday.month(), birthday.day()) : QDate(2000, 1, 1),
            birthday.isValid() ? QDate(2000, birthday.month(), birthday.day()) : QDate(2000, 1, 1),
            birthday.isValid() ? QString::number(birthday.year()) : QStringLiteral("0"), birthday.isValid());
+    return db.lastInsertId();
+}
+
+// Inserts a contact with its birth year (0 unknown), phones, addresses and group; the notice starts
+// three days before the birthday.
+inline qint64 add_contact(Database& db, const QString& name, const QDate& birthday, int year,
+                          bool anniversary = true, const QString& telefon = "-", const QString& mobil = "-",
+                          const QString& work = "-", const QString& mail = "-", const QString& adresa = "-",
+                          qint64 group = 0)
+{
+    db.run("INSERT INTO nume (nume, data, an, aniversare, alarma, telefon, mobil, tel_servici, mail, adresa, "
+           "tip_contact) VALUES (?,?,?,?,?,?,?,?,?,?,?)",
+           name, birthday, QString::number(year), anniversary, birthday.addDays(-3), telefon, mobil, work,
+           mail, adresa, group);
     return db.lastInsertId();
 }
 

@@ -21,18 +21,11 @@ class MainWindowSchedulerHostTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        clock_.set(QDateTime(QDate(2007, 3, 9), QTime(23, 59, 58)));
-        setAppClock(&clock_);
-    }
-    void cleanup() { setAppClock(nullptr); }
-
     void new_day_builds_the_list_once_and_its_readers_follow()
     {
         MainWindowFixture fixture;
-        session().start = clock_.now();
-        add_contact(fixture.env.db(), QStringLiteral("Ana"), 10, 3, 0); // due on the 10th only
+        fixture.setNow(QDateTime(QDate(2007, 3, 9), QTime(23, 59, 58))); // two seconds before midnight
+        add_contact(fixture.env.db(), QStringLiteral("Ana"), 10, 3, 0);  // due on the 10th only
         settings().highlight_date = true;
         settings().clip_azi = true; // blink while something is due today
         settings().clip_azi_timp = 2;
@@ -52,7 +45,7 @@ private slots:
         QVERIFY(highlighted(9));
         QCOMPARE(window.scheduler()->blinkInterval(), 0);
 
-        clock_.set(QDateTime(QDate(2007, 3, 10), QTime(0, 0, 1)));
+        fixture.clock.set(QDateTime(QDate(2007, 3, 10), QTime(0, 0, 1)));
         window.scheduler()->clockTick();
         window.scheduler()->clockTick();
         QCoreApplication::processEvents();
@@ -90,16 +83,15 @@ private slots:
         QFETCH(QDateTime, before);
         QFETCH(int, turnedTo);
         QFETCH(QDate, shown);
-        clock_.set(before);
         MainWindowFixture fixture;
-        session().start = clock_.now();
+        fixture.setNow(before);
         Form0& window = fixture.createAndLoad();
         window.scheduler()->stop();
         QCOMPARE(window.calendar()->displayedMonth(), before.date().month());
         if (turnedTo)
             window.calendar()->showMonth(turnedTo, before.date().year());
 
-        clock_.set(before.addSecs(3));
+        fixture.clock.set(before.addSecs(3));
         window.scheduler()->clockTick();
         window.scheduler()->clockTick();
         QCoreApplication::processEvents();
@@ -107,9 +99,6 @@ private slots:
         QCOMPARE(window.upcomingList()->day(), before.date().addDays(1));
         QCOMPARE(QDate(window.calendar()->displayedYear(), window.calendar()->displayedMonth(), 1), shown);
     }
-
-private:
-    FakeClock clock_;
 };
 
 QTEST_MAIN(MainWindowSchedulerHostTest)

@@ -50,41 +50,33 @@ class RemindersTest : public QObject {
     Q_OBJECT
 
 private:
-    FakeClock clock_;
-
     Form0& start(MainWindowFixture& fixture)
     {
-        session().start = clock_.now();
+        session().start = fixture.clock.now();
         Form0& window = fixture.createAndLoad();
         window.scheduler()->stop(); // the test gives the ticks
         return window;
     }
     // The once-per-run notice of what is due, a few seconds after the start.
-    void showDueNotice(Form0& window)
+    void showDueNotice(MainWindowFixture& fixture)
     {
-        clock_.advanceSeconds(3);
-        window.scheduler()->blinkTick();
+        fixture.clock.advanceSeconds(3);
+        fixture.window->scheduler()->blinkTick();
     }
     // Seconds pass with the program running.
-    void run(Form0& window, int seconds)
+    void run(MainWindowFixture& fixture, int seconds)
     {
         for (int i = 0; i < seconds; ++i) {
-            clock_.advanceSeconds(1);
-            window.reminderBook()->tick();
+            fixture.clock.advanceSeconds(1);
+            fixture.window->reminderBook()->tick();
         }
     }
 
 private slots:
-    void init()
-    {
-        clock_.set(kStart);
-        setAppClock(&clock_);
-    }
-    void cleanup() { setAppClock(nullptr); }
-
     void aBirthdaySnoozedTenMinutesComesBackThenDoneStopsIt()
     {
         MainWindowFixture fixture;
+        fixture.setNow(kStart);
         add_contact(fixture.env.db(), QStringLiteral("Ana"), QStringLiteral("-"), QDate(1990, 3, 13));
         settings().popup_evenimente = true;
         settings().popup_evenimente_repetare = false;
@@ -92,16 +84,16 @@ private slots:
         settings().clip_azi_timp = 1;
         Form0& window = start(fixture);
         NoticeWindow& notice = *window.notices()->window();
-        showDueNotice(window);
+        showDueNotice(fixture);
         QVERIFY(notice.isVisible());
         QVERIFY(texts(notice).contains(QStringLiteral("Today: Ana's birthday")));
 
         QVERIFY(clickItem(notice, kNoticeSnoozeTenMinutes));
         QVERIFY(!notice.isVisible());
         QCOMPARE(window.reminderBook()->snoozed().size(), 1);
-        run(window, 9 * 60 + 50);
+        run(fixture, 9 * 60 + 50);
         QVERIFY(!notice.isVisible());
-        run(window, 10);
+        run(fixture, 10);
         QVERIFY(notice.isVisible());
         QVERIFY(texts(notice).contains(QStringLiteral("Today: Ana's birthday")));
         QVERIFY(window.reminderBook()->snoozed().isEmpty());
@@ -111,7 +103,7 @@ private slots:
         // The hourly notice of what is due leaves it out for the rest of the day.
         window.notices()->window()->dismiss();
         QVERIFY(window.reminderBook()->remindable(read_curent(open_database())).isEmpty());
-        clock_.set(QDateTime(kStart.date().addDays(1), QTime(9, 0)));
+        fixture.clock.set(QDateTime(kStart.date().addDays(1), QTime(9, 0)));
         QCOMPARE(
             window.reminderBook()->remindable({CurentRow{"Ana", kStart.date().addDays(1), 1, 1, {}}}).size(),
             1);
@@ -121,19 +113,20 @@ private slots:
     void aSnoozeComesBackAfterARestart()
     {
         MainWindowFixture fixture;
+        fixture.setNow(kStart);
         add_contact(fixture.env.db(), QStringLiteral("Ana"), QStringLiteral("-"), QDate(1990, 3, 13));
         settings().popup_evenimente = true;
         settings().popup_evenimente_repetare = false;
         {
             Form0& window = start(fixture);
-            showDueNotice(window);
+            showDueNotice(fixture);
             QVERIFY(clickItem(*window.notices()->window(), kNoticeSnoozeTenMinutes));
             fixture.window.reset(); // quit
         }
-        clock_.advanceSeconds(4 * 60);
+        fixture.clock.advanceSeconds(4 * 60);
         Form0& window = start(fixture);
         NoticeWindow& notice = *window.notices()->window();
-        showDueNotice(window); // the notice at start leaves the snoozed birthday out
+        showDueNotice(fixture); // the notice at start leaves the snoozed birthday out
         QVERIFY(!notice.isVisible() || !texts(notice).join(' ').contains("Ana"));
         // The tray lists it under "Snoozed".
         QMenu* snoozed = window.findChild<QMenu*>(QStringLiteral("Snoozed"));
@@ -143,11 +136,11 @@ private slots:
         QCOMPARE(snoozed->actions().size(), 1);
         QVERIFY(snoozed->actions()[0]->text().startsWith("Ana's birthday (until 18:10)"));
 
-        run(window, 6 * 60);
+        run(fixture, 6 * 60);
         QVERIFY(notice.isVisible());
         QVERIFY(texts(notice).contains(QStringLiteral("Today: Ana's birthday")));
         notice.dismiss();
-        run(window, 60);
+        run(fixture, 60);
         QVERIFY(!notice.isVisible());
     }
 };

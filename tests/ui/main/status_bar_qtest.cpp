@@ -34,6 +34,9 @@ private:
     QEvent::Type type_;
 };
 
+// A Wednesday morning.
+const QDateTime kNow(QDate(2007, 3, 14), QTime(10, 0));
+
 void add_upcoming_rows(Database& db, int rows)
 {
     db.execute(QStringLiteral("DELETE FROM curent"));
@@ -48,21 +51,14 @@ class StatusBarTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        clock_.set(QDateTime(QDate(2007, 3, 14), QTime(10, 0)));
-        setAppClock(&clock_);
-    }
-    void cleanup() { setAppClock(nullptr); }
-
     void unchanged_texts_give_no_pane_a_new_text()
     {
         MainWindowFixture fixture;
-        session().start = clock_.now();
+        fixture.setNow(kNow);
         Form0& window = fixture.createAndLoad();
         QVERIFY(window.isVisible());
         window.scheduler()->stop();
-        clock_.advanceSeconds(1);
+        fixture.clock.advanceSeconds(1);
         window.scheduler()->clockTick();
         const int settled = window.paneTextChanges();
         for (int tick = 0; tick < 5; ++tick) {
@@ -70,21 +66,21 @@ private slots:
             window.seteaza_bara_status();
         }
         QCOMPARE(window.paneTextChanges(), settled);
-        QCOMPARE(window.paneText(5004), QStringLiteral("00:00:01"));
+        QCOMPARE(window.paneText(StatusPane::Clock), QStringLiteral("00:00:01"));
 
         // Each second that passes gives the clock pane, and only it, a new text.
         for (int tick = 0; tick < 3; ++tick) {
-            clock_.advanceSeconds(1);
+            fixture.clock.advanceSeconds(1);
             window.scheduler()->clockTick();
         }
         QCOMPARE(window.paneTextChanges(), settled + 3);
-        QCOMPARE(window.paneText(5004), QStringLiteral("00:00:04"));
+        QCOMPARE(window.paneText(StatusPane::Clock), QStringLiteral("00:00:04"));
     }
 
     void the_clock_repaints_its_pane_and_not_the_bar()
     {
         MainWindowFixture fixture;
-        session().start = clock_.now();
+        fixture.setNow(kNow);
         Form0& window = fixture.createAndLoad();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.scheduler()->stop();
@@ -98,7 +94,7 @@ private slots:
         const QRect clockPlace = clockPane->geometry();
 
         for (int tick = 1; tick <= 3; ++tick) {
-            clock_.advanceSeconds(3600 + 60 + 1); // every digit of the clock changes
+            fixture.clock.advanceSeconds(3600 + 60 + 1); // every digit of the clock changes
             window.scheduler()->clockTick();
             QTRY_VERIFY(clockPaints.count >= tick);
         }
@@ -106,39 +102,36 @@ private slots:
         QCOMPARE(barLayouts.count, 0);
         QCOMPARE(messagePaints.count, 0);
         QCOMPARE(clockPane->geometry(), clockPlace);
-        QCOMPARE(window.paneText(5004), QStringLiteral("03:03:03"));
+        QCOMPARE(window.paneText(StatusPane::Clock), QStringLiteral("03:03:03"));
     }
 
     void hidden_window_panes_wait_until_it_is_shown()
     {
         MainWindowFixture fixture;
-        session().start = clock_.now();
+        fixture.setNow(kNow);
         Form0& window = fixture.createAndLoad();
         window.scheduler()->stop();
         Database& db = fixture.env.db();
         add_upcoming_rows(db, 1);
         window.seteaza_bara_status();
-        QCOMPARE(window.paneText(0), QStringLiteral("1 item coming up"));
+        QCOMPARE(window.paneText(StatusPane::Message), QStringLiteral("1 item coming up"));
 
         window.hide();
         const int before = window.paneTextChanges();
         add_upcoming_rows(db, 3);
         window.seteaza_bara_status();
         for (int tick = 0; tick < 10; ++tick) {
-            clock_.advanceSeconds(1);
+            fixture.clock.advanceSeconds(1);
             window.scheduler()->clockTick();
         }
         QCOMPARE(window.paneTextChanges(), before);
-        QCOMPARE(window.paneText(0), QStringLiteral("1 item coming up"));
+        QCOMPARE(window.paneText(StatusPane::Message), QStringLiteral("1 item coming up"));
         QCOMPARE(window.statusText(), QStringLiteral("3 items coming up"));
 
         window.show();
-        QCOMPARE(window.paneText(0), QStringLiteral("3 items coming up"));
-        QCOMPARE(window.paneText(5004), format_duration(10));
+        QCOMPARE(window.paneText(StatusPane::Message), QStringLiteral("3 items coming up"));
+        QCOMPARE(window.paneText(StatusPane::Clock), format_duration(10));
     }
-
-private:
-    FakeClock clock_;
 };
 
 QTEST_MAIN(StatusBarTest)
