@@ -6,6 +6,7 @@
 #include "engine/event_recurrence.h"
 #include "engine/holiday_calendar.h"
 #include "engine/upcoming_plan.h"
+#include "records/holiday_kind.h"
 #include "records/upcoming_sql.h"
 #include "store/plain_connection.h"
 
@@ -216,7 +217,7 @@ NamedRules readHolidays(Connection& db)
         rule.extra_t5 = storedInt(row, 10);
         rule.extra_t4_id = row.integer(11);
         rule.extra_t4_data = parse_iso_date(row.text(12));
-        if (rule.tip == 3)
+        if (holiday_kind(rule) == HolidayKind::kDateList)
             rule.listed = listed_holiday_dates(row.text(13));
         read.rules.push_back(std::move(rule));
     }
