@@ -298,19 +298,14 @@ bool TaskEditor::save()
     if (!saveButton_->isEnabled())
         return false;
     const Task task = taskFromControls();
-    try {
-        Database& db = open_database();
-        if (id_ == 0) {
-            id_ = insert_task(db, task);
-        } else if (!update_task(db, task)) {
-            log(log_line(QStringLiteral("============= eroare fii pe faza =============")));
-            return false;
-        }
-    } catch (const std::exception& error) {
-        log(log_line(QStringLiteral("Eroare la salvarea sarcinii: ") + QString::fromUtf8(error.what())));
-        MessageBox::critical(this, QString::fromUtf8(error.what()));
+    const bool stored = storeRecord(QStringLiteral("Eroare la salvarea sarcinii"), [&](Database& db) {
+        if (id_ != 0)
+            return update_task(db, task);
+        id_ = insert_task(db, task);
+        return true;
+    });
+    if (!stored)
         return false;
-    }
     loaded_ = task;
     loaded_.id = id_;
     emit saved(id_);

@@ -17,6 +17,7 @@
 #include "ui/editors/options_feature.h"
 #include "ui/editors/wallpaper_redraw.h"
 #include "ui/main/command_table.h"
+#include "ui/main/file_dialog.h"
 #include "ui/main/list_content.h"
 #include "ui/main/list_fillers.h"
 #include "ui/main/list_host.h"
@@ -457,7 +458,7 @@ void OptionsDialogTest::browsing_shows_the_free_space()
 {
     frm_optiuni* dialog = openDialog();
     const QString folder = fixture_->env.path("documents");
-    frm_optiuni::setNextFolder(folder + "/");
+    FileDialog::setNextAnswer(folder + "/");
     child<QPushButton>(dialog, "op_backup_cmd_browse")->click();
     QCOMPARE(child<QLineEdit>(dialog, "tx_backup_path")->text(), QDir::toNativeSeparators(folder));
     const QString freeText = child<QLabel>(dialog, "lb_spatiu_liber")->text();
