@@ -40,6 +40,19 @@ public:
     // were not saved. False when nothing was saved.
     bool storeRecord(const QString& logPrefix, const std::function<bool(Database&)>& write,
                      const char* messageKey = "msg_err_salvare");
+    // The usual write: a new record (`id` 0) is inserted and `id` takes its id; an existing one is
+    // updated.
+    template <typename Record>
+    bool storeRecord(const QString& logPrefix, qint64& id, const Record& record,
+                     qint64 (*insert)(Database&, const Record&), bool (*update)(Database&, const Record&))
+    {
+        return storeRecord(logPrefix, [&](Database& db) {
+            if (id != 0)
+                return update(db, record);
+            id = insert(db, record);
+            return true;
+        });
+    }
 
     // Closes after a successful save: nothing is left to ask about.
     void acceptSaved();

@@ -292,13 +292,8 @@ bool EventEditor::save()
         MessageBox::information(this, lang(QStringLiteral("err_regula_in_afara")));
         return false;
     }
-    const bool stored = storeRecord(QStringLiteral("Eroare la salvarea evenimentului"), [&](Database& db) {
-        if (id_ != 0)
-            return update_event(db, event);
-        id_ = insert_event(db, event);
-        return true;
-    });
-    if (!stored)
+    if (!storeRecord(QStringLiteral("Eroare la salvarea evenimentului"), id_, event, insert_event,
+                     update_event))
         return false;
     emit saved(id_);
     return true;

@@ -430,13 +430,8 @@ bool HolidayEditor::save()
         MessageBox::information(this, lang(QStringLiteral("err_regula_in_afara")));
         return false;
     }
-    const bool stored = storeRecord(QStringLiteral("Eroare la salvarea sarbatorii"), [&](Database& db) {
-        if (id_ != 0)
-            return update_holiday(db, holiday);
-        id_ = insert_holiday(db, holiday);
-        return true;
-    });
-    if (!stored)
+    if (!storeRecord(QStringLiteral("Eroare la salvarea sarbatorii"), id_, holiday, insert_holiday,
+                     update_holiday))
         return false;
     loaded_ = holiday;
     emit saved(id_);

@@ -298,13 +298,7 @@ bool TaskEditor::save()
     if (!saveButton_->isEnabled())
         return false;
     const Task task = taskFromControls();
-    const bool stored = storeRecord(QStringLiteral("Eroare la salvarea sarcinii"), [&](Database& db) {
-        if (id_ != 0)
-            return update_task(db, task);
-        id_ = insert_task(db, task);
-        return true;
-    });
-    if (!stored)
+    if (!storeRecord(QStringLiteral("Eroare la salvarea sarcinii"), id_, task, insert_task, update_task))
         return false;
     loaded_ = task;
     loaded_.id = id_;

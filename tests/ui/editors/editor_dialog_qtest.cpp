@@ -141,33 +141,26 @@ private slots:
         TestEnvironment env;
         std::unique_ptr<EditorDialog> editor;
         std::function<bool()> save;
+        // The editor with its name box filled in, so that only the database can refuse the save.
+        const auto named = [&editor](auto* made, const char* box, const char* name) {
+            editor.reset(made);
+            child<QLineEdit>(*made, box)->setText(name);
+            return made;
+        };
         if (kind == "holiday") {
-            auto* holiday = new HolidayEditor;
-            child<QLineEdit>(*holiday, "nameBox")->setText("Fair");
-            save = [holiday] { return holiday->save(); };
-            editor.reset(holiday);
+            save = [e = named(new HolidayEditor, "nameBox", "Fair")] { return e->save(); };
         } else if (kind == "event") {
-            auto* event = new EventEditor;
-            child<QLineEdit>(*event, "nameBox")->setText("Dentist");
-            save = [event] { return event->save(); };
-            editor.reset(event);
+            save = [e = named(new EventEditor, "nameBox", "Dentist")] { return e->save(); };
         } else if (kind == "task") {
-            auto* task = new TaskEditor;
-            child<QLineEdit>(*task, "taskBox")->setText("Water plants");
+            auto* task = named(new TaskEditor, "taskBox", "Water plants");
             child<QLineEdit>(*task, "listNameBox")->setText("Home");
             save = [task] { return task->save(); };
-            editor.reset(task);
         } else if (kind == "note") {
-            auto* note = new NoteEditor;
-            child<QLineEdit>(*note, "titleBox")->setText("Recipes");
-            save = [note] { return note->save(); };
-            editor.reset(note);
+            save = [e = named(new NoteEditor, "titleBox", "Recipes")] { return e->save(); };
         } else {
             auto* contact = new Form3;
             contact->adauga_contact_nou();
-            child<QLineEdit>(*contact, "tx_nume")->setText("Ana Popescu");
-            save = [contact] { return contact->salveaza(); };
-            editor.reset(contact);
+            save = [e = named(contact, "tx_nume", "Ana Popescu")] { return e->salveaza(); };
         }
         env.db().run("DROP TABLE " + table);
 
