@@ -501,12 +501,10 @@ void frm_optiuni::bindFields()
         {cbQuietFrom_, &Settings::quiet_from},
         {cbQuietTo_, &Settings::quiet_to},
     };
-    for (const auto& [list, field] : numbers) {
-        QComboBox* box = list;
-        int Settings::*value = field;
-        settingsFields_.add([box, value](const Settings& s) { setNumber(box, s.*value); },
-                            [box, value](Settings& s) { s.*value = number(box); });
-    }
+    for (const auto& entry : numbers)
+        settingsFields_.add(
+            [list = entry.first, field = entry.second](const Settings& s) { setNumber(list, s.*field); },
+            [list = entry.first, field = entry.second](Settings& s) { s.*field = number(list); });
     const std::pair<QComboBox*, int Settings::*> positions[] = {
         {cbAlarmaSarb_, &Settings::nr_zile_avertizare_sarbatori},
         {cbSaptIncepe_, &Settings::week_start},
