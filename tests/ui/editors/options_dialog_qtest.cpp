@@ -7,6 +7,7 @@
 #include "core/clock.h"
 #include "core/registry.h"
 #include "core/settings.h"
+#include "core/settings_changes.h"
 #include "notify/notice_style.h"
 #include "platform/autostart.h"
 #include "records/contact_custom_field.h"
@@ -90,6 +91,7 @@ private slots:
     void switching_the_wallpaper_off_brings_back_the_users_picture();
     void archive_password_is_chosen_and_comes_back();
     void a_save_announces_the_settings_and_the_readers_follow();
+    void the_followers_of_a_setting_need_no_dialog();
 
 private:
     frm_optiuni* openDialog();
@@ -571,6 +573,30 @@ void OptionsDialogTest::a_save_announces_the_settings_and_the_readers_follow()
     QCOMPARE(window.listHost()->content().rows.size(), 1);
     QCOMPARE(window.listHost()->content().rows.first().name, QString("Spring fair"));
     QVERIFY(window.calendar()->isMarked(8));
+}
+
+// The start with the desktop, the wallpaper command and the readers of the data listen to the
+// settings' announcement itself: whoever writes the settings only announces.
+void OptionsDialogTest::the_followers_of_a_setting_need_no_dialog()
+{
+    Form0& window = fixture_->createAndLoad();
+    settings().startup = false;
+    QVERIFY(apply_autostart_setting());
+    QVERIFY(!autostart_enabled());
+    QVERIFY(!window.isCommandEnabled(cmd::DrawWallpaper));
+    QSignalSpy announced(&data_changes(), &DataChanges::changed);
+
+    const Settings before = settings();
+    settings().startup = true;
+    settings().wallpaper = true;
+    settings_changes().announce(before);
+    QCoreApplication::processEvents();
+
+    QVERIFY(autostart_enabled());
+    QVERIFY(window.isCommandEnabled(cmd::DrawWallpaper));
+    QCOMPARE(announced.count(), 1);
+    QCOMPARE(announced.first().first().value<DataKinds>(), DataKinds(DataKind::Settings));
+    QVERIFY(!window.findChild<frm_optiuni*>());
 }
 
 QTEST_MAIN(OptionsDialogTest)
