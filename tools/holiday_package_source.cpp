@@ -1,6 +1,7 @@
 #include "holiday_package_source.h"
 
 #include "engine/holidays.h"
+#include "records/holiday_kind.h"
 
 #include <QStringList>
 
@@ -8,7 +9,6 @@ namespace pinvara {
 
 namespace {
 
-constexpr int kRule = 2;
 constexpr int kOfMonth = 1;
 constexpr int kBefore = 2;
 constexpr int kAfter = 3;
@@ -55,11 +55,11 @@ std::optional<HolidayPackageSource> read_holiday_package_source(const QString& t
             if (!toInt(f[1], 1, 31, &day) || !toInt(f[2], 1, 12, &month) ||
                 !QDate(2000, month, day).isValid())
                 return bad("day and month");
-            h.tip = 1;
+            h.tip = stored_holiday_kind(HolidayKind::kFixedDay);
             h.data = QDate(2000, month, day);
             h.denumire = f[3].trimmed();
         } else if (kind == QLatin1String("nth") && f.size() == 5) {
-            h.tip = kRule;
+            h.tip = stored_holiday_kind(HolidayKind::kRule);
             h.t3 = kOfMonth;
             h.data = QDate(2000, 1, 1);
             if (!toInt(f[1], 1, 5, &h.t1) || !toInt(f[2], 1, 7, &h.t2) || !toInt(f[3], 1, 12, &h.t4))
@@ -72,7 +72,7 @@ std::optional<HolidayPackageSource> read_holiday_package_source(const QString& t
             int days = 0;
             if (!toInt(f[2], -366, 366, &days))
                 return bad("days");
-            h.tip = kRule;
+            h.tip = stored_holiday_kind(HolidayKind::kRule);
             h.data = QDate(2000, 1, 1);
             // The count in extra_t1 (t1 0), so that any number of days can be carried.
             h.t1 = 0;

@@ -4,6 +4,7 @@
 #include "engine/event_recurrence.h"
 #include "engine/holiday_calendar.h"
 #include "engine/upcoming_plan.h"
+#include "records/holiday_kind.h"
 #include "records/upcoming_sql.h"
 #include "store/plain_connection.h"
 
@@ -82,7 +83,7 @@ NamedRules readHolidays(Connection& db)
         rule.extra_t4_id = row.integer(11);
         rule.extra_t4_data = stored_date(row.text(12));
         // A date list is read once here rather than at every year asked for.
-        if (rule.tip == 3)
+        if (holiday_kind(rule) == HolidayKind::kDateList)
             rule.listed = listed_holiday_dates(shown_text(row.text(13)));
         read.rules.push_back(std::move(rule));
     }

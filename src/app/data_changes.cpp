@@ -1,5 +1,7 @@
 #include "app/data_changes.h"
 
+#include "core/settings_changes.h"
+
 #include <QMetaObject>
 
 #include <utility>
@@ -35,6 +37,11 @@ void DataChanges::flush()
 DataChanges& data_changes()
 {
     static DataChanges instance;
+    // Whatever is reckoned from the settings follows their change like any other data.
+    static const QMetaObject::Connection settingsFollowed =
+        QObject::connect(&settings_changes(), &SettingsChanges::changed, &instance,
+                         [] { instance.announce(DataKind::Settings); });
+    Q_UNUSED(settingsFollowed);
     return instance;
 }
 

@@ -1,12 +1,10 @@
 #include "holiday_calendar.h"
 
+#include "records/holiday_kind.h"
+
 namespace pinvara {
 
 namespace {
-
-constexpr int kFixed = 1;
-constexpr int kRule = 2;
-constexpr int kDateList = 3;
 
 constexpr int kLast = 5;
 constexpr int kDays = 8;
@@ -159,7 +157,8 @@ CivilDate ruleDate(const HolidayRule& h, int year)
 
 bool isAnchoredOnHoliday(const HolidayRule& h)
 {
-    return h.tip == kRule && (h.t3 == kBefore || h.t3 == kAfter) && h.t4 == kAnchorHoliday;
+    return holiday_kind(h) == HolidayKind::kRule && (h.t3 == kBefore || h.t3 == kAfter) &&
+           h.t4 == kAnchorHoliday;
 }
 
 } // namespace
@@ -281,10 +280,10 @@ CivilDate HolidayCalendar::compute(std::size_t row, int year) const
 
 CivilDate HolidayCalendar::ownDate(const HolidayRule& h, int year) const
 {
-    switch (h.tip) {
-    case kFixed:
+    switch (holiday_kind(h)) {
+    case HolidayKind::kFixedDay:
         return fixedInYear(h.data, year);
-    case kDateList: {
+    case HolidayKind::kDateList: {
         CivilDate result = kHolidayNoDate;
         for (const CivilDate& listed : h.listed) {
             if (listed.year() == year)
@@ -292,11 +291,12 @@ CivilDate HolidayCalendar::ownDate(const HolidayRule& h, int year) const
         }
         return result;
     }
-    case kRule:
+    case HolidayKind::kRule:
         return yearlyFilter(h, ruleDate(h, year), year);
-    default:
-        return kHolidayDayZero;
+    case HolidayKind::kUnknown:
+        break;
     }
+    return kHolidayDayZero;
 }
 
 } // namespace pinvara

@@ -2,13 +2,11 @@
 
 #include "dates.h"
 #include "engine/civil_date_qt.h"
+#include "records/holiday_kind.h"
 
 namespace pinvara {
 
 namespace {
-
-constexpr int kRule = 2;
-constexpr int kDateList = 3;
 
 std::vector<HolidayRule> rulesOf(const QList<Holiday>& rows)
 {
@@ -29,7 +27,7 @@ std::vector<HolidayRule> rulesOf(const QList<Holiday>& rows)
                          to_civil(h.extra_t4_data),
                          {}};
         // A date list is read once here rather than at every year asked for.
-        if (h.tip == kDateList)
+        if (holiday_kind(h) == HolidayKind::kDateList)
             rule.listed = listed_holiday_dates(h.random.toStdString());
         rules.push_back(std::move(rule));
     }
@@ -68,7 +66,8 @@ QStringList dependent_holidays(Database& db, qint64 id)
 {
     QStringList names;
     for (const Holiday& holiday : read_holidays(db)) {
-        if (holiday.tip == kRule && holiday.t4 == kAnchorHoliday && holiday.extra_t4_id == id)
+        if (holiday_kind(holiday) == HolidayKind::kRule && holiday.t4 == kAnchorHoliday &&
+            holiday.extra_t4_id == id)
             names << holiday.denumire;
     }
     return names;

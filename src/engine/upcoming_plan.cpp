@@ -1,5 +1,7 @@
 #include "upcoming_plan.h"
 
+#include "records/holiday_kind.h"
+
 namespace pinvara {
 
 namespace {
@@ -94,7 +96,8 @@ CivilDate holiday_date_of_year(const HolidayCalendar& holidays, const HolidayRul
     if (!date.valid() || date == kHolidayNoDate || date < CivilDate(1900, 1, 1))
         return {};
     // An in-month rule that falls outside its month has no date this year.
-    if (date == kHolidayPlaceholder && holiday.tip == 2 && holiday.t3 == 1 && year != 2000)
+    if (date == kHolidayPlaceholder && holiday_kind(holiday) == HolidayKind::kRule && holiday.t3 == 1 &&
+        year != 2000)
         return {};
     return date;
 }

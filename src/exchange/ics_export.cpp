@@ -11,6 +11,7 @@
 #include "records/contact.h"
 #include "records/event.h"
 #include "records/holiday.h"
+#include "records/holiday_kind.h"
 #include "records/note.h"
 #include "records/task.h"
 #include "store/database.h"
@@ -31,7 +32,6 @@ constexpr char kTaskStatusProperty[] = "X-PINVARA-STATUS";
 constexpr char kTaskAlertProperty[] = "X-PINVARA-ALERT";
 constexpr char kBirthdayNameProperty[] = "X-PINVARA-NAME";
 constexpr char kBirthYearProperty[] = "X-PINVARA-BIRTH-YEAR";
-constexpr int kRuleHoliday = 2;
 constexpr int kAnchoredOnHoliday = 13;
 constexpr int kTaskCompleted = 3;
 constexpr int kTaskDelayed = 4;
@@ -149,7 +149,7 @@ QDate firstHolidayDate(const Holiday& holiday, const HolidayCalendar& calendar, 
 {
     qint64 year = fromYear;
     qint64 step = 1;
-    if (holiday.tip == kRuleHoliday && holiday.t5 > 0) {
+    if (holiday_kind(holiday) == HolidayKind::kRule && holiday.t5 > 0) {
         step = holiday.t5;
         if (year <= holiday.extra_t5)
             year = holiday.extra_t5;
@@ -206,7 +206,7 @@ QByteArray holidayComponent(const Holiday& holiday, const HolidayRules& rules,
     add_x_property(c, kKindProperty, QStringLiteral("HOLIDAY"));
     // The dates alone would lose the rule, and one schedule has several rules of ours ("the 2nd" as
     // t1 = 2 or as t1 = 0 with extra_t1 = 2): Pinvara's own travels beside every rule holiday.
-    if (holiday.tip == kRuleHoliday) {
+    if (holiday_kind(holiday) == HolidayKind::kRule) {
         add_x_property(c, kHolidayRuleProperty, holiday_rule_text(holiday));
         if (holiday.t4 == kAnchoredOnHoliday && identities.contains(holiday.extra_t4_id))
             add_x_property(c, kHolidayAnchorProperty, identities.value(holiday.extra_t4_id).uid);

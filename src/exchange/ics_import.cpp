@@ -12,6 +12,7 @@
 #include "engine/holidays.h"
 #include "records/calendar_identity.h"
 #include "records/contact.h"
+#include "records/holiday_kind.h"
 #include "store/database.h"
 
 #include <QCryptographicHash>
@@ -768,7 +769,7 @@ void Planner::planHoliday(const Item& item, icalcomponent* c, const IcsComponent
     if (!ruleText.isEmpty()) {
         if (std::optional<Holiday> own = parse_holiday_rule_text(ruleText)) {
             own->denumire = name;
-            const bool anchored = own->tip == 2 && own->t4 == 13;
+            const bool anchored = holiday_kind(*own) == HolidayKind::kRule && own->t4 == kAnchorHoliday;
             const QString anchor = xValue(c, kHolidayAnchorProperty);
             bool anchorFound = !anchored;
             if (anchored && !anchor.isEmpty()) {
@@ -835,7 +836,7 @@ void Planner::planHoliday(const Item& item, icalcomponent* c, const IcsComponent
         IcsImportRow piece = row;
         piece.holiday = Holiday{};
         piece.holiday.denumire = name;
-        piece.holiday.tip = 3;
+        piece.holiday.tip = stored_holiday_kind(HolidayKind::kDateList);
         piece.holiday.random = tables[i].toRandom();
         if (i > 0)
             piece.uid = item.uid + QLatin1Char('#') + QString::number(i + 1);
@@ -955,9 +956,9 @@ QDate IcsImportRow::date() const
 {
     switch (kind) {
     case CalendarItemKind::kHoliday: {
-        if (holiday.tip == 1)
+        if (holiday_kind(holiday) == HolidayKind::kFixedDay)
             return holiday.data;
-        if (holiday.tip == 3) {
+        if (holiday_kind(holiday) == HolidayKind::kDateList) {
             const QList<QDate> dates = HolidayDateTable::fromRandom(holiday.random).dates();
             return dates.isEmpty() ? QDate() : dates.first();
         }

@@ -1,5 +1,7 @@
 #include "ics_rrule_in.h"
 
+#include "records/holiday_kind.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -200,17 +202,17 @@ std::optional<Holiday> holiday_of_rule(const icalrecurrencetype& rule, const QDa
             return std::nullopt; // a day that most years lack: the caller keeps its dates
         if (p.interval == 1) {
             Holiday fixed;
-            fixed.tip = 1;
+            fixed.tip = stored_holiday_kind(HolidayKind::kFixedDay);
             fixed.data = QDate(2000, first.month(), first.day());
             return fixed;
         }
-        h.tip = 2;
+        h.tip = stored_holiday_kind(HolidayKind::kRule);
         h.t1 = 0;
         h.extra_t1 = first.day();
         h.t2 = 8;
         return h;
     }
-    h.tip = 2;
+    h.tip = stored_holiday_kind(HolidayKind::kRule);
     if (p.days.empty() && p.setPos.empty() && p.monthDays == std::vector<int>{-1}) {
         h.t1 = 5; // the last day of the month
         h.t2 = 8;

@@ -1,13 +1,13 @@
 #include "ics_rrule_out.h"
 
+#include "records/holiday_kind.h"
+
 #include <QStringList>
 
 namespace pinvara {
 
 namespace {
 
-constexpr int kFixedHoliday = 1;
-constexpr int kRuleHoliday = 2;
 constexpr int kOfMonth = 1;
 constexpr int kLast = 5;
 constexpr int kDays = 8;
@@ -86,14 +86,14 @@ QString birthday_rrule(const QDate& birthday)
 
 QString holiday_rrule(const Holiday& h)
 {
-    if (h.tip == kFixedHoliday) {
+    if (holiday_kind(h) == HolidayKind::kFixedDay) {
         if (!h.data.isValid())
             return {};
         // A fixed 29 February has no date in common years: named outright, so no reader moves it.
         return isLeapDay(h.data) ? QStringLiteral("FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=29")
                                  : QStringLiteral("FREQ=YEARLY");
     }
-    if (h.tip != kRuleHoliday || h.t3 != kOfMonth || h.t4 < 1 || h.t4 > 12 || h.t5 < 0)
+    if (holiday_kind(h) != HolidayKind::kRule || h.t3 != kOfMonth || h.t4 < 1 || h.t4 > 12 || h.t5 < 0)
         return {};
     const bool weekday = h.t2 >= 1 && h.t2 <= 7;
     QString which;

@@ -1,5 +1,6 @@
 #include "core/registry.h"
 #include "core/settings.h"
+#include "core/settings_changes.h"
 #include "support/test_environment.h"
 
 #include <QDir>
@@ -74,4 +75,26 @@ TEST(UserFolderToUse, AnExistingFolderElseTheDefault)
     for (const Case& c : cases)
         EXPECT_EQ(user_folder_to_use(c.configured).toStdString(), c.expected.toStdString()) << c.name;
     EXPECT_EQ(default_user_dir(), fallback);
+}
+
+// The followers of a setting hear the record as it was, and read the new values from settings().
+TEST(SettingsChanges, FollowersHearTheRecordAsItWas)
+{
+    test::TestEnvironment env(false);
+    settings().wallpaper = false;
+    settings().quiet_from = 22;
+    const Settings before = settings();
+    settings().wallpaper = true;
+    settings().quiet_from = 23;
+
+    QList<Settings> heard;
+    QObject listener;
+    QObject::connect(&settings_changes(), &SettingsChanges::changed, &listener,
+                     [&](const Settings& was) { heard.append(was); });
+    settings_changes().announce(before);
+
+    ASSERT_EQ(heard.size(), 1);
+    EXPECT_FALSE(heard.first().wallpaper);
+    EXPECT_EQ(heard.first().quiet_from, 22);
+    EXPECT_TRUE(settings().wallpaper);
 }

@@ -2,6 +2,7 @@
 
 #include "column_check.h"
 #include "record_printers.h"
+#include "records/holiday_kind.h"
 #include "support/test_environment.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +102,47 @@ TEST(HolidayRecord, ListByIdAndDeleteAll)
     EXPECT_EQ(count_holidays(db), 3);
     EXPECT_EQ(delete_all_holidays(db), 3);
     EXPECT_TRUE(read_holidays(db).isEmpty());
+}
+
+struct HolidayKindCase {
+    const char* name;
+    int stored;
+    HolidayKind kind;
+};
+
+class HolidayKinds : public ::testing::TestWithParam<HolidayKindCase> {};
+
+TEST_P(HolidayKinds, StoredNumberMapsToItsKindAndIsKept)
+{
+    const HolidayKindCase& c = GetParam();
+    EXPECT_EQ(holiday_kind_from_stored(c.stored), c.kind);
+
+    // Through the table: the row reads as its kind, and a save keeps the number it was stored with.
+    test::TestEnvironment env;
+    Database& db = env.db();
+    db.run("INSERT INTO sarbatori (denumire, tip) VALUES ('x', ?1)", c.stored);
+    const qint64 id = db.lastInsertId();
+    Holiday holiday = read_holiday(db, id);
+    EXPECT_EQ(holiday_kind(holiday), c.kind);
+    update_holiday(db, holiday);
+    EXPECT_EQ(db.scalar("SELECT tip FROM sarbatori WHERE id = ?1", id), c.stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, HolidayKinds,
+                         ::testing::Values(HolidayKindCase{"fixed_day", 1, HolidayKind::kFixedDay},
+                                           HolidayKindCase{"rule", 2, HolidayKind::kRule},
+                                           HolidayKindCase{"date_list", 3, HolidayKind::kDateList},
+                                           HolidayKindCase{"zero", 0, HolidayKind::kUnknown},
+                                           HolidayKindCase{"four", 4, HolidayKind::kUnknown},
+                                           HolidayKindCase{"negative", -1, HolidayKind::kUnknown}),
+                         [](const ::testing::TestParamInfo<HolidayKindCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(HolidayKinds, EveryKindIsWrittenAsItsOwnNumber)
+{
+    for (int stored = 1; stored <= 3; ++stored)
+        EXPECT_EQ(stored_holiday_kind(holiday_kind_from_stored(stored)), stored);
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "core/language.h"
 #include "ui/editors/contact_attachment_folder.h"
-#include "ui/editors/contact_editor_dialogs.h"
+#include "ui/main/file_dialog.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -52,7 +52,7 @@ AttachmentsWindow::AttachmentsWindow(ContactAttachmentFolder& folder, QWidget* p
     save->setObjectName(QStringLiteral("bt_salveaza"));
     save->setDefault(true);
     connect(attach, &QPushButton::clicked, this,
-            [this] { attachFiles(choose_files_to_open(this, QString(), true)); });
+            [this] { attachFiles(FileDialog::openFileNames(this, QString())); });
     connect(remove, &QPushButton::clicked, this, &AttachmentsWindow::deleteSelected);
     connect(save, &QPushButton::clicked, this, &QDialog::accept);
 
@@ -110,7 +110,7 @@ void AttachmentsWindow::showMenu(const QPoint& pos)
 {
     QMenu menu(this);
     menu.addAction(lang(QStringLiteral("at_atach_file")), this,
-                   [this] { attachFiles(choose_files_to_open(this, QString(), true)); });
+                   [this] { attachFiles(FileDialog::openFileNames(this, QString())); });
     QAction* remove =
         menu.addAction(lang(QStringLiteral("at_del_file")), this, &AttachmentsWindow::deleteSelected);
     remove->setEnabled(!folder_.files().isEmpty());

@@ -17,6 +17,7 @@
 #include "ui/main/list_content.h"
 #include "ui/main/list_host.h"
 #include "ui/main/message_box.h"
+#include "ui/main/one_window.h"
 #include "ui/main/window_feature.h"
 
 #include <QDragEnterEvent>
@@ -55,7 +56,7 @@ void announce_contact_change(Form0& window, qint64 selectId)
 void show_groups_window(Form0& window, QWidget* parent)
 {
     if (open_groups()) {
-        open_groups()->raise();
+        bring_forward(open_groups());
         return;
     }
     ContactGroupsWindow groups(parent);
@@ -69,21 +70,9 @@ void show_groups_window(Form0& window, QWidget* parent)
     groups.exec();
 }
 
-void show_editor(Form0& window, const std::function<bool(Form3&)>& load)
+// What an open contact editor tells the main window.
+void connect_editor(Form0& window, Form3* editor)
 {
-    if (open_editor()) {
-        open_editor()->show();
-        open_editor()->raise();
-        open_editor()->activateWindow();
-        return;
-    }
-    auto* editor = new Form3;
-    editor->setAttribute(Qt::WA_DeleteOnClose);
-    if (!load(*editor)) {
-        delete editor;
-        return;
-    }
-    open_editor() = editor;
     QObject::connect(editor, &Form3::saved, &window,
                      [&window](qint64 id) { announce_contact_change(window, id); });
     QObject::connect(editor, &QDialog::finished, &window, [&window, editor] {
@@ -100,9 +89,22 @@ void show_editor(Form0& window, const std::function<bool(Form3&)>& load)
         editor->fillGroups();
         editor->show();
     });
-    // The editor takes the main window's place while it is open.
-    window.hide();
-    editor->show();
+}
+
+void show_editor(Form0& window, const std::function<bool(Form3&)>& load)
+{
+    show_one(open_editor(), [&]() -> Form3* {
+        auto* editor = new Form3;
+        editor->setAttribute(Qt::WA_DeleteOnClose);
+        if (!load(*editor)) {
+            delete editor;
+            return nullptr;
+        }
+        connect_editor(window, editor);
+        // The editor takes the main window's place while it is open.
+        window.hide();
+        return editor;
+    });
 }
 
 qint64 contact_id(Form0& window, const QString& parameter)

@@ -1,6 +1,9 @@
 #include "ui/editors/editor_dialog.h"
 
 #include "core/language.h"
+#include "core/log.h"
+#include "store/connection.h"
+#include "ui/main/calendar_window.h"
 #include "ui/main/message_box.h"
 
 #include <QAbstractButton>
@@ -73,6 +76,36 @@ void EditorDialog::watch(QWidget* widget)
     } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
         connect(list, &QListWidget::itemChanged, this, mark);
     }
+}
+
+bool EditorDialog::storeRecord(const QString& logPrefix, const std::function<bool(Database&)>& write,
+                               const char* messageKey)
+{
+    try {
+        if (write(open_database()))
+            return true;
+        log(log_line(QStringLiteral("============= eroare fii pe faza =============")));
+    } catch (const std::exception& error) {
+        // The database's own words mean nothing to the user and may speak another language.
+        log(log_line(logPrefix + QStringLiteral(": ") + QString::fromUtf8(error.what())));
+        MessageBox::critical(this, lang(QString::fromLatin1(messageKey)));
+    }
+    return false;
+}
+
+void EditorDialog::showDatePicker(QChar mode, const std::function<void(const QDate&)>& chosen)
+{
+    if (!datePicker_) {
+        datePicker_ = new CalendarWindow(mode, this);
+        datePicker_->setWindowFlag(Qt::Window);
+        connect(datePicker_, &CalendarWindow::dateChosen, this,
+                [mode, chosen](const QDate& date, QChar from) {
+                    if (from == mode)
+                        chosen(date);
+                });
+    }
+    datePicker_->show();
+    datePicker_->raise();
 }
 
 void EditorDialog::acceptSaved()

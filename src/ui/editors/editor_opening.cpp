@@ -3,6 +3,7 @@
 #include "ui/editors/editor_dialog.h"
 #include "ui/main/form0.h"
 #include "ui/main/list_host.h"
+#include "ui/main/one_window.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -18,9 +19,7 @@ void show_editor_over(Form0& window, EditorDialog* editor)
             main->showMainWindow();
     });
     window.hide();
-    editor->show();
-    editor->raise();
-    editor->activateWindow();
+    bring_forward(editor);
 }
 
 void announce_saved(Form0& window, DataKinds kinds, const QList<int>& tabs, qint64 id)

@@ -8,7 +8,6 @@
 #include "records/rule_ranges.h"
 #include "store/connection.h"
 #include "ui/editors/date_lists.h"
-#include "ui/main/calendar_window.h"
 #include "ui/main/message_box.h"
 
 #include <QCheckBox>
@@ -138,7 +137,8 @@ EventEditor::EventEditor(QWidget* parent) : EditorDialog(parent)
     connect(interval_, &QLineEdit::textChanged, this, &EventEditor::refreshSummary);
     connect(alarm_, &QComboBox::currentIndexChanged, this, &EventEditor::refreshSummary);
     connect(until_, &QCheckBox::toggled, this, &EventEditor::applyRule);
-    connect(pick, &QToolButton::clicked, this, &EventEditor::pickDate);
+    connect(pick, &QToolButton::clicked, this,
+            [this] { showDatePicker(QLatin1Char('E'), [this](const QDate& date) { presetDate(date); }); });
     connect(saveButton_, &QPushButton::clicked, this, [this] {
         if (save())
             acceptSaved();
@@ -292,35 +292,11 @@ bool EventEditor::save()
         MessageBox::information(this, lang(QStringLiteral("err_regula_in_afara")));
         return false;
     }
-    try {
-        Database& db = open_database();
-        if (id_ == 0) {
-            id_ = insert_event(db, event);
-        } else if (!update_event(db, event)) {
-            log(log_line(QStringLiteral("============= eroare fii pe faza =============")));
-            return false;
-        }
-    } catch (const std::exception& error) {
-        log(log_line(QStringLiteral("Eroare la salvarea evenimentului: ") + QString::fromUtf8(error.what())));
-        MessageBox::critical(this, QString::fromUtf8(error.what()));
+    if (!storeRecord(QStringLiteral("Eroare la salvarea evenimentului"), id_, event, insert_event,
+                     update_event))
         return false;
-    }
     emit saved(id_);
     return true;
-}
-
-void EventEditor::pickDate()
-{
-    if (!picker_) {
-        picker_ = new CalendarWindow(QLatin1Char('E'), this);
-        picker_->setWindowFlag(Qt::Window);
-        connect(picker_, &CalendarWindow::dateChosen, this, [this](const QDate& date, QChar mode) {
-            if (mode == QLatin1Char('E'))
-                presetDate(date);
-        });
-    }
-    picker_->show();
-    picker_->raise();
 }
 
 } // namespace pinvara

@@ -14,7 +14,6 @@ class QPushButton;
 
 namespace pinvara {
 
-class CalendarWindow;
 class DateLists;
 
 // frm_evcomplex: one event of eveniment_tx, new or edited, with the sentence that describes it
@@ -44,7 +43,6 @@ private:
     void applyRule();
     void refreshSummary();
     void setYearSpanFor(const QList<int>& storedYears);
-    void pickDate();
 
     qint64 id_ = 0;
     QLineEdit* name_ = nullptr;
@@ -59,7 +57,6 @@ private:
     QPlainTextEdit* description_ = nullptr;
     QLabel* summary_ = nullptr;
     QPushButton* saveButton_ = nullptr;
-    CalendarWindow* picker_ = nullptr;
 };
 
 } // namespace pinvara

@@ -13,8 +13,10 @@
 #include "ui/editors/note_editor.h"
 #include "ui/editors/photo_tool.h"
 #include "ui/main/calendar_window.h"
+#include "ui/main/file_dialog.h"
 #include "ui/main/icons.h"
 #include "ui/main/message_box.h"
+#include "ui/main/one_window.h"
 #include "ui/main/palette_colours.h"
 #include "wallpaper/picture_file.h"
 
@@ -57,6 +59,7 @@ Form3::Form3(QWidget* parent) : EditorDialog(parent)
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(lang(QStringLiteral("contact_details")));
     build();
+    bindFields();
     fillLists();
 }
 
@@ -247,6 +250,29 @@ void Form3::build()
     connect(attachmentsButton, &QPushButton::clicked, this, &Form3::openAttachments);
 }
 
+void Form3::bindFields()
+{
+    fields_.text(name_, &Contact::nume);
+    fields_.check(anniversary_, &Contact::aniversare);
+    const std::pair<QLineEdit*, QString Contact::*> boxes[] = {
+        {address_, &Contact::adresa}, {phone_, &Contact::telefon},
+        {mobile_, &Contact::mobil},   {workPhone_, &Contact::tel_servici},
+        {mail_, &Contact::mail},      {yahoo_, &Contact::im_yahoo},
+        {msn_, &Contact::im_msn},     {icq_, &Contact::im_icq},
+        {aim_, &Contact::im_aim},
+    };
+    for (const auto& [box, field] : boxes)
+        fields_.text(box, field, shown_field, stored_field);
+    // The custom box is kept only while the options enable it.
+    fields_.add([this](const Contact& c) { custom_->setText(shown_field(c.custom1)); },
+                [this](Contact& c) {
+                    if (customEnabled_)
+                        c.custom1 = stored_field(custom_->text());
+                });
+    fields_.add([this](const Contact& c) { details_->setPlainText(shown_field(c.detalii)); },
+                [this](Contact& c) { c.detalii = stored_field(details_->toPlainText()); });
+}
+
 void Form3::fillLists()
 {
     for (int day = 1; day <= 31; ++day)
@@ -343,20 +369,21 @@ void Form3::openDetailsEditor()
 {
     if (mode_ != Mode::Editeaza || contact_.id == 0)
         return;
-    if (detailsEditor_) {
-        detailsEditor_->show();
-        detailsEditor_->raise();
-        detailsEditor_->activateWindow();
-        return;
-    }
-    auto* editor = new NoteEditor(this);
-    editor->setAttribute(Qt::WA_DeleteOnClose);
-    // The editor starts from what the box shows now, typed changes included.
-    if (!editor->loadContactDetails(contact_.id, details_->toPlainText())) {
-        delete editor;
-        return;
-    }
-    detailsEditor_ = editor;
+    show_one(detailsEditor_, [this]() -> NoteEditor* {
+        auto* editor = new NoteEditor(this);
+        editor->setAttribute(Qt::WA_DeleteOnClose);
+        // The editor starts from what the box shows now, typed changes included.
+        if (!editor->loadContactDetails(contact_.id, details_->toPlainText())) {
+            delete editor;
+            return nullptr;
+        }
+        followDetailsEditor(editor);
+        return editor;
+    });
+}
+
+void Form3::followDetailsEditor(NoteEditor* editor)
+{
     // One place to change the details at a time: the box waits for the editor.
     details_->setReadOnly(true);
     // The box may go first when the whole contact editor is destroyed.
@@ -373,7 +400,6 @@ void Form3::openDetailsEditor()
         details_->setPlainText(shown_field(details));
         setEdited(edited);
     });
-    editor->show();
 }
 
 NoteEditor* Form3::detailsEditor() const
@@ -387,9 +413,7 @@ bool Form3::closeDetailsEditor()
         return true;
     if (detailsEditor_->isEdited() &&
         !MessageBox::question(this, lang(QStringLiteral("msg_detalii_nesalvate")))) {
-        detailsEditor_->show();
-        detailsEditor_->raise();
-        detailsEditor_->activateWindow();
+        bring_forward(detailsEditor_);
         return false;
     }
     // Already answered: the details editor closes without asking again.
@@ -407,8 +431,7 @@ void Form3::reject()
 
 void Form3::showContact(const Contact& contact)
 {
-    name_->setText(contact.nume);
-    anniversary_->setChecked(contact.aniversare);
+    fields_.show(contact);
     const QDate birthday = contact.data.isValid() ? contact.data : QDate(2000, 1, 1);
     day_->setCurrentIndex(birthday.day() - 1);
     month_->setCurrentIndex(birthday.month() - 1);
@@ -416,17 +439,6 @@ void Form3::showContact(const Contact& contact)
     reminder_->setCurrentIndex(reminder_index(contact.data, contact.alarma));
     const int group = group_->findData(contact.tip_contact);
     group_->setCurrentIndex(group < 0 ? 0 : group);
-    address_->setText(shown_field(contact.adresa));
-    phone_->setText(shown_field(contact.telefon));
-    mobile_->setText(shown_field(contact.mobil));
-    workPhone_->setText(shown_field(contact.tel_servici));
-    mail_->setText(shown_field(contact.mail));
-    yahoo_->setText(shown_field(contact.im_yahoo));
-    msn_->setText(shown_field(contact.im_msn));
-    icq_->setText(shown_field(contact.im_icq));
-    aim_->setText(shown_field(contact.im_aim));
-    custom_->setText(shown_field(contact.custom1));
-    details_->setPlainText(shown_field(contact.detalii));
     // A stored picture name that is not a plain file name in "sm" is not followed.
     poza_ = contact_picture_path(contact.poza).isEmpty() ? QStringLiteral("-") : contact.poza;
     showPicture();
@@ -447,8 +459,7 @@ bool Form3::salveaza()
     if (!closeDetailsEditor())
         return false;
     Contact contact = contact_;
-    contact.nume = name_->text();
-    contact.aniversare = anniversary_->isChecked();
+    fields_.read(contact);
     if (contact.aniversare) {
         const QDate birthday = birthday_in_2000(day_->currentData().toInt(), month_->currentData().toInt());
         if (!birthday.isValid()) {
@@ -464,37 +475,26 @@ bool Form3::salveaza()
         }
         contact.an = year;
     }
-    contact.adresa = stored_field(address_->text());
-    contact.telefon = stored_field(phone_->text());
-    contact.mobil = stored_field(mobile_->text());
-    contact.tel_servici = stored_field(workPhone_->text());
-    contact.mail = stored_field(mail_->text());
-    contact.im_yahoo = stored_field(yahoo_->text());
-    contact.im_msn = stored_field(msn_->text());
-    contact.im_icq = stored_field(icq_->text());
-    contact.im_aim = stored_field(aim_->text());
-    if (customEnabled_)
-        contact.custom1 = stored_field(custom_->text());
     contact.poza = poza_;
-    contact.detalii = stored_field(details_->toPlainText());
     contact.tip_contact = group_->currentData().toLongLong();
     contact.fisiere = attachments_field(folder_->files());
 
-    try {
-        Database& db = open_database();
-        if (mode_ == Mode::Adauga) {
+    const bool stored = storeRecord(
+        QStringLiteral("Eroare la salvarea contactului"),
+        [&](Database& db) {
+            if (mode_ != Mode::Adauga) {
+                update_contact(db, contact);
+                return true;
+            }
             contact.id = insert_contact(db, contact);
             if (folder_->isStaging() && !folder_->commit(contact.id))
                 log(log_line(QStringLiteral("Nu am putut muta toate fisierele atasate ale contactului ") +
                              QString::number(contact.id)));
-        } else {
-            update_contact(db, contact);
-        }
-    } catch (const std::exception& error) {
-        log(log_line(QStringLiteral("Eroare la salvarea contactului: ") + QString::fromUtf8(error.what())));
-        MessageBox::critical(this, lang(QStringLiteral("msg_err_salvare_contact")));
+            return true;
+        },
+        "msg_err_salvare_contact");
+    if (!stored)
         return false;
-    }
     // The picture the contact had before is no longer anyone's.
     if (contact_.poza != contact.poza) {
         const QString old = contact_picture_path(contact_.poza);
@@ -544,11 +544,11 @@ void Form3::showAttachmentCount()
 
 void Form3::browsePicture()
 {
-    const QStringList chosen = choose_files_to_open(this, picture_file_filter(), false);
+    const QString chosen = FileDialog::openFileName(this, picture_file_filter());
     if (chosen.isEmpty())
         return;
     PhotoTool tool(this);
-    if (!tool.loadFile(chosen.first()))
+    if (!tool.loadFile(chosen))
         return; // the tool said why
     if (tool.exec() != QDialog::Accepted || tool.savedName().isEmpty())
         return;

@@ -2,6 +2,7 @@
 
 #include "records/contact.h"
 #include "ui/editors/editor_dialog.h"
+#include "ui/editors/field_bindings.h"
 #include "ui/main/calendar_window.h"
 
 #include <QDate>
@@ -82,6 +83,8 @@ public:
 
 private:
     void build();
+    // The boxes that show a field of the contact as it is, or "-" as an empty box.
+    void bindFields();
     void fillLists();
     void loadCustomField();
     void showContact(const Contact& contact);
@@ -94,10 +97,13 @@ private:
     // True when no details editor is left open (closed now, or there was none); false when the user
     // keeps its unsaved text.
     bool closeDetailsEditor();
+    // The details box waits while the editor is open and shows what it saves.
+    void followDetailsEditor(NoteEditor* editor);
     QLineEdit* addLine();
 
     Mode mode_ = Mode::Adauga;
     Contact contact_;
+    FieldBindings<Contact> fields_;
     QString poza_ = QStringLiteral("-");
     // Photos made in this session that the contact does not keep (removed when the editor closes).
     QStringList unsavedPhotos_;

@@ -1,22 +1,19 @@
 #include "ui/editors/frm_optiuni.h"
 
-#include "app/data_changes.h"
 #include "core/app_paths.h"
 #include "core/clock.h"
 #include "core/language.h"
 #include "core/log.h"
-#include "core/settings.h"
+#include "core/settings_changes.h"
 #include "engine/dates.h"
 #include "notify/notice_style.h"
-#include "platform/autostart.h"
 #include "platform/desktop_picture.h"
-#include "records/contact_custom_field.h"
 #include "store/connection.h"
 #include "store/save_settings.h"
 #include "store/user_password.h"
 #include "ui/editors/options_languages.h"
-#include "ui/editors/wallpaper_redraw.h"
 #include "ui/main/code_page_list.h"
+#include "ui/main/file_dialog.h"
 #include "ui/main/form0.h"
 #include "ui/main/list_fillers.h"
 #include "ui/main/message_box.h"
@@ -26,7 +23,6 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -40,17 +36,9 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include <optional>
-
 namespace pinvara {
 
 namespace {
-
-std::optional<QString>& nextFolder()
-{
-    static std::optional<QString> folder;
-    return folder;
-}
 
 QCheckBox* checkBox(const char* key, QWidget* parent)
 {
@@ -94,11 +82,6 @@ QComboBox* keyList(const QStringList& keys, QWidget* parent)
     return list;
 }
 
-void setPosition(QComboBox* list, int position)
-{
-    list->setCurrentIndex(qBound(0, position, list->count() - 1));
-}
-
 bool is_value_field(QWidget* widget)
 {
     return qobject_cast<QComboBox*>(widget) || qobject_cast<QLineEdit*>(widget);
@@ -138,12 +121,7 @@ QLabel* label(const char* key, QWidget* parent)
 
 } // namespace
 
-void frm_optiuni::setNextFolder(const QString& folder)
-{
-    nextFolder() = folder;
-}
-
-frm_optiuni::frm_optiuni(Form0& window) : EditorDialog(&window), window_(window)
+frm_optiuni::frm_optiuni(Form0& window) : EditorDialog(&window)
 {
     setObjectName(QStringLiteral("frm_optiuni"));
     setWindowTitle(lang(QStringLiteral("men_optiuni")));
@@ -173,6 +151,7 @@ frm_optiuni::frm_optiuni(Form0& window) : EditorDialog(&window), window_(window)
     buttons->addWidget(cancel);
     layout->addLayout(buttons);
 
+    bindFields();
     load();
     setInitialFocus(ckVerVers_);
     watchForChanges();
@@ -489,49 +468,114 @@ void frm_optiuni::bind(QCheckBox* box, QList<QWidget*> widgets)
     apply();
 }
 
+void frm_optiuni::bindFields()
+{
+    const std::pair<QCheckBox*, bool Settings::*> checks[] = {
+        {ckVerVers_, &Settings::verifica_vers_noua},
+        {ckPornWin_, &Settings::startup},
+        {ckMinim_, &Settings::minimize},
+        {ckSplash_, &Settings::splash},
+        {ckStat_, &Settings::trimite_statisitici},
+        {ckClipAzi_, &Settings::clip_azi},
+        {ckClipSoon_, &Settings::clip_soon},
+        {ckPopOra_, &Settings::popup_ora_fixa},
+        {ckPopEv_, &Settings::popup_evenimente},
+        {ckRepPop_, &Settings::popup_evenimente_repetare},
+        {ckQuiet_, &Settings::quiet_hours},
+        {ckWall_, &Settings::wallpaper},
+        {ckHtmlDet_, &Settings::afiseaza_detalii_html},
+        {ckStergeEv_, &Settings::ascunde_ev_vechi},
+        {ckImpOutlook_, &Settings::det_import_outlook},
+        {ckMarcheaza_, &Settings::highlight_date},
+        {ckBackup1Copy_, &Settings::backup_pastreaza_1_copie},
+    };
+    for (const auto& [box, field] : checks)
+        settingsFields_.check(box, field);
+    const std::pair<QComboBox*, int Settings::*> numbers[] = {
+        {cbClipAzi_, &Settings::clip_azi_timp},
+        {cbClipSoon_, &Settings::clip_soon_timp},
+        {cbPopOra_, &Settings::popup_ora_fixa_timp},
+        {cbPopEv_, &Settings::popup_evenimente_timp},
+        {cbRepPop_, &Settings::popup_evenimente_repetare_ore},
+        {cbSnoozeMorning_, &Settings::snooze_morning_hour},
+        {cbQuietFrom_, &Settings::quiet_from},
+        {cbQuietTo_, &Settings::quiet_to},
+    };
+    for (const auto& entry : numbers)
+        settingsFields_.add(
+            [list = entry.first, field = entry.second](const Settings& s) { setNumber(list, s.*field); },
+            [list = entry.first, field = entry.second](Settings& s) { s.*field = number(list); });
+    const std::pair<QComboBox*, int Settings::*> positions[] = {
+        {cbAlarmaSarb_, &Settings::nr_zile_avertizare_sarbatori},
+        {cbSaptIncepe_, &Settings::week_start},
+        {cbPhone_, &Settings::phone_order},
+        {cbMail_, &Settings::mail_order},
+    };
+    for (const auto& [list, field] : positions)
+        settingsFields_.position(list, field);
+
+    settingsFields_.add(
+        [this](const Settings& s) { cbLimba_->setCurrentIndex(qMax(0, cbLimba_->findData(s.language))); },
+        [this](Settings& s) {
+            if (cbLimba_->currentIndex() >= 0)
+                s.language = cbLimba_->currentData().toString();
+        });
+    settingsFields_.add([this](const Settings& s) { fill_code_page_list(cbCodePage_, s.code_page); },
+                        [this](Settings& s) { s.code_page = chosen_code_page(cbCodePage_); });
+    settingsFields_.add(
+        [this](const Settings& s) {
+            cbNoticeStyle_->setCurrentIndex(
+                cbNoticeStyle_->findData(int(notice_style_from_setting(s.notice_style))));
+        },
+        [this](Settings& s) { s.notice_style = cbNoticeStyle_->currentData().toInt(); });
+    settingsFields_.add(
+        [this](const Settings& s) { opFormat_[qBound(0, s.format_data, 2)]->setChecked(true); },
+        [this](Settings& s) {
+            for (int i = 0; i < 3; ++i)
+                if (opFormat_[i]->isChecked())
+                    s.format_data = i;
+        });
+    settingsFields_.add(
+        [this](const Settings& s) {
+            ckBackup_->setChecked(s.backup_interval > 0);
+            if (s.backup_interval > 0)
+                setNumber(cbBackup_, s.backup_interval);
+        },
+        [this](Settings& s) { s.backup_interval = ckBackup_->isChecked() ? number(cbBackup_) : 0; });
+    settingsFields_.add(
+        [this](const Settings& s) {
+            QString folder = s.backup_path;
+            if (folder.trimmed().isEmpty() || !QFileInfo(folder).isDir())
+                folder = QDir::toNativeSeparators(s.user_dir + QDir::separator());
+            txBackupPath_->setText(folder);
+            showFreeSpace(folder);
+        },
+        [this](Settings& s) { s.backup_path = txBackupPath_->text(); });
+    // An emptied box means no choice of the user's: the built-in password again.
+    settingsFields_.add([this](const Settings& s) { txArchivePassword_->setText(s.archive_password); },
+                        [this](Settings& s) {
+                            s.archive_password = txArchivePassword_->text().isEmpty()
+                                                     ? kDefaultArchivePassword
+                                                     : txArchivePassword_->text();
+                        });
+
+    customFields_.check(ckCustEnable_, &ContactCustomField::custom1_enable);
+    customFields_.text(txCustName_, &ContactCustomField::custom1);
+    customFields_.position(cbCustReplace_, &ContactCustomField::custom1_replace);
+    customFields_.add([this](const ContactCustomField& f) { ckCustShow_->setChecked(f.custom1_afis != 0); },
+                      [this](ContactCustomField& f) { f.custom1_afis = ckCustShow_->isChecked() ? 1 : 0; });
+    customFields_.check(ckCustNotNull_, &ContactCustomField::custom1_show_nn);
+}
+
 void frm_optiuni::load()
 {
-    const Settings& s = settings();
-    ckVerVers_->setChecked(s.verifica_vers_noua);
-    ckPornWin_->setChecked(s.startup);
-    ckMinim_->setChecked(s.minimize);
-    ckSplash_->setChecked(s.splash);
-    cbLimba_->setCurrentIndex(qMax(0, cbLimba_->findData(s.language)));
-    fill_code_page_list(cbCodePage_, s.code_page);
-    ckStat_->setChecked(s.trimite_statisitici);
+    settingsFields_.show(settings());
     if (has_user_password()) {
         txPass1_->setPlaceholderText(lang(QStringLiteral("pass_neschimbata")));
         txPass2_->setPlaceholderText(lang(QStringLiteral("pass_neschimbata")));
     }
     ckStergeParola_->setChecked(false);
     ckStergeParola_->setEnabled(has_user_password());
-
-    ckClipAzi_->setChecked(s.clip_azi);
-    setNumber(cbClipAzi_, s.clip_azi_timp);
-    ckClipSoon_->setChecked(s.clip_soon);
-    setNumber(cbClipSoon_, s.clip_soon_timp);
-    ckPopOra_->setChecked(s.popup_ora_fixa);
-    setNumber(cbPopOra_, s.popup_ora_fixa_timp);
-    ckPopEv_->setChecked(s.popup_evenimente);
-    setNumber(cbPopEv_, s.popup_evenimente_timp);
-    ckRepPop_->setChecked(s.popup_evenimente_repetare);
-    setNumber(cbRepPop_, s.popup_evenimente_repetare_ore);
-    cbNoticeStyle_->setCurrentIndex(cbNoticeStyle_->findData(int(notice_style_from_setting(s.notice_style))));
-    setNumber(cbSnoozeMorning_, s.snooze_morning_hour);
-    ckQuiet_->setChecked(s.quiet_hours);
-    setNumber(cbQuietFrom_, s.quiet_from);
-    setNumber(cbQuietTo_, s.quiet_to);
-
-    ckWall_->setChecked(s.wallpaper);
-    ckHtmlDet_->setChecked(s.afiseaza_detalii_html);
-    ckStergeEv_->setChecked(s.ascunde_ev_vechi);
-    ckImpOutlook_->setChecked(s.det_import_outlook);
-    ckMarcheaza_->setChecked(s.highlight_date);
-    opFormat_[qBound(0, s.format_data, 2)]->setChecked(true);
-    setPosition(cbAlarmaSarb_, s.nr_zile_avertizare_sarbatori);
-    setPosition(cbSaptIncepe_, s.week_start);
-    setPosition(cbPhone_, s.phone_order);
-    setPosition(cbMail_, s.mail_order);
 
     ContactCustomField field;
     try {
@@ -540,22 +584,7 @@ void frm_optiuni::load()
         log(log_line(QStringLiteral("Eroare la citirea campului personalizat: ") +
                      QString::fromUtf8(error.what())));
     }
-    ckCustEnable_->setChecked(field.custom1_enable);
-    txCustName_->setText(field.custom1);
-    setPosition(cbCustReplace_, field.custom1_replace);
-    ckCustShow_->setChecked(field.custom1_afis != 0);
-    ckCustNotNull_->setChecked(field.custom1_show_nn);
-
-    ckBackup_->setChecked(s.backup_interval > 0);
-    if (s.backup_interval > 0)
-        setNumber(cbBackup_, s.backup_interval);
-    QString folder = s.backup_path;
-    if (folder.trimmed().isEmpty() || !QFileInfo(folder).isDir())
-        folder = QDir::toNativeSeparators(s.user_dir + QDir::separator());
-    txBackupPath_->setText(folder);
-    showFreeSpace(folder);
-    ckBackup1Copy_->setChecked(s.backup_pastreaza_1_copie);
-    txArchivePassword_->setText(s.archive_password);
+    customFields_.show(field);
 }
 
 void frm_optiuni::showFreeSpace(const QString& folder)
@@ -571,14 +600,8 @@ void frm_optiuni::showFreeSpace(const QString& folder)
 
 void frm_optiuni::browseBackupFolder()
 {
-    QString folder;
-    if (nextFolder()) {
-        folder = *nextFolder();
-        nextFolder().reset();
-    } else {
-        folder = QFileDialog::getExistingDirectory(this, lang(QStringLiteral("html_sel_fold")),
-                                                   txBackupPath_->text());
-    }
+    QString folder =
+        FileDialog::existingFolder(this, lang(QStringLiteral("html_sel_fold")), txBackupPath_->text());
     if (folder.isEmpty())
         return;
     while (folder.size() > 1 && (folder.endsWith('/') || folder.endsWith('\\')))
@@ -590,99 +613,35 @@ void frm_optiuni::browseBackupFolder()
 
 bool frm_optiuni::salveaza()
 {
-    // 1. The two boxes must agree; nothing is saved otherwise.
+    // The two boxes must agree; nothing is saved otherwise.
     const bool removePassword = ckStergeParola_->isChecked();
     if (!removePassword && passwordEdited_ && txPass1_->text() != txPass2_->text()) {
         MessageBox::critical(this, lang(QStringLiteral("err_pass")));
         return false;
     }
-    // 2. The controls into the record.
+    // The controls into the record; whoever follows a setting hears of the change.
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Settings& s = settings();
-    const bool wallpaperWasOn = s.wallpaper;
-    const QString languageBefore = s.language;
-    s.verifica_vers_noua = ckVerVers_->isChecked();
-    s.startup = ckPornWin_->isChecked();
-    s.minimize = ckMinim_->isChecked();
-    s.splash = ckSplash_->isChecked();
-    if (cbLimba_->currentIndex() >= 0)
-        s.language = cbLimba_->currentData().toString();
-    s.code_page = chosen_code_page(cbCodePage_);
-    s.trimite_statisitici = ckStat_->isChecked();
+    const Settings before = s;
+    settingsFields_.read(s);
     // Empty boxes keep the password, the removal box removes it; a new one is stored as a hash.
     const bool newPassword = passwordEdited_ && !txPass1_->text().isEmpty();
     if ((removePassword || newPassword) && !set_user_password(removePassword ? QString() : txPass1_->text()))
         log(log_line(QStringLiteral("Parola nu a putut fi schimbata")));
-    s.clip_azi = ckClipAzi_->isChecked();
-    s.clip_azi_timp = number(cbClipAzi_);
-    s.clip_soon = ckClipSoon_->isChecked();
-    s.clip_soon_timp = number(cbClipSoon_);
-    s.popup_ora_fixa = ckPopOra_->isChecked();
-    s.popup_ora_fixa_timp = number(cbPopOra_);
-    s.popup_evenimente = ckPopEv_->isChecked();
-    s.popup_evenimente_timp = number(cbPopEv_);
-    s.popup_evenimente_repetare = ckRepPop_->isChecked();
-    s.popup_evenimente_repetare_ore = number(cbRepPop_);
-    s.notice_style = cbNoticeStyle_->currentData().toInt();
-    s.snooze_morning_hour = number(cbSnoozeMorning_);
-    s.quiet_hours = ckQuiet_->isChecked();
-    s.quiet_from = number(cbQuietFrom_);
-    s.quiet_to = number(cbQuietTo_);
-    s.wallpaper = ckWall_->isChecked();
-    s.afiseaza_detalii_html = ckHtmlDet_->isChecked();
-    s.ascunde_ev_vechi = ckStergeEv_->isChecked();
-    s.det_import_outlook = ckImpOutlook_->isChecked();
-    s.highlight_date = ckMarcheaza_->isChecked();
-    for (int i = 0; i < 3; ++i)
-        if (opFormat_[i]->isChecked())
-            s.format_data = i;
-    s.nr_zile_avertizare_sarbatori = cbAlarmaSarb_->currentIndex();
-    s.week_start = cbSaptIncepe_->currentIndex();
-    s.phone_order = cbPhone_->currentIndex();
-    s.mail_order = cbMail_->currentIndex();
-    s.backup_path = txBackupPath_->text();
-    s.backup_pastreaza_1_copie = ckBackup1Copy_->isChecked();
-    // An emptied box means no choice of the user's: the built-in password again.
-    s.archive_password =
-        txArchivePassword_->text().isEmpty() ? kDefaultArchivePassword : txArchivePassword_->text();
 
-    auto* wallpaper = window_.findChild<WallpaperRedraw*>();
-    // 3. Switched off: the user's own picture comes back at once.
-    if (wallpaperWasOn && !s.wallpaper && wallpaper)
-        wallpaper->requestRemoval();
-    // 4.
-    s.backup_interval = ckBackup_->isChecked() ? number(cbBackup_) : 0;
-    // 5.
     save_settings();
-    // 6.
-    apply_autostart_setting();
-    // 7.
     try {
         ContactCustomField field;
-        field.custom1_enable = ckCustEnable_->isChecked();
-        field.custom1 = txCustName_->text();
-        field.custom1_replace = cbCustReplace_->currentIndex();
-        field.custom1_afis = ckCustShow_->isChecked() ? 1 : 0;
-        field.custom1_show_nn = ckCustNotNull_->isChecked();
+        customFields_.read(field);
         save_contact_custom_field(open_database(), field);
     } catch (const std::exception& error) {
         log(log_line(QStringLiteral("Eroare la salvarea campului personalizat: ") +
                      QString::fromUtf8(error.what())));
     }
-    // 8. and 9. The upcoming list, the calendar, the lists, the status bar, the tray and the
-    // wallpaper follow the announcement; switching the wallpaper on draws it even when its key is
-    // unchanged.
-    if (wallpaper) {
-        wallpaper->updateCommand();
-        if (s.wallpaper && !wallpaperWasOn)
-            wallpaper->forceNextDraw();
-    }
-    announce_data_change(DataKind::Settings);
+    settings_changes().announce(before);
     QApplication::restoreOverrideCursor();
-    // 10.
-    if (s.language != languageBefore)
+    if (s.language != before.language)
         MessageBox::information(this, lang(QStringLiteral("msg_restart_language")));
-    // 11.
     return true;
 }
 

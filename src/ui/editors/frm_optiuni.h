@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/settings.h"
+#include "records/contact_custom_field.h"
 #include "ui/editors/editor_dialog.h"
+#include "ui/editors/field_bindings.h"
 
 class QCheckBox;
 class QComboBox;
@@ -15,19 +18,17 @@ namespace pinvara {
 class Form0;
 
 // The options dialog: the settings record, the user password and the custom contact field on five
-// tabs. Nothing is written before the save button; saving writes everything in one go and brings
-// the calendar, the lists, the wallpaper and the start with the desktop up to date.
+// tabs. Nothing is written before the save button; saving writes everything in one go and
+// announces the change, which the calendar, the lists, the wallpaper and the start with the
+// desktop follow.
 class frm_optiuni final : public EditorDialog {
     Q_OBJECT
 
 public:
     explicit frm_optiuni(Form0& window);
 
-    // Saves (steps 1-11); false when the dialog stays open (the passwords differ).
+    // Saves; false when the dialog stays open (the passwords differ).
     bool salveaza();
-
-    // Test seam of the folder picker: the next browse takes this folder without showing a picker.
-    static void setNextFolder(const QString& folder);
 
 private:
     QWidget* buildGeneral();
@@ -35,13 +36,16 @@ private:
     QWidget* buildMisc();
     QWidget* buildCustom();
     QWidget* buildBackup();
+    // Every control that shows a field of the settings or of the custom field, with its conversion.
+    void bindFields();
     void load();
     void browseBackupFolder();
     void showFreeSpace(const QString& folder);
     // The check box enables the widgets that belong to it, now and at every click.
     void bind(QCheckBox* box, QList<QWidget*> widgets);
 
-    Form0& window_;
+    FieldBindings<Settings> settingsFields_;
+    FieldBindings<ContactCustomField> customFields_;
     QTabWidget* tabs_ = nullptr;
     QPushButton* save_ = nullptr;
     // general

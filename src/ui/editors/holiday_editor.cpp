@@ -5,10 +5,10 @@
 #include "core/log.h"
 #include "engine/dates.h"
 #include "engine/holidays.h"
+#include "records/holiday_kind.h"
 #include "records/rule_ranges.h"
 #include "store/connection.h"
 #include "ui/editors/date_lists.h"
-#include "ui/main/calendar_window.h"
 #include "ui/main/message_box.h"
 
 #include <QButtonGroup>
@@ -218,7 +218,9 @@ HolidayEditor::HolidayEditor(QWidget* parent) : EditorDialog(parent)
     connect(add, &QPushButton::clicked, this, &HolidayEditor::addListedDate);
     connect(remove, &QPushButton::clicked, this, &HolidayEditor::removeListedDate);
     connect(clear, &QPushButton::clicked, this, &HolidayEditor::clearListedDates);
-    connect(pick, &QToolButton::clicked, this, &HolidayEditor::pickDate);
+    connect(pick, &QToolButton::clicked, this, [this] {
+        showDatePicker(QLatin1Char('S'), [this](const QDate& date) { presetFixedDate(date); });
+    });
     connect(saveButton_, &QPushButton::clicked, this, [this] {
         if (save())
             acceptSaved();
@@ -260,9 +262,10 @@ bool HolidayEditor::loadHoliday(qint64 id)
     fillAnchorHolidays();
 
     name_->setText(holiday.denumire);
-    kindFixed_->setChecked(holiday.tip == 1);
-    kindRule_->setChecked(holiday.tip == 2);
-    kindList_->setChecked(holiday.tip == 3);
+    const HolidayKind kind = holiday_kind(holiday);
+    kindFixed_->setChecked(kind == HolidayKind::kFixedDay);
+    kindRule_->setChecked(kind == HolidayKind::kRule);
+    kindList_->setChecked(kind == HolidayKind::kDateList);
     if (holiday.data.isValid())
         fixed_->setDate(holiday.data);
     t1_->setCurrentIndex(t1_index(holiday.t1));
@@ -287,8 +290,8 @@ bool HolidayEditor::loadHoliday(qint64 id)
     dates_ = HolidayDateTable::fromRandom(holiday.random);
     listDate_->setYearSpan(editor_year_span(dates_.years(), appClock().today().year()));
     refreshDateList();
-    ruleBox_->setVisible(holiday.tip != 1);
-    listBox_->setVisible(holiday.tip != 1);
+    ruleBox_->setVisible(kind != HolidayKind::kFixedDay);
+    listBox_->setVisible(kind != HolidayKind::kFixedDay);
     applyKind();
     setEdited(false);
     return true;
@@ -368,18 +371,21 @@ Holiday HolidayEditor::holidayFromControls() const
     Holiday h = loaded_;
     h.id = id_;
     h.denumire = name_->text().trimmed();
-    h.tip = kindFixed_->isChecked() ? 1 : kindRule_->isChecked() ? 2 : 3;
+    const HolidayKind kind = kindFixed_->isChecked()  ? HolidayKind::kFixedDay
+                             : kindRule_->isChecked() ? HolidayKind::kRule
+                                                      : HolidayKind::kDateList;
+    h.tip = stored_holiday_kind(kind);
     // For a list the text is its dates; a fixed day or a rule keeps its text (a greeting such as
     // "Happy New Year!"), except the dates of a list it was turned from.
-    if (h.tip == 3)
+    if (kind == HolidayKind::kDateList)
         h.random = dates_.toRandom();
-    else if (loaded_.tip == 3 || loaded_.random.isNull())
+    else if (holiday_kind(loaded_) == HolidayKind::kDateList || loaded_.random.isNull())
         h.random = QStringLiteral("-");
-    if (h.tip == 1)
+    if (kind == HolidayKind::kFixedDay)
         h.data = day_and_month(*fixed_, loaded_.data);
     // The rule's fields are written for a rule only: a fixed day or a list keeps what it had, so
     // opening and saving such a holiday changes nothing.
-    if (h.tip != 2)
+    if (kind != HolidayKind::kRule)
         return h;
     h.t1 = kT1Values[t1_->currentIndex()];
     h.t2 = t2_->currentIndex() + 1;
@@ -424,36 +430,12 @@ bool HolidayEditor::save()
         MessageBox::information(this, lang(QStringLiteral("err_regula_in_afara")));
         return false;
     }
-    try {
-        Database& db = open_database();
-        if (id_ == 0) {
-            id_ = insert_holiday(db, holiday);
-        } else if (!update_holiday(db, holiday)) {
-            log(log_line(QStringLiteral("============= eroare fii pe faza =============")));
-            return false;
-        }
-    } catch (const std::exception& error) {
-        log(log_line(QStringLiteral("Eroare la salvarea sarbatorii: ") + QString::fromUtf8(error.what())));
-        MessageBox::critical(this, QString::fromUtf8(error.what()));
+    if (!storeRecord(QStringLiteral("Eroare la salvarea sarbatorii"), id_, holiday, insert_holiday,
+                     update_holiday))
         return false;
-    }
     loaded_ = holiday;
     emit saved(id_);
     return true;
-}
-
-void HolidayEditor::pickDate()
-{
-    if (!picker_) {
-        picker_ = new CalendarWindow(QLatin1Char('S'), this);
-        picker_->setWindowFlag(Qt::Window);
-        connect(picker_, &CalendarWindow::dateChosen, this, [this](const QDate& date, QChar mode) {
-            if (mode == QLatin1Char('S'))
-                presetFixedDate(date);
-        });
-    }
-    picker_->show();
-    picker_->raise();
 }
 
 } // namespace pinvara

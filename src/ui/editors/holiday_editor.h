@@ -15,7 +15,6 @@ class QRadioButton;
 
 namespace pinvara {
 
-class CalendarWindow;
 class DateLists;
 
 // frm_detalii_sarbatoare: one holiday of sarbatori, new or edited: a fixed day, a rule, or a list
@@ -51,7 +50,6 @@ private:
     void applyKind();
     void refreshDateList();
     void updateSaveButton();
-    void pickDate();
 
     qint64 id_ = 0;
     Holiday loaded_;
@@ -77,7 +75,6 @@ private:
     QListWidget* listed_ = nullptr;
     DateLists* listDate_ = nullptr;
     QPushButton* saveButton_ = nullptr;
-    CalendarWindow* picker_ = nullptr;
 };
 
 } // namespace pinvara

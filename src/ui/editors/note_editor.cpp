@@ -230,24 +230,21 @@ bool NoteEditor::save()
     if (!saveButton_->isEnabled())
         return false;
     const QString text = text_->toPlainText();
-    try {
-        Database& db = open_database();
+    const QString details = text.trimmed().isEmpty() ? QStringLiteral("-") : text;
+    const bool stored = storeRecord(QStringLiteral("Eroare la salvarea notei"), [&](Database& db) {
+        bool found = false;
         switch (mode_) {
         case Mode::ContactDetails: {
-            bool found = false;
             Contact contact = read_contact(db, id_, &found);
             if (!found)
                 return false;
-            contact.detalii = text.trimmed().isEmpty() ? QStringLiteral("-") : text;
+            contact.detalii = details;
             update_contact(db, contact);
-            emit contactDetailsSaved(id_, contact.detalii);
-            break;
+            return true;
         }
         case Mode::EditNote: {
-            bool found = false;
             Note note = read_note(db, id_, &found);
             if (!found) {
-                log(log_line(QStringLiteral("============= eroare fii pe faza =============")));
                 // Deleted from the list while open: the user must not believe the text is kept.
                 MessageBox::information(this, lang(QStringLiteral("msg_nota_stearsa")));
                 return false;
@@ -256,18 +253,19 @@ bool NoteEditor::save()
             note.titlu = title_->text().trimmed();
             note.textnota = text;
             update_note(db, note);
-            break;
+            return true;
         }
         case Mode::NewNote:
             id_ = insert_note(db, Note{0, title_->text().trimmed(), text, present_moment()});
             mode_ = Mode::EditNote;
-            break;
+            return true;
         }
-    } catch (const std::exception& error) {
-        log(log_line(QStringLiteral("Eroare la salvarea notei: ") + QString::fromUtf8(error.what())));
-        MessageBox::critical(this, QString::fromUtf8(error.what()));
         return false;
-    }
+    });
+    if (!stored)
+        return false;
+    if (mode_ == Mode::ContactDetails)
+        emit contactDetailsSaved(id_, details);
     emit saved(id_);
     return true;
 }

@@ -1,11 +1,14 @@
 #include "ui/editors/options_feature.h"
 
 #include "core/settings.h"
+#include "core/settings_changes.h"
+#include "platform/autostart.h"
 #include "ui/editors/frm_optiuni.h"
 #include "ui/editors/wallpaper_redraw.h"
 #include "ui/main/command_registry.h"
 #include "ui/main/command_table.h"
 #include "ui/main/form0.h"
+#include "ui/main/one_window.h"
 #include "ui/main/wallpaper_painter.h"
 #include "ui/main/window_feature.h"
 #include "wallpaper/wallpaper_run.h"
@@ -39,20 +42,25 @@ void installWallpaper(Form0& window, CommandRegistry& registry)
     });
 }
 
-void installOptions(Form0& window, CommandRegistry& registry)
+// One dialog at a time: a second Ctrl+O or tray click brings the open one forward.
+void showOptions(Form0& window)
 {
-    installWallpaper(window, registry);
-    registry.add(cmd::Options, [&window] {
-        // One dialog at a time: a second Ctrl+O or tray click brings the open one forward.
-        if (auto* open = window.findChild<frm_optiuni*>()) {
-            open->raise();
-            open->activateWindow();
-            return;
-        }
+    QPointer<frm_optiuni> open = window.findChild<frm_optiuni*>();
+    show_one(open, [&window] {
         auto* dialog = new frm_optiuni(window);
         QObject::connect(dialog, &QDialog::finished, dialog, &QObject::deleteLater);
         dialog->open();
+        return dialog;
     });
+}
+
+void installOptions(Form0& window, CommandRegistry& registry)
+{
+    installWallpaper(window, registry);
+    // The start with the desktop follows every save of the options.
+    QObject::connect(&settings_changes(), &SettingsChanges::changed, &window,
+                     [] { apply_autostart_setting(); });
+    registry.add(cmd::Options, [&window] { showOptions(window); });
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "online/help_manual.h"
 #include "records/contact.h"
 #include "ui/editors/contact_editor_dialogs.h"
+#include "ui/main/file_dialog.h"
 #include "ui/main/message_box.h"
 #include "wallpaper/photo_filters.h"
 #include "wallpaper/photo_rescale.h"
@@ -64,9 +65,9 @@ PhotoTool::PhotoTool(QWidget* parent) : QDialog(parent)
     auto* browse = new QPushButton(lang(QStringLiteral("bt_browse")), this);
     browse->setObjectName(QStringLiteral("bt_browse"));
     connect(browse, &QPushButton::clicked, this, [this] {
-        const QStringList chosen = choose_files_to_open(this, picture_file_filter(), false);
+        const QString chosen = FileDialog::openFileName(this, picture_file_filter());
         if (!chosen.isEmpty())
-            loadFile(chosen.first()); // an unreadable file says why and leaves the picture shown
+            loadFile(chosen); // an unreadable file says why and leaves the picture shown
     });
     fileName_ = new QLabel(this);
     fileName_->setObjectName(QStringLiteral("lb_file"));

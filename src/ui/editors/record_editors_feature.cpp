@@ -11,6 +11,7 @@
 #include "ui/main/form0.h"
 #include "ui/main/list_content.h"
 #include "ui/main/list_host.h"
+#include "ui/main/one_window.h"
 #include "ui/main/window_feature.h"
 
 #include <QApplication>
@@ -116,8 +117,7 @@ void open_note_editor(Form0& window, qint64 id)
         const bool same = id == 0 ? open->mode() == NoteEditor::Mode::NewNote
                                   : open->mode() == NoteEditor::Mode::EditNote && open->recordId() == id;
         if (same) {
-            open->raise();
-            open->activateWindow();
+            bring_forward(open);
             return;
         }
     }

@@ -298,19 +298,8 @@ bool TaskEditor::save()
     if (!saveButton_->isEnabled())
         return false;
     const Task task = taskFromControls();
-    try {
-        Database& db = open_database();
-        if (id_ == 0) {
-            id_ = insert_task(db, task);
-        } else if (!update_task(db, task)) {
-            log(log_line(QStringLiteral("============= eroare fii pe faza =============")));
-            return false;
-        }
-    } catch (const std::exception& error) {
-        log(log_line(QStringLiteral("Eroare la salvarea sarcinii: ") + QString::fromUtf8(error.what())));
-        MessageBox::critical(this, QString::fromUtf8(error.what()));
+    if (!storeRecord(QStringLiteral("Eroare la salvarea sarcinii"), id_, task, insert_task, update_task))
         return false;
-    }
     loaded_ = task;
     loaded_.id = id_;
     emit saved(id_);

@@ -6,6 +6,7 @@
 #include "core/language.h"
 #include "core/log.h"
 #include "core/settings.h"
+#include "core/settings_changes.h"
 #include "platform/desktop_picture.h"
 #include "store/connection.h"
 #include "ui/main/command_table.h"
@@ -27,6 +28,16 @@ WallpaperRedraw::WallpaperRedraw(Form0& window) : QObject(&window), window_(wind
 {
     if (UpcomingList* upcoming = window.upcomingList())
         connect(upcoming, &UpcomingList::changed, this, &WallpaperRedraw::followUpcomingList);
+    connect(&settings_changes(), &SettingsChanges::changed, this, &WallpaperRedraw::followSettings);
+}
+
+void WallpaperRedraw::followSettings(const Settings& before)
+{
+    if (before.wallpaper && !settings().wallpaper)
+        requestRemoval();
+    if (!before.wallpaper && settings().wallpaper)
+        forceNextDraw();
+    updateCommand();
 }
 
 void WallpaperRedraw::followUpcomingList()

@@ -10,6 +10,7 @@ class QThread;
 namespace pinvara {
 
 class Form0;
+struct Settings;
 
 // Runs the wallpaper calendar for the main window, after every build of the upcoming list: the key and the
 // lines are read on the UI thread, the rescale, drawing, saving and setting on a worker thread, and the
@@ -41,6 +42,9 @@ private:
     enum class Job { Draw, ForcedDraw, Removal };
     // The calendar on the wallpaper shows the upcoming list: it is drawn again after every build.
     void followUpcomingList();
+    // Switched off, the user's own picture comes back at once; switched on, the next draw happens
+    // even when the key is unchanged.
+    void followSettings(const Settings& before);
     void startNext();
     void finishRun(const WallpaperOutcome& outcome);
     int panelHeight() const;

@@ -1,6 +1,5 @@
 #include "archive_commands.h"
 
-#include "archive_dialogs.h"
 #include "background_work.h"
 #include "frm_progress.h"
 
@@ -14,6 +13,7 @@
 #include "exchange/backup.h"
 #include "exchange/input_file.h"
 #include "store/connection.h"
+#include "ui/main/file_dialog.h"
 #include "ui/main/form0.h"
 #include "ui/main/message_box.h"
 
@@ -79,7 +79,7 @@ void exporta_arhiva(Form0& window, bool automat)
             return;
     } else {
         const QString proposed = QDir::home().filePath(backup_file_name(today));
-        target = ArchiveDialogs::saveFileName(&window, proposed, kArchiveFilter);
+        target = FileDialog::saveFileName(&window, proposed, kArchiveFilter);
         if (target.isEmpty())
             return;
         if (!target.endsWith(QLatin1String(".pvd"), Qt::CaseInsensitive))
@@ -118,7 +118,7 @@ void importa_arhiva(Form0& window, const QString& file)
         return;
     QString path = file;
     if (path.isEmpty()) {
-        path = ArchiveDialogs::openFileName(&window, kArchiveFilter);
+        path = FileDialog::openFileName(&window, kArchiveFilter);
         if (path.isEmpty())
             return;
         if (!is_regular_file(path)) {

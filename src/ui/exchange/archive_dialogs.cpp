@@ -3,30 +3,14 @@
 #include "core/language.h"
 
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QInputDialog>
 #include <QList>
 
 namespace pinvara {
 
 namespace {
-QList<QString> nextFileNames;
 QList<QString> nextTexts;
 } // namespace
-
-QString ArchiveDialogs::saveFileName(QWidget* parent, const QString& proposed, const QString& filter)
-{
-    if (!nextFileNames.isEmpty())
-        return nextFileNames.takeFirst();
-    return QFileDialog::getSaveFileName(parent, QString(), proposed, filter);
-}
-
-QString ArchiveDialogs::openFileName(QWidget* parent, const QString& filter)
-{
-    if (!nextFileNames.isEmpty())
-        return nextFileNames.takeFirst();
-    return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
-}
 
 QString ArchiveDialogs::askText(QWidget* parent, const QString& prompt)
 {
@@ -36,11 +20,6 @@ QString ArchiveDialogs::askText(QWidget* parent, const QString& prompt)
     const QString text = QInputDialog::getText(parent, QCoreApplication::applicationName(), prompt,
                                                QLineEdit::Normal, QString(), &ok);
     return ok ? text : QString();
-}
-
-void ArchiveDialogs::setNextFileName(const QString& path)
-{
-    nextFileNames.append(path);
 }
 
 void ArchiveDialogs::setNextText(const QString& text)

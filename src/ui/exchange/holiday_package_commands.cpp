@@ -12,6 +12,7 @@
 #include "exchange/holiday_package_file.h"
 #include "exchange/input_file.h"
 #include "store/connection.h"
+#include "ui/main/file_dialog.h"
 #include "ui/main/form0.h"
 #include "ui/main/message_box.h"
 
@@ -35,7 +36,7 @@ void salveaza_pvh(Form0& window)
     const QString title = ArchiveDialogs::askText(&window, lang("msg_intro_titlul_pachetului"));
     if (title.isEmpty())
         return;
-    QString path = ArchiveDialogs::saveFileName(&window, QString(), kPackageFilter);
+    QString path = FileDialog::saveFileName(&window, QString(), kPackageFilter);
     if (path.isEmpty())
         return;
     if (!path.endsWith(QLatin1String(".pvh"), Qt::CaseInsensitive))
@@ -66,7 +67,7 @@ bool importa_pvh(Form0* window, const QString& nume_pvh, bool noMsg)
 {
     QString path = nume_pvh;
     if (path.isEmpty()) {
-        path = ArchiveDialogs::openFileName(window, kPackageFilter);
+        path = FileDialog::openFileName(window, kPackageFilter);
         if (path.isEmpty())
             return false;
     }

@@ -11,27 +11,20 @@
 #include "store/database.h"
 #include "ui/main/command_registry.h"
 #include "ui/main/command_table.h"
+#include "ui/main/file_dialog.h"
 #include "ui/main/form0.h"
 #include "ui/main/message_box.h"
 #include "ui/main/window_feature.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QPointer>
 #include <QProgressDialog>
 
 #include <memory>
-#include <optional>
 
 namespace pinvara {
 
 namespace {
-
-std::optional<QString>& nextFile()
-{
-    static std::optional<QString> next;
-    return next;
-}
 
 QString withExtension(const QString& path)
 {
@@ -105,19 +98,8 @@ void exportCalendar(Form0& window, const QString& parameter)
 
 QString choose_ics_file(QWidget* parent)
 {
-    if (nextFile()) {
-        const QString path = *nextFile();
-        nextFile().reset();
-        return path;
-    }
-    return QFileDialog::getSaveFileName(parent, lang("ics_titlu_salvare"),
-                                        QDir::home().filePath(QStringLiteral("Pinvara.ics")),
-                                        lang("ics_filtru_fisier"));
-}
-
-void set_next_ics_file(const QString& path)
-{
-    nextFile() = path;
+    return FileDialog::saveFileName(parent, QDir::home().filePath(QStringLiteral("Pinvara.ics")),
+                                    lang("ics_filtru_fisier"), lang("ics_titlu_salvare"));
 }
 
 void install_ics_export_feature()

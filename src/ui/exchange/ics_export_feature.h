@@ -12,8 +12,7 @@ namespace pinvara {
 void install_ics_export_feature();
 
 // The file the export writes, asked with a save dialog (".ics"); empty when the user cancels. Tests
-// answer in advance with set_next_ics_file (an empty text cancels).
+// answer through FileDialog::setNextAnswer.
 QString choose_ics_file(QWidget* parent);
-void set_next_ics_file(const QString& path);
 
 } // namespace pinvara

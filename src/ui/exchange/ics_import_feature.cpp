@@ -1,6 +1,5 @@
 #include "ics_import_feature.h"
 
-#include "archive_dialogs.h"
 #include "background_work.h"
 #include "ics_import_dialog.h"
 
@@ -14,6 +13,7 @@
 #include "store/database.h"
 #include "ui/main/command_registry.h"
 #include "ui/main/command_table.h"
+#include "ui/main/file_dialog.h"
 #include "ui/main/form0.h"
 #include "ui/main/message_box.h"
 #include "ui/main/window_feature.h"
@@ -29,7 +29,7 @@ void importCalendar(Form0& window, const QString& parameter)
 {
     QString path = parameter;
     if (path.isEmpty()) {
-        path = ArchiveDialogs::openFileName(&window, lang("ics_filtru"));
+        path = FileDialog::openFileName(&window, lang("ics_filtru"));
         if (path.isEmpty())
             return;
     }

@@ -16,6 +16,7 @@
 #include "ui/main/form0.h"
 #include "ui/main/mail_link.h"
 #include "ui/main/message_box.h"
+#include "ui/main/one_window.h"
 #include "ui/main/side_panel.h"
 #include "ui/main/splash_window.h"
 #include "ui/main/status_texts.h"
@@ -240,38 +241,31 @@ void OnlineServices::offerTutorial()
 TipWindow* OnlineServices::showTips()
 {
     tipsShownThisRun_ = true;
-    if (!tips_) {
+    return show_one(tips_, [this] {
         TipWindow::Actions actions;
         actions.help = [this] { openManual(); };
         actions.site = [] { open_link(site_page(QString())); };
         actions.tutorial = [this] { offerTutorial(); };
         actions.trayAvailable = [this] { return window_.trayIcon() && window_.trayIcon()->isAvailable(); };
-        tips_ = new TipWindow(actions, window_.isVisible() ? &window_ : nullptr);
-    }
-    tips_->show();
-    tips_->raise();
-    tips_->activateWindow();
-    return tips_;
+        return new TipWindow(actions, window_.isVisible() ? &window_ : nullptr);
+    });
 }
 
 AboutWindow* OnlineServices::showAbout()
 {
-    if (!about_) {
-        about_ = new AboutWindow(nullptr);
-        // Closing the about window brings the main window back.
-        connect(about_, &QDialog::finished, this, [this] { window_.showMainWindow(); });
-    }
     window_.hide();
-    about_->show();
-    about_->raise();
-    about_->activateWindow();
-    return about_;
+    return show_one(about_, [this] {
+        auto* about = new AboutWindow(nullptr);
+        // Closing the about window brings the main window back.
+        connect(about, &QDialog::finished, this, [this] { window_.showMainWindow(); });
+        return about;
+    });
 }
 
 HelpCentreWindow* OnlineServices::showHelpCentre()
 {
-    if (!helpCentre_) {
-        helpCentre_ = new HelpCentreWindow(
+    return show_one(helpCentre_, [this] {
+        return new HelpCentreWindow(
             [this](HelpCentreWindow::Option option) {
                 switch (option) {
                 case HelpCentreWindow::Manual:
@@ -299,11 +293,7 @@ HelpCentreWindow* OnlineServices::showHelpCentre()
                 }
             },
             window_.isVisible() ? &window_ : nullptr);
-    }
-    helpCentre_->show();
-    helpCentre_->raise();
-    helpCentre_->activateWindow();
-    return helpCentre_;
+    });
 }
 
 void OnlineServices::showFeedback()

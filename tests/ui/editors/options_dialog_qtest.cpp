@@ -7,6 +7,7 @@
 #include "core/clock.h"
 #include "core/registry.h"
 #include "core/settings.h"
+#include "core/settings_changes.h"
 #include "notify/notice_style.h"
 #include "platform/autostart.h"
 #include "records/contact_custom_field.h"
@@ -17,6 +18,7 @@
 #include "ui/editors/options_feature.h"
 #include "ui/editors/wallpaper_redraw.h"
 #include "ui/main/command_table.h"
+#include "ui/main/file_dialog.h"
 #include "ui/main/list_content.h"
 #include "ui/main/list_fillers.h"
 #include "ui/main/list_host.h"
@@ -89,6 +91,7 @@ private slots:
     void switching_the_wallpaper_off_brings_back_the_users_picture();
     void archive_password_is_chosen_and_comes_back();
     void a_save_announces_the_settings_and_the_readers_follow();
+    void the_followers_of_a_setting_need_no_dialog();
 
 private:
     frm_optiuni* openDialog();
@@ -457,7 +460,7 @@ void OptionsDialogTest::browsing_shows_the_free_space()
 {
     frm_optiuni* dialog = openDialog();
     const QString folder = fixture_->env.path("documents");
-    frm_optiuni::setNextFolder(folder + "/");
+    FileDialog::setNextAnswer(folder + "/");
     child<QPushButton>(dialog, "op_backup_cmd_browse")->click();
     QCOMPARE(child<QLineEdit>(dialog, "tx_backup_path")->text(), QDir::toNativeSeparators(folder));
     const QString freeText = child<QLabel>(dialog, "lb_spatiu_liber")->text();
@@ -570,6 +573,30 @@ void OptionsDialogTest::a_save_announces_the_settings_and_the_readers_follow()
     QCOMPARE(window.listHost()->content().rows.size(), 1);
     QCOMPARE(window.listHost()->content().rows.first().name, QString("Spring fair"));
     QVERIFY(window.calendar()->isMarked(8));
+}
+
+// The start with the desktop, the wallpaper command and the readers of the data listen to the
+// settings' announcement itself: whoever writes the settings only announces.
+void OptionsDialogTest::the_followers_of_a_setting_need_no_dialog()
+{
+    Form0& window = fixture_->createAndLoad();
+    settings().startup = false;
+    QVERIFY(apply_autostart_setting());
+    QVERIFY(!autostart_enabled());
+    QVERIFY(!window.isCommandEnabled(cmd::DrawWallpaper));
+    QSignalSpy announced(&data_changes(), &DataChanges::changed);
+
+    const Settings before = settings();
+    settings().startup = true;
+    settings().wallpaper = true;
+    settings_changes().announce(before);
+    QCoreApplication::processEvents();
+
+    QVERIFY(autostart_enabled());
+    QVERIFY(window.isCommandEnabled(cmd::DrawWallpaper));
+    QCOMPARE(announced.count(), 1);
+    QCOMPARE(announced.first().first().value<DataKinds>(), DataKinds(DataKind::Settings));
+    QVERIFY(!window.findChild<frm_optiuni*>());
 }
 
 QTEST_MAIN(OptionsDialogTest)

@@ -7,6 +7,7 @@
 #include "ui/editors/contact_editor_dialogs.h"
 #include "ui/editors/form3.h"
 #include "ui/editors/photo_tool.h"
+#include "ui/main/file_dialog.h"
 #include "ui/main/message_box.h"
 #include "wallpaper/photo_filters.h"
 
@@ -153,12 +154,12 @@ private slots:
         auto* browse = tool.findChild<QPushButton*>(QStringLiteral("bt_browse"));
         QVERIFY(browse);
         QCOMPARE(browse->text(), lang(QStringLiteral("bt_browse")));
-        set_next_chosen_files({second});
+        FileDialog::setNextAnswer(second);
         browse->click();
         QCOMPARE(tool.findChild<QLabel*>(QStringLiteral("lb_file"))->text(), QStringLiteral("second.png"));
         QCOMPARE(tool.picture().size(), QSize(120, 160));
         // A cancelled choice keeps the picture on show.
-        set_next_chosen_files({});
+        FileDialog::setNextAnswer(QString());
         browse->click();
         QCOMPARE(tool.picture().size(), QSize(120, 160));
     }

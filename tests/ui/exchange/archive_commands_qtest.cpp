@@ -6,10 +6,10 @@
 #include "store/connection.h"
 #include "store/user_password.h"
 #include "support/test_environment.h"
-#include "ui/exchange/archive_dialogs.h"
 #include "ui/exchange/archive_feature.h"
 #include "ui/exchange/frm_progress.h"
 #include "ui/main/command_table.h"
+#include "ui/main/file_dialog.h"
 #include "ui/main/form0.h"
 #include "ui/main/message_box.h"
 #include "ui/main/splash_window.h"
@@ -115,7 +115,7 @@ private slots:
         Fixture f;
         QVERIFY(f.window->isCommandEnabled(cmd::ExportArchive));
         const QString target = f.env.path("mine");
-        ArchiveDialogs::setNextFileName(target);
+        FileDialog::setNextAnswer(target);
         f.window->execute(cmd::ExportArchive);
         QString error;
         QVERIFY2(verify_archive(target + ".pvd", kPassword, settings().db_key, f.env.root(), &error),
@@ -198,7 +198,7 @@ private slots:
         const QByteArray before = treeHash(f.env.userDir());
         MessageBox::setNextAnswer(QMessageBox::Yes);
         MessageBox::setNextAnswer(QMessageBox::Ok);
-        ArchiveDialogs::setNextFileName(archive);
+        FileDialog::setNextAnswer(archive);
         f.window->execute(cmd::ImportArchive);
         QVERIFY(MessageBox::lastText().contains("cannot be restored"));
         close_database();

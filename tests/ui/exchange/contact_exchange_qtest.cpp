@@ -13,6 +13,7 @@
 #include "ui/exchange/contact_file_dialogs.h"
 #include "ui/exchange/contact_print.h"
 #include "ui/main/command_table.h"
+#include "ui/main/file_dialog.h"
 #include "ui/main/form0.h"
 #include "ui/main/list_content.h"
 #include "ui/main/list_host.h"
@@ -129,7 +130,7 @@ private slots:
         insert_contact(env_->db(), ann);
         Form0 window;
         QTemporaryDir out;
-        set_next_export_folder(out.path());
+        FileDialog::setNextAnswer(out.path());
         MessageBox::setNextAnswer(QMessageBox::Ok);
         window.execute(cmd::ExportOutlookCsv);
         const QString outlook = out.filePath("Pinvara contacts (Outlook).csv");
@@ -137,25 +138,25 @@ private slots:
         QCOMPARE(MessageBox::lastText().trimmed(),
                  QString("The contacts were saved in the file %1.").arg(outlook));
 
-        set_next_export_folder(out.path());
+        FileDialog::setNextAnswer(out.path());
         MessageBox::setNextAnswer(QMessageBox::Ok);
         window.execute(cmd::ExportYahooCsv);
         QVERIFY(
             readFile(out.filePath("Pinvara contacts (Yahoo).csv")).contains("\"Ann\",\"\",\"\",\"\",\"ann@"));
 
-        set_next_export_folder(out.path());
+        FileDialog::setNextAnswer(out.path());
         MessageBox::setNextAnswer(QMessageBox::Ok);
         window.execute(cmd::ExportAllVcards);
         QVERIFY(readFile(out.filePath("Ann.vcf")).contains("FN:Ann"));
         QCOMPARE(MessageBox::lastText().trimmed(), QString("The vCards of all contacts were saved."));
 
-        set_next_export_folder(out.path());
+        FileDialog::setNextAnswer(out.path());
         MessageBox::setNextAnswer(QMessageBox::Ok);
         window.execute(cmd::ExportVcard, QString::number(contactsNamed("Ann").first().id));
         QVERIFY(QFile::exists(out.filePath("Ann.vcf")));
         QVERIFY(MessageBox::lastText().contains(out.filePath("Ann.vcf")));
 
-        set_next_export_folder(out.path());
+        FileDialog::setNextAnswer(out.path());
         MessageBox::setNextAnswer(QMessageBox::Ok);
         window.execute(cmd::ContactProfileHtml, QString::number(contactsNamed("Ann").first().id));
         QVERIFY(readFile(out.filePath("profile.html")).contains("<b>Ann</b>"));
@@ -190,13 +191,13 @@ private slots:
         }
         Form0 window;
         QTemporaryDir out;
-        set_next_export_folder(out.path());
+        FileDialog::setNextAnswer(out.path());
         MessageBox::setNextAnswer(QMessageBox::Ok);
         window.execute(cmd::ExportAllVcards);
         QCOMPARE(MessageBox::lastText().trimmed(), QString("The vCards of all contacts were saved."));
 
         env_->db().execute("UPDATE nume SET mobil = '0733'");
-        set_next_export_folder(out.path());
+        FileDialog::setNextAnswer(out.path());
         MessageBox::setNextAnswer(QMessageBox::StandardButton(answer));
         if (answer != QMessageBox::Cancel)
             MessageBox::setNextAnswer(QMessageBox::Ok); // the closing message
@@ -216,7 +217,7 @@ private slots:
         QTemporaryDir out;
         MessageBox::setNextAnswer(QMessageBox::Ok);
         MessageBox::information(nullptr, "before");
-        set_next_export_folder(QString());
+        FileDialog::setNextAnswer(QString());
         window.execute(cmd::ExportOutlookCsv);
         QCOMPARE(QDir(out.path()).entryList(QDir::Files).size(), 0);
         QCOMPARE(MessageBox::lastText().trimmed(), QString("before"));
@@ -372,7 +373,7 @@ private slots:
         env_->db().execute("ALTER TABLE nume RENAME TO nume_gone");
         env_->db().execute("ALTER TABLE todo RENAME TO todo_gone");
         QTemporaryDir out;
-        set_next_export_folder(out.path());
+        FileDialog::setNextAnswer(out.path());
         set_next_print_pdf(out.filePath("printed.pdf"));
         MessageBox::setNextAnswer(QMessageBox::Ok);
         window.execute(command, withId ? QString::number(id) : QString("Shopping"));

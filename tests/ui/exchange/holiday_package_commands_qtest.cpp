@@ -16,6 +16,7 @@
 #include "ui/exchange/holiday_package_commands.h"
 #include "ui/exchange/package_preview_dialog.h"
 #include "ui/main/command_table.h"
+#include "ui/main/file_dialog.h"
 #include "ui/main/form0.h"
 #include "ui/main/list_content.h"
 #include "ui/main/list_host.h"
@@ -93,7 +94,7 @@ private slots:
         f.addHoliday("Women's Day");
         const QString path = f.env.path("out"); // the extension is added
         ArchiveDialogs::setNextText("Spring");
-        ArchiveDialogs::setNextFileName(path);
+        FileDialog::setNextAnswer(path);
         MessageBox::setNextAnswer(QMessageBox::Ok);
         f.window->execute(cmd::ExportPvh);
         const HolidayPackage package = load_holiday_package(path + ".pvh", 1252).value();
@@ -107,11 +108,11 @@ private slots:
         Fixture f;
         const QString path = f.env.path("none.pvh");
         ArchiveDialogs::setNextText(QString());
-        ArchiveDialogs::setNextFileName(path); // must not be asked for
+        FileDialog::setNextAnswer(path); // must not be asked for
         f.window->execute(cmd::ExportPvh);
         QVERIFY(!QFile::exists(path));
         // The file name given in advance is still waiting: take it back out.
-        QCOMPARE(ArchiveDialogs::openFileName(nullptr, QString()), path);
+        QCOMPARE(FileDialog::openFileName(nullptr, QString()), path);
     }
 
     void importAsksFirstAndAddsOnYes_data()
@@ -136,7 +137,7 @@ private slots:
             question = child<QLabel>(dialog, "question")->text();
             return answer == QMessageBox::Yes;
         });
-        ArchiveDialogs::setNextFileName(path);
+        FileDialog::setNextAnswer(path);
         f.window->execute(cmd::ImportPvh);
         QVERIFY(question.contains("\"Two\""));
         QCOMPARE(count_holidays(f.env.db()), 2 + added);
@@ -171,7 +172,7 @@ private slots:
         QVERIFY(!f.window->calendar()->isMarked(today.day()));
 
         PackagePreviewDialog::setNextAction([](PackagePreviewDialog&) { return true; });
-        ArchiveDialogs::setNextFileName(path);
+        FileDialog::setNextAnswer(path);
         f.window->execute(cmd::ImportPvh);
         QCoreApplication::processEvents();
 
@@ -244,7 +245,7 @@ private slots:
         f.addHoliday(QString::fromUtf8("Ziua Națională"));
         const QString good = f.env.path("ro.pvh");
         ArchiveDialogs::setNextText(QString::fromUtf8("Sărbători"));
-        ArchiveDialogs::setNextFileName(good);
+        FileDialog::setNextAnswer(good);
         MessageBox::setNextAnswer(QMessageBox::Ok);
         f.window->execute(cmd::ExportPvh);
         QVERIFY(QFile::exists(good));
@@ -254,7 +255,7 @@ private slots:
         f.addHoliday(QString::fromUtf8("Рождество"));
         const QString bad = f.env.path("bad.pvh");
         ArchiveDialogs::setNextText("T");
-        ArchiveDialogs::setNextFileName(bad);
+        FileDialog::setNextAnswer(bad);
         MessageBox::setNextAnswer(QMessageBox::Ok);
         f.window->execute(cmd::ExportPvh);
         QVERIFY(!QFile::exists(bad));
@@ -314,7 +315,7 @@ private slots:
         const QString fifo = f.env.path("pipe.pvh");
         QVERIFY(test::make_fifo(fifo));
         const int before = count_holidays(f.env.db());
-        ArchiveDialogs::setNextFileName(fifo);
+        FileDialog::setNextAnswer(fifo);
         MessageBox::setNextAnswer(QMessageBox::Ok);
         QVERIFY(!test::fifo_was_opened(fifo, [&] { f.window->execute(cmd::ImportPvh); }));
         QVERIFY(

@@ -7,6 +7,7 @@
 #include "support/test_environment.h"
 #include "ui/exchange/ics_export_feature.h"
 #include "ui/main/command_table.h"
+#include "ui/main/file_dialog.h"
 #include "ui/main/form0.h"
 #include "ui/main/list_content.h"
 #include "ui/main/list_host.h"
@@ -84,7 +85,7 @@ private slots:
     {
         Form0 window;
         QTemporaryDir out;
-        set_next_ics_file(out.filePath("calendar")); // the extension is added
+        FileDialog::setNextAnswer(out.filePath("calendar")); // the extension is added
         MessageBox::setNextAnswer(QMessageBox::Ok);
         window.execute(cmd::ExportIcs);
         const QString path = out.filePath("calendar.ics");
@@ -101,7 +102,7 @@ private slots:
         Form0 window;
         QTemporaryDir out;
         const QString path = out.filePath("holidays.ics");
-        set_next_ics_file(path);
+        FileDialog::setNextAnswer(path);
         MessageBox::setNextAnswer(QMessageBox::Ok);
         window.execute(cmd::ExportIcs, QStringLiteral("holidays"));
         const QByteArray text = readFile(path);
@@ -144,7 +145,7 @@ private slots:
         QCOMPARE(exportAction->text(), lang(captionKey));
         QTemporaryDir out;
         const QString path = out.filePath("list.ics");
-        set_next_ics_file(path);
+        FileDialog::setNextAnswer(path);
         MessageBox::setNextAnswer(QMessageBox::Ok);
         exportAction->trigger();
         const QByteArray text = readFile(path);
@@ -156,7 +157,7 @@ private slots:
     {
         Form0 window;
         QTemporaryDir out;
-        set_next_ics_file(QString());
+        FileDialog::setNextAnswer(QString());
         window.execute(cmd::ExportIcs);
         QVERIFY(QDir(out.path()).isEmpty());
     }
@@ -166,7 +167,7 @@ private slots:
         Form0 window;
         QTemporaryDir out;
         const QString path = out.filePath("no folder/calendar.ics");
-        set_next_ics_file(path);
+        FileDialog::setNextAnswer(path);
         MessageBox::setNextAnswer(QMessageBox::Ok);
         window.execute(cmd::ExportIcs);
         QVERIFY(!QFile::exists(path));
