@@ -89,26 +89,41 @@ QString fill_stars(QString text, const QStringList& values)
 
 void ListHost::fillCommands()
 {
-    CommandRegistry& commands = *commands_;
-    commands.add(cmd::DeleteContact, [this] { sterge_contact(); });
-    commands.add(cmd::DeleteEvent, [this] { sterge_eveniment(); });
-    commands.add(cmd::DeleteHoliday, [this] { sterge_sarbatoare(); });
-    commands.add(cmd::DeleteAllHolidays, [this] { sterge_toate_sarb(); });
-    commands.add(cmd::DeleteNote, [this] { sterge_nota(); });
-    commands.add(cmd::DeleteTask, [this] { sterge_todo(); });
-    commands.add(cmd::DeleteTaskList, [this] { sterge_lista_todo(); });
-    commands.add(cmd::TaskStatus, CommandRegistry::Handler([this](const QString& parameter) {
-                     changeTaskStatus(parameter.toInt(), -1);
-                 }));
-    commands.add(cmd::TaskCompleted, CommandRegistry::Handler([this](const QString& parameter) {
-                     changeTaskStatus(kInProgress, parameter.toInt());
-                 }));
-    commands.add(cmd::CopyTaskList, [this] { copyTaskList(); });
-    for (int id : {cmd::CopyPhone, cmd::CopyMobile, cmd::CopyWorkPhone, cmd::CopyMail, cmd::CopyAddress,
-                   cmd::CopyContactName, cmd::CopyAllDetails})
-        commands.add(id, [this, id] { copyContactField(id); });
-    commands.add(cmd::GoToItem,
-                 CommandRegistry::Handler([this](const QString& reference) { focus_obiect(reference); }));
+    const struct {
+        int id;
+        const char* icon;
+    } copies[] = {{cmd::CopyPhone, "fix.ico"},
+                  {cmd::CopyMobile, "mobile.ico"},
+                  {cmd::CopyWorkPhone, "work.ico"},
+                  {cmd::CopyMail, "plic.ico"},
+                  {cmd::CopyAddress, "home.ico"},
+                  {cmd::CopyContactName, "user32"},
+                  {cmd::CopyAllDetails, "all_details.ico"}};
+    for (const auto& copy : copies)
+        commands_->add(
+            {.id = copy.id, .icon = copy.icon, .run = [this, id = copy.id] { copyContactField(id); }});
+    commands_->add({
+        {.id = cmd::DeleteContact, .icon = "delete_user.ico", .run = [this] { sterge_contact(); }},
+        {.id = cmd::DeleteEvent, .icon = "delete_event.ico", .run = [this] { sterge_eveniment(); }},
+        {.id = cmd::DeleteHoliday, .icon = "sterge_sarbatoare.ico", .run = [this] { sterge_sarbatoare(); }},
+        {.id = cmd::DeleteAllHolidays,
+         .icon = "sterge_sarbatoare.ico",
+         .run = [this] { sterge_toate_sarb(); }},
+        {.id = cmd::DeleteNote, .icon = "del_note.ico", .run = [this] { sterge_nota(); }},
+        {.id = cmd::DeleteTask, .icon = "del_task.ico", .run = [this] { sterge_todo(); }},
+        {.id = cmd::DeleteTaskList, .icon = "del_task.ico", .run = [this] { sterge_lista_todo(); }},
+        {.id = cmd::TaskStatus,
+         .run = [this](const QString& parameter) { changeTaskStatus(parameter.toInt(), -1); }},
+        {.id = cmd::TaskCompleted,
+         .run = [this](const QString& parameter) { changeTaskStatus(kInProgress, parameter.toInt()); }},
+        {.id = cmd::CopyTaskList, .icon = "copy_to_clipboard.ico", .run = [this] { copyTaskList(); }},
+        {.id = cmd::GoToItem,
+         .icon = "goto.ico",
+         .run = [this](const QString& reference) { focus_obiect(reference); }},
+        // The task menu's status and percentage submenus wear these icons.
+        {.id = 3001, .icon = "procent.ico"},
+        {.id = 3002, .icon = "s3.ico"},
+    });
 }
 
 bool ListHost::handlesCommand(int id) const
@@ -124,8 +139,7 @@ bool ListHost::executeCommand(int id, const QString& parameter)
 void ListHost::registerCommands(CommandRegistry& commands)
 {
     for (int id : commands_->ids())
-        commands.add(id, CommandRegistry::Handler(
-                             [this, id](const QString& parameter) { executeCommand(id, parameter); }));
+        commands.add(*commands_->find(id));
 }
 
 QMenu* ListHost::buildContextMenu(QWidget* parent)
