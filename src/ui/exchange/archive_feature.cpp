@@ -14,7 +14,6 @@
 #include "platform/file_types.h"
 #include "store/connection.h"
 #include "ui/main/command_table.h"
-#include "ui/main/form0.h"
 #include "ui/main/window_feature.h"
 
 #include <QCoreApplication>
@@ -35,10 +34,10 @@ QString program_for_files()
 void install_archive_feature()
 {
     add_window_feature([](FeatureWindow& window) -> QList<Command> {
-        Form0* w = &window.mainWindow();
+        FeatureWindow* w = &window;
         // At the end of the window's load: the file types point at this program, then the
         // automatic backup runs when one is due (on the splash window while it is up).
-        QObject::connect(w, &Form0::loaded, w, [w] {
+        window.whenLoaded([w] {
             register_file_types(program_for_files(), paths::programFile("ico"));
             exporta_arhiva(*w, true);
         });
@@ -47,12 +46,12 @@ void install_archive_feature()
              .caption = "mn_export_pvh",
              .icon = "export_pvh.ico",
              .menu = {Menu::Operations, 130},
-             .run = [w] { salveaza_pvh(*w); }},
+             .run = [w] { salveaza_pvh(w->widget()); }},
             {.id = cmd::ImportPvh,
              .caption = "mn_import_pvh",
              .icon = "import_pvh.ico",
              .menu = {Menu::Operations, 150},
-             .run = [w](const QString& file) { importa_pvh(w, file); }},
+             .run = [w](const QString& file) { importa_pvh(&w->widget(), file); }},
             {.id = cmd::ExportArchive,
              .caption = "mn_exporta_tot",
              .icon = "export.ico",

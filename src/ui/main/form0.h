@@ -102,7 +102,7 @@ public:
     // Command 20 and the tray: through the password window when a user password is set.
     void showFromTray();
     // The exit path (command 41).
-    void exitProgram();
+    void exitProgram() override;
     // The exit path has begun: the windows still open are being closed.
     bool isExiting() const { return exiting_; }
 
@@ -140,6 +140,7 @@ public:
     qint64 commandRecord(DataKind kind, const QString& parameter) const override;
     void showOver(QDialog* window) override;
     void announceChange(DataKind kind, qint64 selectId) override;
+    void whenLoaded(std::function<void()> run) override;
     Form0& mainWindow() override { return *this; }
 
     // The scheduler's feedback request: the hours in which it may appear and the window it shows.

@@ -170,6 +170,11 @@ void Form0::announceChange(DataKind kind, qint64 selectId)
     announce_data_change(kind);
 }
 
+void Form0::whenLoaded(std::function<void()> run)
+{
+    connect(this, &Form0::loaded, this, [run = std::move(run)](const SessionStart&) { run(); });
+}
+
 void Form0::showOver(QDialog* window)
 {
     // Deleted when it closes, so every opening starts afresh.

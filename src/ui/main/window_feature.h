@@ -30,11 +30,15 @@ public:
     virtual void showOver(QDialog* window) = 0;
     // Brings the main window back after a window of the feature's own.
     virtual void showMainWindow() = 0;
+    // The exit path: the session is saved and the program ends.
+    virtual void exitProgram() = 0;
+    // Runs `run` when the window's load step has ended (shown, hidden or behind the password).
+    virtual void whenLoaded(std::function<void()> run) = 0;
     // Announces a written record; the list on show, when it shows records of this kind, selects
     // it as it follows.
     virtual void announceChange(DataKind kind, qint64 selectId) = 0;
     // The services that follow the window's own parts (the side panel, the tray, the upcoming
-    // list, the load and exit paths) reach the whole window.
+    // list) reach the whole window.
     virtual Form0& mainWindow() = 0;
 };
 
