@@ -12,8 +12,6 @@
 #include "ui/editors/form3.h"
 #include "ui/main/command_table.h"
 #include "ui/main/contact_details_panel.h"
-#include "ui/main/form0.h"
-#include "ui/main/list_host.h"
 #include "ui/main/message_box.h"
 #include "ui/main/window_feature.h"
 
@@ -163,9 +161,7 @@ private:
 
 QList<Command> contact_editor_commands(FeatureWindow& window)
 {
-    if (ListHost* list = window.mainWindow().listHost())
-        if (ContactDetailsPanel* panel = list->contactDetails())
-            new DetailsDropTarget(panel);
+    new DetailsDropTarget(&window.contactDetails());
     FeatureWindow* w = &window;
     return {
         {.id = cmd::NewContact,

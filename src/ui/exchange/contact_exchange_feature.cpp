@@ -20,9 +20,8 @@
 #include "store/connection.h"
 #include "store/database.h"
 #include "ui/main/command_table.h"
-#include "ui/main/form0.h"
+#include "ui/main/list_content.h"
 #include "ui/main/list_fillers.h"
-#include "ui/main/list_host.h"
 #include "ui/main/message_box.h"
 #include "ui/main/window_feature.h"
 
@@ -226,9 +225,8 @@ void printTaskList(FeatureWindow& window, const QString& parameter)
 void printList(FeatureWindow& window, int tab)
 {
     ListContent content;
-    ListHost* host = window.mainWindow().listHost();
-    if (host && host->currentTab() == tab && host->content().tab == tab) {
-        content = host->content();
+    if (const ListContent* shown = window.shownList(tab)) {
+        content = *shown;
     } else if (!readDatabase(window,
                              [&] { content = fill_list(tab, open_database(), appClock().today()); })) {
         return;

@@ -141,6 +141,8 @@ public:
     void showOver(QDialog* window) override;
     void announceChange(DataKind kind, qint64 selectId) override;
     void whenLoaded(std::function<void()> run) override;
+    const ListContent* shownList(int tab) const override;
+    ContactDetailsPanel& contactDetails() override;
     Form0& mainWindow() override { return *this; }
 
     // The scheduler's feedback request: the hours in which it may appear and the window it shows.

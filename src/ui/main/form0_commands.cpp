@@ -11,6 +11,7 @@
 #include "records/contact.h"
 #include "store/connection.h"
 #include "ui/main/command_table.h"
+#include "ui/main/contact_details_panel.h"
 #include "ui/main/form0_private.h"
 #include "ui/main/list_content.h"
 #include "ui/main/list_host.h"
@@ -168,6 +169,17 @@ void Form0::announceChange(DataKind kind, qint64 selectId)
     if (lists_of(kind).contains(shown) || (inSoonList && shown == kTabSoon))
         d->list->selectAfterChange(selectId);
     announce_data_change(kind);
+}
+
+const ListContent* Form0::shownList(int tab) const
+{
+    const ListContent& shown = d->list->content();
+    return d->list->currentTab() == tab && shown.tab == tab ? &shown : nullptr;
+}
+
+ContactDetailsPanel& Form0::contactDetails()
+{
+    return *d->list->contactDetails();
 }
 
 void Form0::whenLoaded(std::function<void()> run)

@@ -12,7 +12,9 @@ class QWidget;
 
 namespace pinvara {
 
+class ContactDetailsPanel;
 class Form0;
+struct ListContent;
 
 // What a feature built above the main window (the editors, the exchange formats, the online
 // services) may ask of the window.
@@ -37,6 +39,10 @@ public:
     // Announces a written record; the list on show, when it shows records of this kind, selects
     // it as it follows.
     virtual void announceChange(DataKind kind, qint64 selectId) = 0;
+    // The rows of the list on show when it is the list of `tab`; nullptr when another list shows.
+    virtual const ListContent* shownList(int tab) const = 0;
+    // The details of the contact selected in the contacts list.
+    virtual ContactDetailsPanel& contactDetails() = 0;
     // The services that follow the window's own parts (the side panel, the tray, the upcoming
     // list) reach the whole window.
     virtual Form0& mainWindow() = 0;
