@@ -1,5 +1,7 @@
 // Every window of the program, built as the program builds it, is walked control by control: a
 // control the keyboard can reach must have a name a screen reader can say.
+#include "every_feature.h"
+
 #include "core/registry.h"
 #include "core/settings.h"
 #include "exchange/address_book_source.h"
@@ -139,17 +141,7 @@ class AccessibleNamesTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        install_contact_editor_feature();
-        install_online_feature();
-        install_record_editors();
-        install_options_feature();
-        install_contact_exchange_feature();
-        install_ics_import_feature();
-        install_archive_feature();
-        install_ics_export_feature();
-    }
+    void initTestCase() { test::install_every_feature(); }
     void init() { fixture_ = std::make_unique<test::OptionsWindowFixture>(QSize(1280, 1024)); }
     void cleanup() { fixture_.reset(); }
 

@@ -10,12 +10,8 @@
 #include "ui/editors/contact_editor_rules.h"
 #include "ui/editors/contact_groups_window.h"
 #include "ui/editors/form3.h"
-#include "ui/main/command_registry.h"
 #include "ui/main/command_table.h"
 #include "ui/main/contact_details_panel.h"
-#include "ui/main/form0.h"
-#include "ui/main/list_content.h"
-#include "ui/main/list_host.h"
 #include "ui/main/message_box.h"
 #include "ui/main/one_window.h"
 #include "ui/main/window_feature.h"
@@ -44,16 +40,7 @@ QPointer<ContactGroupsWindow>& open_groups()
     return groups;
 }
 
-// A contact was written: the lists that show contacts select it when they follow the change.
-void announce_contact_change(Form0& window, qint64 selectId)
-{
-    ListHost* list = window.listHost();
-    if (list && (list->currentTab() == kTabContacts || list->currentTab() == kTabAnniversaries))
-        list->selectAfterChange(selectId);
-    announce_data_change(DataKind::Contacts);
-}
-
-void show_groups_window(Form0& window, QWidget* parent)
+void show_groups_window(FeatureWindow& window, QWidget* parent)
 {
     if (open_groups()) {
         bring_forward(open_groups());
@@ -61,7 +48,7 @@ void show_groups_window(Form0& window, QWidget* parent)
     }
     ContactGroupsWindow groups(parent);
     open_groups() = &groups;
-    QObject::connect(&groups, &ContactGroupsWindow::groupsChanged, &window, [] {
+    QObject::connect(&groups, &ContactGroupsWindow::groupsChanged, &window.widget(), [] {
         if (open_editor())
             open_editor()->fillGroups();
         // The lists show the groups' colours.
@@ -70,53 +57,33 @@ void show_groups_window(Form0& window, QWidget* parent)
     groups.exec();
 }
 
-// What an open contact editor tells the main window.
-void connect_editor(Form0& window, Form3* editor)
-{
-    QObject::connect(editor, &Form3::saved, &window,
-                     [&window](qint64 id) { announce_contact_change(window, id); });
-    QObject::connect(editor, &QDialog::finished, &window, [&window, editor] {
-        // Closed editors are deleted later; the next command opens a fresh one.
-        if (open_editor() == editor)
-            open_editor() = nullptr;
-        window.showMainWindow();
-    });
-    QObject::connect(editor, &Form3::attachmentsStored, &window,
-                     [&window](qint64 id) { announce_contact_change(window, id); });
-    QObject::connect(editor, &Form3::groupsRequested, &window, [&window, editor] {
-        editor->hide();
-        show_groups_window(window, nullptr);
-        editor->fillGroups();
-        editor->show();
-    });
-}
-
-void show_editor(Form0& window, const std::function<bool(Form3&)>& load)
+void show_editor(FeatureWindow& window, const std::function<bool(Form3&)>& load)
 {
     show_one(open_editor(), [&]() -> Form3* {
         auto* editor = new Form3;
-        editor->setAttribute(Qt::WA_DeleteOnClose);
         if (!load(*editor)) {
             delete editor;
             return nullptr;
         }
-        connect_editor(window, editor);
+        QObject* context = &window.widget();
+        const auto announce = [&window](qint64 id) { window.announceChange(DataKind::Contacts, id); };
+        QObject::connect(editor, &Form3::saved, context, announce);
+        QObject::connect(editor, &Form3::attachmentsStored, context, announce);
+        QObject::connect(editor, &QDialog::finished, context, [editor] {
+            // Closed editors are deleted later; the next command opens a fresh one.
+            if (open_editor() == editor)
+                open_editor() = nullptr;
+        });
+        QObject::connect(editor, &Form3::groupsRequested, context, [&window, editor] {
+            editor->hide();
+            show_groups_window(window, nullptr);
+            editor->fillGroups();
+            editor->show();
+        });
         // The editor takes the main window's place while it is open.
-        window.hide();
+        window.showOver(editor);
         return editor;
     });
-}
-
-qint64 contact_id(Form0& window, const QString& parameter)
-{
-    bool ok = false;
-    const qint64 id = parameter.toLongLong(&ok);
-    if (ok && id > 0)
-        return id;
-    ListHost* list = window.listHost();
-    if (!list || (list->currentTab() != kTabContacts && list->currentTab() != kTabAnniversaries))
-        return 0;
-    return list->selectedId();
 }
 
 QStringList dropped_files(const QMimeData* data)
@@ -132,8 +99,7 @@ QStringList dropped_files(const QMimeData* data)
 // Files dropped onto the details of the selected contact become its attachments.
 class DetailsDropTarget : public QObject {
 public:
-    DetailsDropTarget(Form0& window, ContactDetailsPanel* panel)
-        : QObject(panel), window_(window), panel_(panel)
+    explicit DetailsDropTarget(ContactDetailsPanel* panel) : QObject(panel), panel_(panel)
     {
         panel->setAcceptDrops(true);
         panel->installEventFilter(this);
@@ -187,53 +153,69 @@ private:
         announce_data_change(DataKind::Contacts);
     }
 
-    Form0& window_;
     ContactDetailsPanel* panel_;
 };
 
-void install(Form0& window, CommandRegistry& registry)
+QList<Command> contact_editor_commands(FeatureWindow& window)
 {
-    Form0* w = &window;
-    registry.add(cmd::NewContact, [w] {
-        show_editor(*w, [](Form3& editor) {
-            editor.adauga_contact_nou();
-            return true;
-        });
-    });
-    registry.add(cmd::NewContactOnDate, CommandRegistry::Handler([w](const QString& parameter) {
-                     const QDate day = QDate::fromString(parameter, Qt::ISODate);
-                     show_editor(*w, [day](Form3& editor) {
-                         editor.adauga_contact_nou(day);
-                         return true;
-                     });
-                 }));
-    registry.add(cmd::EditContact, CommandRegistry::Handler([w](const QString& parameter) {
-                     const qint64 id = contact_id(*w, parameter);
-                     if (id == 0)
-                         return;
+    new DetailsDropTarget(&window.contactDetails());
+    FeatureWindow* w = &window;
+    return {
+        {.id = cmd::NewContact,
+         .caption = "mn_adauga_contact",
+         .icon = "user32.ico",
+         .menu = {Menu::Records, 100},
+         .keys = QKeySequence(Qt::CTRL | Qt::Key_C),
+         .run =
+             [w] {
+                 show_editor(*w, [](Form3& editor) {
+                     editor.adauga_contact_nou();
+                     return true;
+                 });
+             }},
+        {.id = cmd::NewContactOnDate,
+         .icon = "user32.ico",
+         .run =
+             [w](const QString& parameter) {
+                 const QDate day = QDate::fromString(parameter, Qt::ISODate);
+                 show_editor(*w, [day](Form3& editor) {
+                     editor.adauga_contact_nou(day);
+                     return true;
+                 });
+             }},
+        {.id = cmd::EditContact,
+         .icon = "edit.ico",
+         .run =
+             [w](const QString& parameter) {
+                 if (const qint64 id = w->commandRecord(DataKind::Contacts, parameter))
                      show_editor(*w, [id](Form3& editor) { return editor.editeaza_contact(id); });
-                 }));
-    registry.add(cmd::ContactGroups, [w] { show_groups_window(*w, w); });
-    registry.add(cmd::DeleteContactGroup, [] {
-        if (open_groups())
-            open_groups()->sterge_grup_contacte();
-    });
-    registry.add(cmd::ContactGroupColour, [] {
-        if (open_groups())
-            open_groups()->schimba_culoarea();
-    });
-    if (ListHost* list = window.listHost())
-        if (ContactDetailsPanel* panel = list->contactDetails())
-            new DetailsDropTarget(window, panel);
+             }},
+        {.id = cmd::ContactGroups,
+         .caption = "mn_config_cont",
+         .icon = "user_groups.ico",
+         .menu = {Menu::Settings, 110},
+         .keys = QKeySequence(Qt::CTRL | Qt::Key_G),
+         .run = [w] { show_groups_window(*w, &w->widget()); }},
+        {.id = cmd::DeleteContactGroup,
+         .run =
+             [] {
+                 if (open_groups())
+                     open_groups()->sterge_grup_contacte();
+             }},
+        {.id = cmd::ContactGroupColour,
+         .run =
+             [] {
+                 if (open_groups())
+                     open_groups()->schimba_culoarea();
+             }},
+    };
 }
 
 } // namespace
 
 void install_contact_editor_feature()
 {
-    add_window_feature({{cmd::ContactGroups, cmd::NewContact, cmd::EditContact, cmd::DeleteContactGroup,
-                         cmd::ContactGroupColour, cmd::NewContactOnDate},
-                        install});
+    add_window_feature(contact_editor_commands);
 }
 
 } // namespace pinvara

@@ -1,16 +1,11 @@
 #include "ui/editors/record_editors_feature.h"
 
 #include "core/log.h"
-#include "ui/editors/editor_opening.h"
 #include "ui/editors/event_editor.h"
 #include "ui/editors/holiday_editor.h"
 #include "ui/editors/note_editor.h"
 #include "ui/editors/task_editor.h"
-#include "ui/main/command_registry.h"
 #include "ui/main/command_table.h"
-#include "ui/main/form0.h"
-#include "ui/main/list_content.h"
-#include "ui/main/list_host.h"
 #include "ui/main/one_window.h"
 #include "ui/main/window_feature.h"
 
@@ -32,18 +27,7 @@ template <typename Load> bool loaded(Load load)
     }
 }
 
-// The row a command is about: the id it carries (a double click), or the row selected in the list
-// (a context menu entry carries none).
-qint64 target_id(Form0& window, const QString& parameter)
-{
-    bool ok = false;
-    const qint64 id = parameter.toLongLong(&ok);
-    if (ok)
-        return id;
-    return window.listHost() ? window.listHost()->selectedId() : 0;
-}
-
-void open_event_editor(Form0& window, qint64 id, const QDate& preset)
+void open_event_editor(FeatureWindow& window, qint64 id, const QDate& preset)
 {
     auto* editor = new EventEditor;
     if (id != 0 && !loaded([&] { return editor->loadEvent(id); })) {
@@ -52,13 +36,12 @@ void open_event_editor(Form0& window, qint64 id, const QDate& preset)
         return;
     }
     editor->presetDate(preset);
-    QObject::connect(editor, &EventEditor::saved, &window, [&window](qint64 saved) {
-        announce_saved(window, DataKind::Events, {kTabSoon, kTabEvents}, saved);
-    });
-    show_editor_over(window, editor);
+    QObject::connect(editor, &EventEditor::saved, &window.widget(),
+                     [&window](qint64 saved) { window.announceChange(DataKind::Events, saved); });
+    window.showOver(editor);
 }
 
-void open_holiday_editor(Form0& window, qint64 id, const QDate& preset)
+void open_holiday_editor(FeatureWindow& window, qint64 id, const QDate& preset)
 {
     auto* editor = new HolidayEditor;
     if (id != 0 && !loaded([&] { return editor->loadHoliday(id); })) {
@@ -67,13 +50,12 @@ void open_holiday_editor(Form0& window, qint64 id, const QDate& preset)
         return;
     }
     editor->presetFixedDate(preset);
-    QObject::connect(editor, &HolidayEditor::saved, &window, [&window](qint64 saved) {
-        announce_saved(window, DataKind::Holidays, {kTabSoon, kTabHolidays}, saved);
-    });
-    show_editor_over(window, editor);
+    QObject::connect(editor, &HolidayEditor::saved, &window.widget(),
+                     [&window](qint64 saved) { window.announceChange(DataKind::Holidays, saved); });
+    window.showOver(editor);
 }
 
-void open_task_editor(Form0& window, qint64 id)
+void open_task_editor(FeatureWindow& window, qint64 id)
 {
     auto* editor = new TaskEditor;
     if (id != 0 && !loaded([&] { return editor->loadTask(id); })) {
@@ -81,10 +63,9 @@ void open_task_editor(Form0& window, qint64 id)
         window.showMainWindow();
         return;
     }
-    QObject::connect(editor, &TaskEditor::saved, &window, [&window](qint64 saved) {
-        announce_saved(window, DataKind::Tasks, {kTabSoon, kTabTasks}, saved);
-    });
-    show_editor_over(window, editor);
+    QObject::connect(editor, &TaskEditor::saved, &window.widget(),
+                     [&window](qint64 saved) { window.announceChange(DataKind::Tasks, saved); });
+    window.showOver(editor);
 }
 
 // The note editors that are open now (the details editors of contacts are the contact editor's).
@@ -109,7 +90,7 @@ NoteEditor* open_note()
     return notes.value(0);
 }
 
-void open_note_editor(Form0& window, qint64 id)
+void open_note_editor(FeatureWindow& window, qint64 id)
 {
     // One editor per note: a note already open (or the new note being written) comes forward;
     // any other note opens an editor of its own.
@@ -127,73 +108,92 @@ void open_note_editor(Form0& window, qint64 id)
         window.showMainWindow();
         return;
     }
-    QObject::connect(editor, &NoteEditor::saved, &window, [&window](qint64 saved) {
-        announce_saved(window, DataKind::Notes, {kTabNotes}, saved);
-    });
-    show_editor_over(window, editor);
+    QObject::connect(editor, &NoteEditor::saved, &window.widget(),
+                     [&window](qint64 saved) { window.announceChange(DataKind::Notes, saved); });
+    window.showOver(editor);
+}
+
+// The note editor's text commands act on the open note.
+Command note_text_command(int id, const char* icon)
+{
+    return {.id = id,
+            .icon = icon,
+            .run =
+                [id] {
+                    if (NoteEditor* note = open_note())
+                        note->runTextCommand(id);
+                },
+            .enabled =
+                [id] {
+                    NoteEditor* note = open_note();
+                    return note && note->textCommandEnabled(id);
+                }};
+}
+
+QList<Command> record_editor_commands(FeatureWindow& window)
+{
+    FeatureWindow* w = &window;
+    const auto edit = [w](DataKind kind, void (*open)(FeatureWindow&, qint64)) {
+        return [w, kind, open](const QString& parameter) {
+            if (const qint64 id = w->commandRecord(kind, parameter))
+                open(*w, id);
+        };
+    };
+    const auto openEvent = [](FeatureWindow& w, qint64 id) { open_event_editor(w, id, {}); };
+    const auto openHoliday = [](FeatureWindow& w, qint64 id) { open_holiday_editor(w, id, {}); };
+    const auto mailNote = [](FeatureWindow&, qint64 id) { mail_note(id); };
+    return {
+        {.id = cmd::NewEvent,
+         .caption = "mn_adauga_eveniment",
+         .icon = "event32.ico",
+         .menu = {Menu::Records, 110},
+         .keys = QKeySequence(Qt::CTRL | Qt::Key_E),
+         .run = [w] { open_event_editor(*w, 0, {}); }},
+        {.id = cmd::NewEventOnDate,
+         .icon = "event32.ico",
+         .run = [w](const QString& p) { open_event_editor(*w, 0, QDate::fromString(p, Qt::ISODate)); }},
+        {.id = cmd::EditEvent, .run = edit(DataKind::Events, openEvent)},
+        {.id = cmd::NewHoliday,
+         .caption = "mn_adauga_sarbatoare",
+         .icon = "clopotei32.ico",
+         .menu = {Menu::Records, 120},
+         .keys = QKeySequence(Qt::CTRL | Qt::Key_H),
+         .run = [w] { open_holiday_editor(*w, 0, {}); }},
+        {.id = cmd::NewHolidayOnDate,
+         .icon = "clopotei32.ico",
+         .run = [w](const QString& p) { open_holiday_editor(*w, 0, QDate::fromString(p, Qt::ISODate)); }},
+        {.id = cmd::EditHoliday, .icon = "edit.ico", .run = edit(DataKind::Holidays, openHoliday)},
+        {.id = cmd::NewTask,
+         .caption = "mn_adauga_todo",
+         .icon = "task32.ico",
+         .menu = {Menu::Records, 130},
+         .keys = QKeySequence(Qt::CTRL | Qt::Key_T),
+         .run = [w] { open_task_editor(*w, 0); }},
+        {.id = cmd::EditTask, .icon = "edit.ico", .run = edit(DataKind::Tasks, open_task_editor)},
+        {.id = cmd::NewNote,
+         .caption = "mn_adauga_nota",
+         .icon = "note32.ico",
+         .menu = {Menu::Records, 140},
+         .keys = QKeySequence(Qt::CTRL | Qt::Key_N),
+         .run = [w] { open_note_editor(*w, 0); }},
+        {.id = cmd::OpenNote, .icon = "note32.ico", .run = edit(DataKind::Notes, open_note_editor)},
+        {.id = cmd::OpenNoteTray, .icon = "note32.ico", .run = edit(DataKind::Notes, open_note_editor)},
+        {.id = cmd::MailNote, .icon = "plic.ico", .run = edit(DataKind::Notes, mailNote)},
+        note_text_command(cmd::NoteCut, "cut.ico"),
+        note_text_command(cmd::NoteCopy, "copy_to_clipboard.ico"),
+        note_text_command(cmd::NotePaste, "paste.ico"),
+        note_text_command(cmd::NoteDelete, "delete.ico"),
+        note_text_command(cmd::NoteSelectAll, ""),
+        note_text_command(cmd::NoteInsertDate, "calendar.ico"),
+        note_text_command(cmd::PrintNote, "print.ico"),
+    };
 }
 
 } // namespace
 
 void install_record_editors()
 {
-    add_window_feature(
-        {{cmd::NewEvent, cmd::NewEventOnDate, cmd::EditEvent}, [](Form0& w, CommandRegistry& r) {
-             r.add(cmd::NewEvent, [&w] { open_event_editor(w, 0, {}); });
-             r.add(cmd::NewEventOnDate,
-                   [&w](const QString& p) { open_event_editor(w, 0, QDate::fromString(p, Qt::ISODate)); });
-             r.add(cmd::EditEvent, [&w](const QString& p) {
-                 if (const qint64 id = target_id(w, p))
-                     open_event_editor(w, id, {});
-             });
-         }});
-    add_window_feature(
-        {{cmd::NewHoliday, cmd::NewHolidayOnDate, cmd::EditHoliday}, [](Form0& w, CommandRegistry& r) {
-             r.add(cmd::NewHoliday, [&w] { open_holiday_editor(w, 0, {}); });
-             r.add(cmd::NewHolidayOnDate,
-                   [&w](const QString& p) { open_holiday_editor(w, 0, QDate::fromString(p, Qt::ISODate)); });
-             r.add(cmd::EditHoliday, [&w](const QString& p) {
-                 if (const qint64 id = target_id(w, p))
-                     open_holiday_editor(w, id, {});
-             });
-         }});
-    add_window_feature({{cmd::NewTask, cmd::EditTask}, [](Form0& w, CommandRegistry& r) {
-                            r.add(cmd::NewTask, [&w] { open_task_editor(w, 0); });
-                            r.add(cmd::EditTask, [&w](const QString& p) {
-                                if (const qint64 id = target_id(w, p))
-                                    open_task_editor(w, id);
-                            });
-                        }});
-    add_window_feature(
-        {{cmd::NewNote, cmd::OpenNote, cmd::OpenNoteTray, cmd::MailNote, cmd::NoteCut, cmd::NoteCopy,
-          cmd::NotePaste, cmd::NoteDelete, cmd::NoteSelectAll, cmd::NoteInsertDate, cmd::PrintNote},
-         [](Form0& w, CommandRegistry& r) {
-             r.add(cmd::NewNote, [&w] { open_note_editor(w, 0); });
-             for (int open : {int(cmd::OpenNote), int(cmd::OpenNoteTray)}) {
-                 r.add(open, [&w](const QString& p) {
-                     if (const qint64 id = target_id(w, p))
-                         open_note_editor(w, id);
-                 });
-             }
-             r.add(cmd::MailNote, [&w](const QString& p) {
-                 if (const qint64 id = target_id(w, p))
-                     mail_note(id);
-             });
-             // The text commands act on the open note.
-             for (int id : {int(cmd::NoteCut), int(cmd::NoteCopy), int(cmd::NotePaste), int(cmd::NoteDelete),
-                            int(cmd::NoteSelectAll), int(cmd::NoteInsertDate), int(cmd::PrintNote)}) {
-                 r.add(
-                     id,
-                     [id] {
-                         if (NoteEditor* note = open_note())
-                             note->runTextCommand(id);
-                     },
-                     [id] {
-                         NoteEditor* note = open_note();
-                         return note && note->textCommandEnabled(id);
-                     });
-             }
-         }});
+    add_window_feature(record_editor_commands);
 }
 
 } // namespace pinvara

@@ -14,14 +14,15 @@
 #include "exchange/input_file.h"
 #include "store/connection.h"
 #include "ui/main/file_dialog.h"
-#include "ui/main/form0.h"
 #include "ui/main/message_box.h"
+#include "ui/main/window_feature.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPointer>
+#include <QWidget>
 
 namespace pinvara {
 
@@ -69,8 +70,9 @@ bool writeArchive(frm_progress& progress, const QString& target, QString* error)
 
 } // namespace
 
-void exporta_arhiva(Form0& window, bool automat)
+void exporta_arhiva(FeatureWindow& feature, bool automat)
 {
+    QWidget& window = feature.widget();
     const QDate today = appClock().today();
     QString target;
     if (automat) {
@@ -101,7 +103,7 @@ void exporta_arhiva(Form0& window, bool automat)
         return;
     }
     if (wasVisible)
-        window.showMainWindow();
+        feature.showMainWindow();
     if (written) {
         log(log_line("Exportat arhiva in " + QString::number(timer.elapsed()) + " ms"));
     } else {
@@ -110,9 +112,10 @@ void exporta_arhiva(Form0& window, bool automat)
     }
 }
 
-void importa_arhiva(Form0& window, const QString& file)
+void importa_arhiva(FeatureWindow& feature, const QString& file)
 {
-    window.showMainWindow();
+    QWidget& window = feature.widget();
+    feature.showMainWindow();
     if (MessageBox::show(&window, lang("msg_atentie_se_sterge_tot_import"),
                          QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning) != QMessageBox::Yes)
         return;
@@ -143,13 +146,13 @@ void importa_arhiva(Form0& window, const QString& file)
     progress.close();
     if (!placed) {
         log(log_line("Restaurare arhiva refuzata: " + error));
-        window.showMainWindow();
+        feature.showMainWindow();
         MessageBox::critical(&window, text_cu_numar("err_arhiva_import", QDir::toNativeSeparators(path)));
         return;
     }
     log(log_line("Arhiva restaurata; baza de date asteapta in temp/ndb"));
     MessageBox::information(&window, lang("msg_repornire_arhiva_noua"));
-    window.exitProgram();
+    feature.exitProgram();
 }
 
 } // namespace pinvara

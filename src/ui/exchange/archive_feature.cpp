@@ -13,9 +13,7 @@
 #include "exchange/sample_dates.h"
 #include "platform/file_types.h"
 #include "store/connection.h"
-#include "ui/main/command_registry.h"
 #include "ui/main/command_table.h"
-#include "ui/main/form0.h"
 #include "ui/main/window_feature.h"
 
 #include <QCoreApplication>
@@ -35,22 +33,39 @@ QString program_for_files()
 
 void install_archive_feature()
 {
-    add_window_feature({{cmd::ExportPvh, cmd::ImportPvh, cmd::ExportArchive, cmd::ImportArchive},
-                        [](Form0& window, CommandRegistry& registry) {
-                            registry.add(cmd::ExportPvh, [&window] { salveaza_pvh(window); });
-                            registry.add(cmd::ImportPvh,
-                                         [&window](const QString& file) { importa_pvh(&window, file); });
-                            registry.add(cmd::ExportArchive, [&window] { exporta_arhiva(window, false); });
-                            // A file name comes only from the command line or a second start.
-                            registry.add(cmd::ImportArchive,
-                                         [&window](const QString& file) { importa_arhiva(window, file); });
-                            // At the end of the window's load: the file types point at this program, then the
-                            // automatic backup runs when one is due (on the splash window while it is up).
-                            QObject::connect(&window, &Form0::loaded, &window, [&window] {
-                                register_file_types(program_for_files(), paths::programFile("ico"));
-                                exporta_arhiva(window, true);
-                            });
-                        }});
+    add_window_feature([](FeatureWindow& window) -> QList<Command> {
+        FeatureWindow* w = &window;
+        // At the end of the window's load: the file types point at this program, then the
+        // automatic backup runs when one is due (on the splash window while it is up).
+        window.whenLoaded([w] {
+            register_file_types(program_for_files(), paths::programFile("ico"));
+            exporta_arhiva(*w, true);
+        });
+        return {
+            {.id = cmd::ExportPvh,
+             .caption = "mn_export_pvh",
+             .icon = "export_pvh.ico",
+             .menu = {Menu::Operations, 130},
+             .run = [w] { salveaza_pvh(w->widget()); }},
+            {.id = cmd::ImportPvh,
+             .caption = "mn_import_pvh",
+             .icon = "import_pvh.ico",
+             .menu = {Menu::Operations, 150},
+             .run = [w](const QString& file) { importa_pvh(&w->widget(), file); }},
+            {.id = cmd::ExportArchive,
+             .caption = "mn_exporta_tot",
+             .icon = "export.ico",
+             .menu = {Menu::Operations, 170},
+             .keys = QKeySequence(Qt::CTRL | Qt::Key_S),
+             .run = [w] { exporta_arhiva(*w, false); }},
+            // A file name comes only from the command line or a second start.
+            {.id = cmd::ImportArchive,
+             .caption = "mn_import_tot",
+             .icon = "import.ico",
+             .menu = {Menu::Operations, 180},
+             .run = [w](const QString& file) { importa_arhiva(*w, file); }},
+        };
+    });
 
     AfterSetupInstallers installers;
     // The sample is restored like any archive, and at once: the holiday package that follows goes

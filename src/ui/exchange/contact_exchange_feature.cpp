@@ -19,12 +19,9 @@
 #include "records/task.h"
 #include "store/connection.h"
 #include "store/database.h"
-#include "ui/main/command_registry.h"
 #include "ui/main/command_table.h"
-#include "ui/main/contact_details_panel.h"
-#include "ui/main/form0.h"
+#include "ui/main/list_content.h"
 #include "ui/main/list_fillers.h"
-#include "ui/main/list_host.h"
 #include "ui/main/message_box.h"
 #include "ui/main/window_feature.h"
 
@@ -37,22 +34,9 @@ namespace pinvara {
 
 namespace {
 
-// The contact a command is about: its parameter when it carries an id, else the one the details
-// panel shows.
-qint64 contactOf(Form0& window, const QString& parameter)
-{
-    bool ok = false;
-    const qint64 id = parameter.toLongLong(&ok);
-    if (ok && id > 0)
-        return id;
-    return window.listHost() && window.listHost()->contactDetails()
-               ? window.listHost()->contactDetails()->contactId()
-               : 0;
-}
-
 // Runs the database reads of an export or a printout. A database that fails (busy, damaged, a full
 // disk) is told to the user and ends the command before anything is written; false then.
-template <typename Read> bool readDatabase(Form0& window, Read read)
+template <typename Read> bool readDatabase(FeatureWindow& window, Read read)
 {
     try {
         read();
@@ -60,22 +44,23 @@ template <typename Read> bool readDatabase(Form0& window, Read read)
     } catch (const std::exception& error) {
         log(log_line(QStringLiteral("Eroare la citirea contactelor pentru export: ") +
                      QString::fromUtf8(error.what())));
-        MessageBox::critical(&window,
+        MessageBox::critical(&window.widget(),
                              lang_with_value("err_export_baza_de_date", QString::fromUtf8(error.what())));
         return false;
     }
 }
 
-void warnMissingPhotos(Form0& window, const QStringList& names)
+void warnMissingPhotos(FeatureWindow& window, const QStringList& names)
 {
     if (!names.isEmpty())
-        MessageBox::show(&window, lang_with_value("war_poza_lipsa", names.join(QStringLiteral(", "))),
-                         QMessageBox::Ok, QMessageBox::Warning);
+        MessageBox::show(&window.widget(),
+                         lang_with_value("war_poza_lipsa", names.join(QStringLiteral(", "))), QMessageBox::Ok,
+                         QMessageBox::Warning);
 }
 
-void exportCsv(Form0& window, bool outlook)
+void exportCsv(FeatureWindow& window, bool outlook)
 {
-    const QString folder = choose_export_folder(&window);
+    const QString folder = choose_export_folder(&window.widget());
     if (folder.isEmpty())
         return;
     QList<Contact> contacts;
@@ -85,35 +70,40 @@ void exportCsv(Form0& window, bool outlook)
         QDir(folder).filePath(QString::fromLatin1(outlook ? kOutlookCsvFileName : kYahooCsvFileName));
     bool saved = false;
     QString error;
-    run_contact_work(&window, lang("lb_salvez_contacte"), [&] {
+    run_contact_work(&window.widget(), lang("lb_salvez_contacte"), [&] {
         const QByteArray bytes = outlook ? outlook_csv(contacts, csv_list_separator()) : yahoo_csv(contacts);
         saved = save_export_file(path, bytes, &error);
     });
     if (saved)
-        MessageBox::information(&window, lang_with_value("msg_export_csv", QDir::toNativeSeparators(path)));
+        MessageBox::information(&window.widget(),
+                                lang_with_value("msg_export_csv", QDir::toNativeSeparators(path)));
     else
-        MessageBox::critical(&window, lang_with_value("err_export_scriere",
-                                                      QDir::toNativeSeparators(path) + " (" + error + ")"));
+        MessageBox::critical(
+            &window.widget(),
+            lang_with_value("err_export_scriere", QDir::toNativeSeparators(path) + " (" + error + ")"));
 }
 
-void exportOneVcard(Form0& window, const QString& parameter)
+void exportOneVcard(FeatureWindow& window, const QString& parameter)
 {
     bool found = false;
     Contact contact;
-    if (!readDatabase(
-            window, [&] { contact = read_contact(open_database(), contactOf(window, parameter), &found); }) ||
+    if (!readDatabase(window,
+                      [&] {
+                          contact = read_contact(open_database(),
+                                                 window.commandRecord(DataKind::Contacts, parameter), &found);
+                      }) ||
         !found)
         return;
-    const QString folder = choose_export_folder(&window);
+    const QString folder = choose_export_folder(&window.widget());
     if (folder.isEmpty())
         return;
     const VcardExport result = export_vcard(contact, folder, appClock().now());
     warnMissingPhotos(window, result.missingPhotos);
     if (result.ok)
         MessageBox::information(
-            &window, lang_with_value("msg_vcard", QDir::toNativeSeparators(result.files.value(0))));
+            &window.widget(), lang_with_value("msg_vcard", QDir::toNativeSeparators(result.files.value(0))));
     else
-        MessageBox::critical(&window, lang_with_value("err_export_scriere", result.error));
+        MessageBox::critical(&window.widget(), lang_with_value("err_export_scriere", result.error));
 }
 
 // The files of the folder that an export of these contacts writes when the folder is empty: one
@@ -134,9 +124,9 @@ QStringList existingVcardFiles(const QList<Contact>& contacts, const QString& fo
     return existing;
 }
 
-void exportAllVcards(Form0& window)
+void exportAllVcards(FeatureWindow& window)
 {
-    const QString folder = choose_export_folder(&window);
+    const QString folder = choose_export_folder(&window.widget());
     if (folder.isEmpty())
         return;
     QList<Contact> contacts;
@@ -146,7 +136,7 @@ void exportAllVcards(Form0& window)
     const QStringList earlier = existingVcardFiles(contacts, folder);
     if (!earlier.isEmpty()) {
         const QMessageBox::StandardButton answer = MessageBox::show(
-            &window, lang_with_value("msg_vcard_inlocuiesti", QString::number(earlier.size())),
+            &window.widget(), lang_with_value("msg_vcard_inlocuiesti", QString::number(earlier.size())),
             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Question);
         if (answer == QMessageBox::Cancel)
             return;
@@ -157,59 +147,67 @@ void exportAllVcards(Form0& window)
     const QDateTime now = appClock().now();
     VcardExport result;
     // The pictures are read from the user folder by path only: no database work off this thread.
-    run_contact_work(&window, lang("lb_salvez_contacte"),
+    run_contact_work(&window.widget(), lang("lb_salvez_contacte"),
                      [&] { result = export_all_vcards(contacts, folder, now); });
     warnMissingPhotos(window, result.missingPhotos);
     if (result.ok)
-        MessageBox::information(&window, lang("msg_vcard_all"));
+        MessageBox::information(&window.widget(), lang("msg_vcard_all"));
     else
-        MessageBox::critical(&window, lang_with_value("err_export_scriere", result.error));
+        MessageBox::critical(&window.widget(), lang_with_value("err_export_scriere", result.error));
 }
 
-void exportHtmlProfile(Form0& window, const QString& parameter)
+void exportHtmlProfile(FeatureWindow& window, const QString& parameter)
 {
     bool found = false;
     Contact contact;
-    if (!readDatabase(
-            window, [&] { contact = read_contact(open_database(), contactOf(window, parameter), &found); }) ||
+    if (!readDatabase(window,
+                      [&] {
+                          contact = read_contact(open_database(),
+                                                 window.commandRecord(DataKind::Contacts, parameter), &found);
+                      }) ||
         !found)
         return;
-    const QString folder = choose_export_folder(&window);
+    const QString folder = choose_export_folder(&window.widget());
     if (folder.isEmpty())
         return;
     const HtmlProfileExport result = export_html_profile(contact, folder, appClock().today());
     if (result.missingPhoto)
         warnMissingPhotos(window, {contact.nume});
     if (result.ok)
-        MessageBox::information(&window,
+        MessageBox::information(&window.widget(),
                                 lang_with_value("msg_html_salvat", QDir::toNativeSeparators(result.path)));
     else
-        MessageBox::critical(&window, lang("err_html_export"));
+        MessageBox::critical(&window.widget(), lang("err_html_export"));
 }
 
-void printProfile(Form0& window, const QString& parameter)
+void printProfile(FeatureWindow& window, const QString& parameter)
 {
     bool found = false;
     Contact contact;
-    if (!readDatabase(
-            window, [&] { contact = read_contact(open_database(), contactOf(window, parameter), &found); }) ||
+    if (!readDatabase(window,
+                      [&] {
+                          contact = read_contact(open_database(),
+                                                 window.commandRecord(DataKind::Contacts, parameter), &found);
+                      }) ||
         !found)
         return;
-    const int pages = print_with_dialog(&window, profile_print_html(contact, appClock().today()));
+    const int pages = print_with_dialog(&window.widget(), profile_print_html(contact, appClock().today()));
     if (pages > 0)
-        MessageBox::information(&window, lang_with_value("msg_tiparit", QString::number(pages)));
+        MessageBox::information(&window.widget(), lang_with_value("msg_tiparit", QString::number(pages)));
 }
 
 // The list named by the parameter, else the list of the selected task.
-void printTaskList(Form0& window, const QString& parameter)
+void printTaskList(FeatureWindow& window, const QString& parameter)
 {
     QString list = parameter;
-    if (list.isEmpty() && window.listHost()) {
+    if (list.isEmpty()) {
         bool found = false;
         Task task;
-        if (!readDatabase(
-                window,
-                [&] { task = read_task(open_database(), window.listHost()->selectedId(), &found); }) ||
+        if (!readDatabase(window,
+                          [&] {
+                              task = read_task(open_database(),
+                                               window.commandRecord(DataKind::Tasks, QString()), &found);
+                          }) ||
             !found)
             return;
         list = task.nume_lista;
@@ -217,36 +215,35 @@ void printTaskList(Form0& window, const QString& parameter)
     QList<Task> tasks;
     if (!readDatabase(window, [&] { tasks = read_tasks_of_list(open_database(), list); }))
         return;
-    const int pages = print_with_dialog(&window, task_list_print_html(list, tasks));
+    const int pages = print_with_dialog(&window.widget(), task_list_print_html(list, tasks));
     if (pages > 0)
-        MessageBox::information(&window, lang_with_value("msg_tiparit", QString::number(pages)));
+        MessageBox::information(&window.widget(), lang_with_value("msg_tiparit", QString::number(pages)));
 }
 
 // The contacts list (94) or the birthdays list (93), in the order the list shows it when it is on
 // show, else in the list's own order.
-void printList(Form0& window, int tab)
+void printList(FeatureWindow& window, int tab)
 {
     ListContent content;
-    ListHost* host = window.listHost();
-    if (host && host->currentTab() == tab && host->content().tab == tab) {
-        content = host->content();
+    if (const ListContent* shown = window.shownList(tab)) {
+        content = *shown;
     } else if (!readDatabase(window,
                              [&] { content = fill_list(tab, open_database(), appClock().today()); })) {
         return;
     }
     const QString title = lang(tab == kTabContacts ? "tc_agenda" : "tc_aniversari");
-    const int pages = print_with_dialog(&window, list_print_html(title, content));
+    const int pages = print_with_dialog(&window.widget(), list_print_html(title, content));
     if (pages > 0)
-        MessageBox::information(&window, lang_with_value("msg_tiparit", QString::number(pages)));
+        MessageBox::information(&window.widget(), lang_with_value("msg_tiparit", QString::number(pages)));
 }
 
-void importAddressBook(Form0& window)
+void importAddressBook(FeatureWindow& window)
 {
-    const QStringList files = choose_address_book_files(&window);
+    const QStringList files = choose_address_book_files(&window.widget());
     if (files.isEmpty())
         return;
     AddressBookFiles source(files);
-    frm_import_outlook dialog(source, &window);
+    frm_import_outlook dialog(source, &window.widget());
     if (!dialog.load())
         return;
     if (dialog.exec() == QDialog::Accepted)
@@ -257,26 +254,48 @@ void importAddressBook(Form0& window)
 
 void install_contact_exchange_feature()
 {
-    add_window_feature(
-        {{cmd::ExportOutlookCsv, cmd::ExportYahooCsv, cmd::ExportVcard, cmd::ExportAllVcards,
-          cmd::AddressBookImport, cmd::ContactProfileHtml, cmd::PrintProfile, cmd::PrintTaskList,
-          cmd::PrintContacts, cmd::PrintAnniversaries},
-         [](Form0& window, CommandRegistry& registry) {
-             Form0* w = &window;
-             registry.add(cmd::ExportOutlookCsv, std::function<void()>([w] { exportCsv(*w, true); }));
-             registry.add(cmd::ExportYahooCsv, std::function<void()>([w] { exportCsv(*w, false); }));
-             registry.add(cmd::ExportVcard, [w](const QString& parameter) { exportOneVcard(*w, parameter); });
-             registry.add(cmd::ExportAllVcards, std::function<void()>([w] { exportAllVcards(*w); }));
-             registry.add(cmd::ContactProfileHtml,
-                          [w](const QString& parameter) { exportHtmlProfile(*w, parameter); });
-             registry.add(cmd::PrintProfile, [w](const QString& parameter) { printProfile(*w, parameter); });
-             registry.add(cmd::PrintTaskList,
-                          [w](const QString& parameter) { printTaskList(*w, parameter); });
-             registry.add(cmd::PrintContacts, std::function<void()>([w] { printList(*w, kTabContacts); }));
-             registry.add(cmd::PrintAnniversaries,
-                          std::function<void()>([w] { printList(*w, kTabAnniversaries); }));
-             registry.add(cmd::AddressBookImport, std::function<void()>([w] { importAddressBook(*w); }));
-         }});
+    add_window_feature([](FeatureWindow& window) -> QList<Command> {
+        FeatureWindow* w = &window;
+        return {
+            {.id = cmd::AddressBookImport,
+             .caption = "mn_importa_out",
+             .icon = "outlook.ico",
+             .menu = {Menu::Operations, 100},
+             .run = [w] { importAddressBook(*w); }},
+            {.id = cmd::ExportOutlookCsv,
+             .caption = "mn_exporta_csv",
+             .icon = "excel.ico",
+             .menu = {Menu::Operations, 110},
+             .run = [w] { exportCsv(*w, true); }},
+            {.id = cmd::ExportYahooCsv,
+             .caption = "mn_salveaza_yahoo",
+             .icon = "yahoo.ico",
+             .menu = {Menu::Operations, 120},
+             .run = [w] { exportCsv(*w, false); }},
+            {.id = cmd::ExportAllVcards,
+             .caption = "mn_exp_vcard_all",
+             .icon = "vcard.ico",
+             .menu = {Menu::Operations, 140},
+             .run = [w] { exportAllVcards(*w); }},
+            {.id = cmd::ExportVcard,
+             .icon = "vcard.ico",
+             .run = [w](const QString& parameter) { exportOneVcard(*w, parameter); }},
+            {.id = cmd::ContactProfileHtml,
+             .icon = "explorer.ico",
+             .run = [w](const QString& parameter) { exportHtmlProfile(*w, parameter); }},
+            {.id = cmd::PrintProfile,
+             .icon = "print.ico",
+             .keys = QKeySequence(Qt::CTRL | Qt::Key_P),
+             .run = [w](const QString& parameter) { printProfile(*w, parameter); }},
+            {.id = cmd::PrintTaskList,
+             .icon = "print.ico",
+             .run = [w](const QString& parameter) { printTaskList(*w, parameter); }},
+            {.id = cmd::PrintContacts, .icon = "print.ico", .run = [w] { printList(*w, kTabContacts); }},
+            {.id = cmd::PrintAnniversaries,
+             .icon = "print.ico",
+             .run = [w] { printList(*w, kTabAnniversaries); }},
+        };
+    });
 }
 
 } // namespace pinvara

@@ -13,8 +13,8 @@
 #include "exchange/input_file.h"
 #include "store/connection.h"
 #include "ui/main/file_dialog.h"
-#include "ui/main/form0.h"
 #include "ui/main/message_box.h"
+#include <QWidget>
 
 #include <QDir>
 
@@ -31,7 +31,7 @@ QString shownName(const QString& path)
 
 } // namespace
 
-void salveaza_pvh(Form0& window)
+void salveaza_pvh(QWidget& window)
 {
     const QString title = ArchiveDialogs::askText(&window, lang("msg_intro_titlul_pachetului"));
     if (title.isEmpty())
@@ -63,7 +63,7 @@ void salveaza_pvh(Form0& window)
     }
 }
 
-bool importa_pvh(Form0* window, const QString& nume_pvh, bool noMsg)
+bool importa_pvh(QWidget* window, const QString& nume_pvh, bool noMsg)
 {
     QString path = nume_pvh;
     if (path.isEmpty()) {

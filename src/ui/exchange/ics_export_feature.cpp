@@ -9,10 +9,8 @@
 #include "exchange/ics_export.h"
 #include "store/connection.h"
 #include "store/database.h"
-#include "ui/main/command_registry.h"
 #include "ui/main/command_table.h"
 #include "ui/main/file_dialog.h"
-#include "ui/main/form0.h"
 #include "ui/main/message_box.h"
 #include "ui/main/window_feature.h"
 
@@ -40,7 +38,7 @@ struct Outcome {
     QString error;
 };
 
-void exportCalendar(Form0& window, const QString& parameter)
+void exportCalendar(QWidget& window, const QString& parameter)
 {
     const unsigned parts = parameter.isEmpty() ? unsigned(kIcsAllParts) : ics_parts_from_text(parameter);
     if (parts == 0)
@@ -104,11 +102,13 @@ QString choose_ics_file(QWidget* parent)
 
 void install_ics_export_feature()
 {
-    add_window_feature({{cmd::ExportIcs}, [](Form0& window, CommandRegistry& registry) {
-                            Form0* w = &window;
-                            registry.add(cmd::ExportIcs,
-                                         [w](const QString& parameter) { exportCalendar(*w, parameter); });
-                        }});
+    add_window_feature([](FeatureWindow& window) -> QList<Command> {
+        return {{.id = cmd::ExportIcs,
+                 .caption = "mn_export_ics",
+                 .icon = "export.ico",
+                 .menu = {Menu::File, 210},
+                 .run = [w = &window.widget()](const QString& parameter) { exportCalendar(*w, parameter); }}};
+    });
 }
 
 } // namespace pinvara

@@ -11,10 +11,8 @@
 #include "exchange/input_file.h"
 #include "store/connection.h"
 #include "store/database.h"
-#include "ui/main/command_registry.h"
 #include "ui/main/command_table.h"
 #include "ui/main/file_dialog.h"
-#include "ui/main/form0.h"
 #include "ui/main/message_box.h"
 #include "ui/main/window_feature.h"
 
@@ -25,7 +23,7 @@ namespace pinvara {
 
 namespace {
 
-void importCalendar(Form0& window, const QString& parameter)
+void importCalendar(QWidget& window, const QString& parameter)
 {
     QString path = parameter;
     if (path.isEmpty()) {
@@ -84,11 +82,13 @@ void importCalendar(Form0& window, const QString& parameter)
 
 void install_ics_import_feature()
 {
-    add_window_feature({{cmd::ImportIcs}, [](Form0& window, CommandRegistry& registry) {
-                            Form0* w = &window;
-                            registry.add(cmd::ImportIcs,
-                                         [w](const QString& parameter) { importCalendar(*w, parameter); });
-                        }});
+    add_window_feature([](FeatureWindow& window) -> QList<Command> {
+        return {{.id = cmd::ImportIcs,
+                 .caption = "mn_import_ics",
+                 .icon = "import.ico",
+                 .menu = {Menu::File, 200},
+                 .run = [w = &window.widget()](const QString& parameter) { importCalendar(*w, parameter); }}};
+    });
 }
 
 } // namespace pinvara

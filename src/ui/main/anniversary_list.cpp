@@ -55,10 +55,10 @@ int AnniversaryList::printCommand() const
     return cmd::PrintAnniversaries;
 }
 
-QList<int> AnniversaryList::commands() const
+QList<Command> AnniversaryList::commands() const
 {
     // The copy commands take the contact details panel's fields, shown beside the contacts only.
-    return {cmd::DeleteContact};
+    return {{.id = cmd::DeleteContact, .icon = "delete_user.ico"}};
 }
 
 } // namespace pinvara

@@ -4,22 +4,43 @@
 
 namespace pinvara {
 
-void CommandRegistry::add(int id, Handler handler, Condition enabled)
+void CommandRegistry::add(Command command)
 {
-    commands_.insert(id, Command{std::move(handler), std::move(enabled)});
+    const int id = command.id;
+    commands_.insert(id, std::move(command));
 }
 
-void CommandRegistry::add(int id, std::function<void()> handler, Condition enabled)
+void CommandRegistry::add(const QList<Command>& commands)
 {
-    add(id, Handler([run = std::move(handler)](const QString&) { run(); }), std::move(enabled));
+    for (const Command& command : commands)
+        add(command);
+}
+
+void CommandRegistry::add(int id, Handler handler, Condition enabled)
+{
+    Command command;
+    command.id = id;
+    command.run = std::move(handler);
+    command.enabled = std::move(enabled);
+    add(std::move(command));
+}
+
+const Command* CommandRegistry::find(int id) const
+{
+    const auto found = commands_.constFind(id);
+    return found == commands_.constEnd() ? nullptr : &*found;
+}
+
+bool CommandRegistry::contains(int id) const
+{
+    const Command* command = find(id);
+    return command && command->run;
 }
 
 bool CommandRegistry::isEnabled(int id) const
 {
-    const auto found = commands_.constFind(id);
-    if (found == commands_.constEnd())
-        return false;
-    return !found->enabled || found->enabled();
+    const Command* command = find(id);
+    return command && command->run && (!command->enabled || command->enabled());
 }
 
 bool CommandRegistry::execute(int id, const QString& parameter) const
@@ -27,7 +48,7 @@ bool CommandRegistry::execute(int id, const QString& parameter) const
     if (!isEnabled(id))
         return false;
     // A copy: the handler may replace or remove commands while it runs.
-    const Handler run = commands_.value(id).run;
+    const CommandHandler run = find(id)->run;
     run(parameter);
     return true;
 }

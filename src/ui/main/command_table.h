@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QKeySequence>
-#include <QList>
 #include <QString>
 
 namespace pinvara {
@@ -73,11 +71,8 @@ enum : int {
     SearchNext = 69,
     SearchPrevious = 70,
     CurrentMonth = 71,
-    SearchIcon = 72,
-    SearchSpare = 73,
     PrintProfile = 74,
     PrintNote = 75,
-    OpenAttachments = 76,
     PrintTaskList = 77,
     HelpFile = 78,
     Tips = 79,
@@ -101,41 +96,15 @@ enum : int {
 };
 } // namespace cmd
 
-// Whether this build carries a command out. A command whose feature comes with a later part of
-// the program stays visible and disabled rather than pretending to work.
-enum class CommandState { Available, NotYetBuilt, Inert };
+class CommandRegistry;
 
-struct CommandInfo {
-    int id = 0;
-    QString captionKey;   // language key of the menu caption (empty: no caption of its own)
-    QString fixedCaption; // a caption that is not translated ("Bug report")
-    QString icon;         // icon file of the command (16 x 16), empty for none
-    CommandState state = CommandState::Available;
-};
-
-// Every command id the program knows, with caption key, icon and state.
-const QList<CommandInfo>& command_table();
-// The entry of an id; nullptr for ids the program does not know.
-const CommandInfo* find_command(int id);
-// The icon file attached to a command id ("pin.ico" for 90), empty when it has none.
+// The commands of the main window, as its features declared them, for the parts that show a
+// command by its id without holding the window (context menus, the calendar's popup). The window
+// names its registry while it exists.
+void set_program_commands(const CommandRegistry* commands);
+// The icon file a command was declared with ("pin.ico" for 90), empty when it has none.
 QString command_icon_file(int id);
+// Some feature of this build carries the command out.
 bool command_available(int id);
-// A feature that carries a command out makes it available (window_feature.h does this for the
-// features installed before the main window is made).
-void mark_command_built(int id);
-
-// The menu bar: menus in order, each with its caption key and its entries; 0 marks a separator.
-struct MenuInfo {
-    QString captionKey;
-    QList<int> entries;
-};
-const QList<MenuInfo>& menu_bar_layout();
-
-// Keyboard shortcuts (key sequence, command id).
-struct ShortcutInfo {
-    QKeySequence keys;
-    int id = 0;
-};
-const QList<ShortcutInfo>& command_shortcuts();
 
 } // namespace pinvara

@@ -55,9 +55,6 @@ QString fill_stars(QString text, const QStringList& values)
     return text;
 }
 
-const QList<int> kCopyCommands = {cmd::CopyPhone,   cmd::CopyMobile,      cmd::CopyWorkPhone, cmd::CopyMail,
-                                  cmd::CopyAddress, cmd::CopyContactName, cmd::CopyAllDetails};
-
 } // namespace
 
 ListContent ContactList::fill(Database& db, const QDate&) const
@@ -118,9 +115,16 @@ void ContactList::buildMenu(QMenu* menu, ListHost& host) const
     host.addMenuCommand(menu, printCommand(), lang(QStringLiteral("mn_print_todo")));
 }
 
-QList<int> ContactList::commands() const
+QList<Command> ContactList::commands() const
 {
-    return QList<int>{cmd::DeleteContact} + kCopyCommands;
+    return {{.id = cmd::DeleteContact, .icon = "delete_user.ico"},
+            {.id = cmd::CopyPhone, .icon = "fix.ico"},
+            {.id = cmd::CopyMobile, .icon = "mobile.ico"},
+            {.id = cmd::CopyWorkPhone, .icon = "work.ico"},
+            {.id = cmd::CopyMail, .icon = "plic.ico"},
+            {.id = cmd::CopyAddress, .icon = "home.ico"},
+            {.id = cmd::CopyContactName, .icon = "user32"},
+            {.id = cmd::CopyAllDetails, .icon = "all_details.ico"}};
 }
 
 void ContactList::execute(int command, const QString&, ListHost& host) const

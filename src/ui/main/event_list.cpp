@@ -112,9 +112,9 @@ void EventList::buildMenu(QMenu* menu, ListHost& host) const
                         QStringLiteral("events"));
 }
 
-QList<int> EventList::commands() const
+QList<Command> EventList::commands() const
 {
-    return {cmd::DeleteEvent};
+    return {{.id = cmd::DeleteEvent, .icon = "delete_event.ico"}};
 }
 
 void EventList::execute(int, const QString&, ListHost& host) const

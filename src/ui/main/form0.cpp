@@ -38,6 +38,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -114,18 +115,19 @@ Form0::Form0(QWidget* parent) : QMainWindow(parent), d(std::make_unique<Private>
     setObjectName(QStringLiteral("Form0"));
     setWindowIcon(program_icon(QStringLiteral("ico_negru_final.ico")));
     setWindowTitle(window_caption(app_version()));
-    initializeaza_bara();
+    buildStatusBar();
     buildCentralArea();
     buildSearchArea();
-    buildSidePanel();
     buildHostParts();
-    registerCommands();
+    buildCommands();
+    buildSidePanel();
     updateCommandStates();
     setAcceptDrops(true);
 }
 
 Form0::~Form0()
 {
+    set_program_commands(nullptr);
     delete d->passwordWindow;
     if (g_instance == this)
         g_instance = nullptr;
@@ -177,55 +179,76 @@ QSize Form0::screenSize() const
 
 // --- building -------------------------------------------------------------------------------
 
-void Form0::initializeaza_bara()
+QAction* Form0::actionFor(int id)
+{
+    // One action per command id: menus, context menus and shortcuts share it, so the icon, the
+    // enabled state and the check mark are the same wherever the command appears.
+    QAction*& action = d->actions[id];
+    if (!action) {
+        action = new QAction(this);
+        action->setObjectName(QStringLiteral("cmd_%1").arg(id));
+        action->setData(id);
+        connect(action, &QAction::triggered, this, [this, id] { execute(id); });
+    }
+    return action;
+}
+
+void Form0::buildCommands()
 {
     QElapsedTimer timer;
     timer.start();
+    declareCommands();
+    set_program_commands(&d->commands);
 
-    // One action per command id: menus, context menus and shortcuts share it, so the icon, the
-    // enabled state and the check mark are the same wherever the command appears.
-    for (const CommandInfo& info : command_table()) {
-        auto* action = new QAction(this);
-        action->setObjectName(QStringLiteral("cmd_%1").arg(info.id));
-        action->setData(info.id);
-        QString caption = info.fixedCaption.isEmpty() ? lang(info.captionKey) : info.fixedCaption;
-        action->setText(caption);
-        if (!info.icon.isEmpty())
-            action->setIcon(program_icon(info.icon));
-        if (info.state == CommandState::NotYetBuilt) {
-            action->setEnabled(false);
-            action->setToolTip(lang(QStringLiteral("msg_comanda_indisponibila")));
-        }
-        connect(action, &QAction::triggered, this, [this, id = info.id] { execute(id); });
-        d->actions.insert(info.id, action);
-    }
-    d->actions[cmd::Mute]->setCheckable(true);
-    d->actions[cmd::OnTop]->setCheckable(true);
-
-    for (const MenuInfo& menuInfo : menu_bar_layout()) {
-        QMenu* menu = menuBar()->addMenu(lang(menuInfo.captionKey));
-        menu->setObjectName(menuInfo.captionKey);
-        menu->setToolTipsVisible(true);
-        for (int id : menuInfo.entries) {
-            if (id == 0)
-                menu->addSeparator();
-            else
-                menu->addAction(d->actions.value(id));
-        }
-    }
+    struct MenuEntry {
+        int order;
+        QAction* action;
+    };
+    QMap<Menu, QList<MenuEntry>> entries;
     auto* keypad = new KeypadKeys(this);
-    for (const ShortcutInfo& shortcut : command_shortcuts()) {
-        QAction* action = d->actions.value(shortcut.id);
-        action->setShortcut(shortcut.keys);
-        action->setShortcutContext(Qt::WindowShortcut);
-        // Commands outside the menus need the window to know them for their keys to work.
-        addAction(action);
-        const QKeyCombination keys = shortcut.keys[0];
-        if (keys.keyboardModifiers() == Qt::KeypadModifier)
-            keypad->add(keys.key(), action);
+    for (int id : d->commands.ids()) {
+        const Command& command = *d->commands.find(id);
+        QAction* action = actionFor(id);
+        action->setText(*command.text ? QString::fromLatin1(command.text)
+                                      : lang(QString::fromLatin1(command.caption)));
+        if (*command.icon)
+            action->setIcon(program_icon(QString::fromLatin1(command.icon)));
+        action->setCheckable(command.checkable);
+        if (command.menu.menu != Menu::None)
+            entries[command.menu.menu] << MenuEntry{command.menu.order, action};
+        if (!command.keys.isEmpty()) {
+            action->setShortcut(command.keys);
+            action->setShortcutContext(Qt::WindowShortcut);
+            // Commands outside the menus need the window to know them for their keys to work.
+            addAction(action);
+            const QKeyCombination keys = command.keys[0];
+            if (keys.keyboardModifiers() == Qt::KeypadModifier)
+                keypad->add(keys.key(), action);
+        }
     }
 
-    buildStatusBar();
+    const struct {
+        Menu menu;
+        const char* caption;
+    } menus[] = {{Menu::File, "mn_file"},
+                 {Menu::Operations, "mn_operatii"},
+                 {Menu::Records, "mn_inregistrari"},
+                 {Menu::Settings, "mn_setari"},
+                 {Menu::Help, "mn_help"}};
+    for (const auto& shown : menus) {
+        const QString key = QString::fromLatin1(shown.caption);
+        QMenu* menu = menuBar()->addMenu(lang(key));
+        menu->setObjectName(key);
+        menu->setToolTipsVisible(true);
+        QList<MenuEntry> ordered = entries.value(shown.menu);
+        std::sort(ordered.begin(), ordered.end(),
+                  [](const MenuEntry& a, const MenuEntry& b) { return a.order < b.order; });
+        for (qsizetype i = 0; i < ordered.size(); ++i) {
+            if (i > 0 && ordered[i].order / 100 != ordered[i - 1].order / 100)
+                menu->addSeparator();
+            menu->addAction(ordered[i].action);
+        }
+    }
     log_timed(QStringLiteral("Initializat meniuri"), timer.elapsed());
 }
 
@@ -290,6 +313,9 @@ void Form0::buildCentralArea()
     d->list = new ListHost(right);
     d->list->setObjectName(QStringLiteral("Form1"));
     rightLayout->addWidget(d->list, 1);
+    // Shown in the side panel; made here, as it declares commands of its own.
+    d->calendar = new MonthCalendar;
+    d->calendar->setObjectName(QStringLiteral("grid_calendar"));
     layout->addWidget(right, 1);
     setCentralWidget(central);
 
@@ -311,8 +337,8 @@ void Form0::buildCentralArea()
 void Form0::buildSearchArea()
 {
     // At the right end of the menu bar.
-    d->search = new SearchArea(*d->list, d->actions.value(cmd::SearchPrevious),
-                               d->actions.value(cmd::SearchNext), menuBar());
+    d->search =
+        new SearchArea(*d->list, actionFor(cmd::SearchPrevious), actionFor(cmd::SearchNext), menuBar());
     menuBar()->setCornerWidget(d->search, Qt::TopRightCorner);
     connect(d->search, &SearchArea::searchableChanged, this, &Form0::updateCommandStates);
 }
@@ -344,18 +370,15 @@ void Form0::buildSidePanel()
                  {"ATSK", cmd::NewTask},
                  {"ANOT", cmd::NewNote}};
     for (const auto& item : quick) {
-        QAction* action = d->actions.value(item.id);
-        panel->addItem(QStringLiteral("BUT"), QString::fromLatin1(item.key), action->text(), action->icon());
-        // The editors come later: the quick commands show as the menu entries do.
-        QWidget* widget = panel->itemWidget(QString::fromLatin1(item.key));
-        widget->setEnabled(action->isEnabled());
-        widget->setToolTip(action->toolTip());
+        // A build without the editors shows the quick commands disabled.
+        const QAction* action = d->actions.value(item.id);
+        panel->addItem(QStringLiteral("BUT"), QString::fromLatin1(item.key),
+                       action ? action->text() : QString(), action ? action->icon() : QIcon());
+        panel->itemWidget(QString::fromLatin1(item.key))->setEnabled(d->commands.contains(item.id));
     }
 
     panel->addGroup(QStringLiteral("CAL"), lang(QStringLiteral("men_calendar")),
                     program_icon(QStringLiteral("calendar.ico")));
-    d->calendar = new MonthCalendar;
-    d->calendar->setObjectName(QStringLiteral("grid_calendar"));
     panel->addWidgetItem(QStringLiteral("CAL"), QStringLiteral("MODIFIEDPANEL"), d->calendar);
     connect(d->calendar, &MonthCalendar::goToRequested, this, &Form0::focus_obiect);
     connect(d->calendar, &MonthCalendar::commandRequested, this,
@@ -435,12 +458,10 @@ void Form0::updateCommandStates()
 {
     d->actions[cmd::Mute]->setChecked(muted_);
     d->actions[cmd::OnTop]->setChecked(onTop_);
-    // Commands of this build follow the conditions their features gave (the search commands run
-    // only with a search text); those still to come stay disabled.
-    for (int id : d->commands.ids()) {
-        if (QAction* action = d->actions.value(id); action && command_available(id))
-            action->setEnabled(d->commands.isEnabled(id));
-    }
+    // The commands follow the conditions their features gave (the search commands run only with a
+    // search text).
+    for (auto it = d->actions.cbegin(); it != d->actions.cend(); ++it)
+        it.value()->setEnabled(d->commands.isEnabled(it.key()));
 }
 
 // --- load -------------------------------------------------------------------------------------
@@ -637,7 +658,7 @@ QAction* Form0::commandAction(int id) const
 bool Form0::isCommandEnabled(int id) const
 {
     QAction* action = commandAction(id);
-    return action ? action->isEnabled() : command_available(id);
+    return action ? action->isEnabled() : d->commands.isEnabled(id);
 }
 
 ListHost* Form0::listHost() const

@@ -4,6 +4,7 @@
 #include "app/main_window_seam.h"
 #include "core/session.h"
 #include "ui/main/status_panes.h"
+#include "ui/main/window_feature.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -30,11 +31,11 @@ class TrayIcon;
 class UpcomingList;
 
 // The main window: menu bar with the search box, side panel, the seven tabs over the one list
-// host, the status bar. Every command of the program arrives at execute() by its numeric id and
-// runs the handler its feature registered. It also owns the scheduler and the tray icon, which
-// reach the window through small host adapters, and the owner of the upcoming list, whose changes
-// its readers follow.
-class Form0 : public QMainWindow, public MainWindowSeam {
+// host, the status bar. Its menus, shortcuts and dispatcher are built from the commands its parts
+// and the features above it declare; every command arrives at execute() by its numeric id. It also owns the
+// scheduler and the tray icon, which reach the window through small host adapters, and the owner of the
+// upcoming list, whose changes its readers follow.
+class Form0 : public QMainWindow, public MainWindowSeam, public FeatureWindow {
     Q_OBJECT
 
 public:
@@ -68,7 +69,7 @@ public:
     // available in this build do nothing. A parameter is carried by the month, year, status,
     // percentage and reference commands.
     void execute(int id, const QString& parameter = QString());
-    // The handlers of the commands, by id, as the features registered them.
+    // The commands, by id, as the window's parts and the features declared them.
     const CommandRegistry& commands() const;
     // The action of a command id (shared by menus and shortcuts); nullptr when there is none.
     QAction* commandAction(int id) const;
@@ -102,7 +103,7 @@ public:
     // Command 20 and the tray: through the password window when a user password is set.
     void showFromTray();
     // The exit path (command 41).
-    void exitProgram();
+    void exitProgram() override;
     // The exit path has begun: the windows still open are being closed.
     bool isExiting() const { return exiting_; }
 
@@ -133,7 +134,17 @@ public:
     // Shows the password window; the main window opens after the right password.
     void showPasswordWindow();
     // Shows the main window in normal state and brings it to the front.
-    void showMainWindow();
+    void showMainWindow() override;
+
+    // FeatureWindow
+    QWidget& widget() override { return *this; }
+    qint64 commandRecord(DataKind kind, const QString& parameter) const override;
+    void showOver(QDialog* window) override;
+    void announceChange(DataKind kind, qint64 selectId) override;
+    void whenLoaded(std::function<void()> run) override;
+    const ListContent* shownList(int tab) const override;
+    ContactDetailsPanel& contactDetails() override;
+    Form0& mainWindow() override { return *this; }
 
     // The scheduler's feedback request: the hours in which it may appear and the window it shows.
     // Until a feature sets them the request is never due.
@@ -167,7 +178,10 @@ private:
     class Private;
     std::unique_ptr<Private> d;
 
-    void initializeaza_bara();
+    // The commands' actions, the menu bar and the shortcuts, from the declarations.
+    void buildCommands();
+    // The action of a command id, made at its first use.
+    QAction* actionFor(int id);
     void buildSearchArea();
     void buildCentralArea();
     void buildSidePanel();
@@ -175,9 +189,9 @@ private:
     void buildHostParts();
     // The answers to reminders: the notices' buttons, the tray's "Snoozed" menu.
     void buildReminderParts();
-    // Each feature registers its own commands.
-    void registerCommands();
-    void registerWindowCommands();
+    // Every part and feature declares its own commands.
+    void declareCommands();
+    QList<Command> windowCommands();
     void updateCommandStates();
     void onTabBarChanged(int index);
     // The readers of the upcoming list: the month calendar, the status bar, the tray, the notices

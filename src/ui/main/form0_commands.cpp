@@ -11,27 +11,27 @@
 #include "records/contact.h"
 #include "store/connection.h"
 #include "ui/main/command_table.h"
+#include "ui/main/contact_details_panel.h"
 #include "ui/main/form0_private.h"
+#include "ui/main/list_content.h"
 #include "ui/main/list_host.h"
 #include "ui/main/mail_link.h"
 #include "ui/main/message_box.h"
 #include "ui/main/month_calendar.h"
+#include "ui/main/one_window.h"
 #include "ui/main/search_area.h"
 #include "ui/main/site_commands.h"
-#include "ui/main/window_feature.h"
 
 #include <QAction>
 #include <QClipboard>
+#include <QDialog>
 #include <QGuiApplication>
 
 namespace pinvara {
 
 void Form0::execute(int id, const QString& parameter)
 {
-    // Commands whose feature this build does not have yet are disabled everywhere they appear;
-    // one that still arrives (a context menu, a hand-over) is ignored rather than half done.
-    if (!command_available(id))
-        return;
+    // A command no feature of this build carries out (a context menu, a hand-over) does nothing.
     d->commands.execute(id, parameter);
 }
 
@@ -40,30 +40,58 @@ const CommandRegistry& Form0::commands() const
     return d->commands;
 }
 
-void Form0::registerCommands()
+void Form0::declareCommands()
 {
-    registerWindowCommands();
-    register_site_commands(d->commands);
+    d->commands.add(windowCommands());
+    d->commands.add(site_commands());
     d->search->registerCommands(d->commands);
     d->calendar->registerCommands(d->commands);
     // Deletions, clipboard copies, task status changes and going to an item act on the lists.
     d->list->registerCommands(d->commands);
     // The features built above the window (editors, exchange formats, online services).
     for (const WindowFeature& feature : window_features())
-        feature.install(*this, d->commands);
+        d->commands.add(feature(*this));
 }
 
-void Form0::registerWindowCommands()
+QList<Command> Form0::windowCommands()
 {
-    CommandRegistry& commands = d->commands;
-    commands.add(cmd::HideWindow, [this] { hideMainWindow(); });
-    commands.add(cmd::ShowProgram, [this] { showFromTray(); });
-    commands.add(cmd::MailToContact, [this] { mailToContact(); });
-    commands.add(cmd::MailProfile, [this] { mailProfile(); });
-    commands.add(cmd::Mute, [this] { toggleMute(); });
-    commands.add(cmd::ShowCurrentPopup, [this] { d->notices->showCurrentEvents(); });
-    commands.add(cmd::Exit, [this] { exitProgram(); });
-    commands.add(cmd::OnTop, [this] { toggleOnTop(); });
+    return {
+        {.id = cmd::Mute,
+         .caption = "taci_din_gura",
+         .menu = {Menu::File, 100},
+         .checkable = true,
+         .run = [this] { toggleMute(); }},
+        {.id = cmd::OnTop,
+         .caption = "on_top",
+         .icon = "pin.ico",
+         .menu = {Menu::File, 110},
+         .keys = QKeySequence(Qt::Key_F11),
+         .checkable = true,
+         .run = [this] { toggleOnTop(); }},
+        {.id = cmd::HideWindow,
+         .caption = "mn_ascu",
+         .menu = {Menu::File, 120},
+         .keys = QKeySequence(Qt::ALT | Qt::Key_F4),
+         .run = [this] { hideMainWindow(); }},
+        {.id = cmd::Exit,
+         .caption = "mn_iesire",
+         .icon = "close.ico",
+         .menu = {Menu::File, 300},
+         .keys = QKeySequence(Qt::CTRL | Qt::Key_X),
+         .run = [this] { exitProgram(); }},
+        {.id = cmd::ShowProgram,
+         .caption = "afis_program",
+         .icon = "show_program.ico",
+         .run = [this] { showFromTray(); }},
+        {.id = cmd::ShowCurrentPopup,
+         .caption = "arata_evenimente_curente",
+         .run = [this] { d->notices->showCurrentEvents(); }},
+        {.id = cmd::MailToContact,
+         .icon = "plic.ico",
+         .keys = QKeySequence(Qt::CTRL | Qt::Key_M),
+         .run = [this] { mailToContact(); }},
+        {.id = cmd::MailProfile, .icon = "send_profile_mail.ico", .run = [this] { mailProfile(); }},
+    };
 }
 
 void Form0::executePanelItem(const QString& key)
@@ -104,19 +132,74 @@ void Form0::toggleOnTop()
 
 namespace {
 
-// The selected contact of the contact or anniversary list; 0 when the list shows none.
-qint64 selected_contact(const ListHost* list)
+// The lists that show records of one kind by the records' own ids.
+QList<int> lists_of(DataKind kind)
 {
-    if (list->currentTab() != kTabContacts && list->currentTab() != kTabAnniversaries)
-        return 0;
-    return list->selectedId();
+    switch (kind) {
+    case DataKind::Contacts:
+        return {kTabContacts, kTabAnniversaries};
+    case DataKind::Holidays:
+        return {kTabHolidays};
+    case DataKind::Events:
+        return {kTabEvents};
+    case DataKind::Tasks:
+        return {kTabTasks};
+    case DataKind::Notes:
+        return {kTabNotes};
+    default:
+        return {};
+    }
 }
 
 } // namespace
 
+qint64 Form0::commandRecord(DataKind kind, const QString& parameter) const
+{
+    bool ok = false;
+    const qint64 id = parameter.toLongLong(&ok);
+    if (ok && id > 0)
+        return id;
+    return lists_of(kind).contains(d->list->currentTab()) ? d->list->selectedId() : 0;
+}
+
+void Form0::announceChange(DataKind kind, qint64 selectId)
+{
+    // The soon list shows the events, holidays and tasks that come due by their own ids too.
+    const bool inSoonList = kind == DataKind::Events || kind == DataKind::Holidays || kind == DataKind::Tasks;
+    const int shown = d->list->currentTab();
+    if (lists_of(kind).contains(shown) || (inSoonList && shown == kTabSoon))
+        d->list->selectAfterChange(selectId);
+    announce_data_change(kind);
+}
+
+const ListContent* Form0::shownList(int tab) const
+{
+    const ListContent& shown = d->list->content();
+    return d->list->currentTab() == tab && shown.tab == tab ? &shown : nullptr;
+}
+
+ContactDetailsPanel& Form0::contactDetails()
+{
+    return *d->list->contactDetails();
+}
+
+void Form0::whenLoaded(std::function<void()> run)
+{
+    connect(this, &Form0::loaded, this, [run = std::move(run)](const SessionStart&) { run(); });
+}
+
+void Form0::showOver(QDialog* window)
+{
+    // Deleted when it closes, so every opening starts afresh.
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    connect(window, &QDialog::finished, this, &Form0::showMainWindow);
+    hide();
+    bring_forward(window);
+}
+
 void Form0::mailToContact()
 {
-    const qint64 id = selected_contact(d->list);
+    const qint64 id = commandRecord(DataKind::Contacts, QString());
     if (id == 0)
         return;
     QString address;
@@ -140,7 +223,7 @@ void Form0::mailToContact()
 
 void Form0::mailProfile()
 {
-    const qint64 id = selected_contact(d->list);
+    const qint64 id = commandRecord(DataKind::Contacts, QString());
     if (id == 0)
         return;
     QString name;

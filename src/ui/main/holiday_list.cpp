@@ -65,9 +65,10 @@ void HolidayList::buildMenu(QMenu* menu, ListHost& host) const
                         QStringLiteral("holidays"));
 }
 
-QList<int> HolidayList::commands() const
+QList<Command> HolidayList::commands() const
 {
-    return {cmd::DeleteHoliday, cmd::DeleteAllHolidays};
+    return {{.id = cmd::DeleteHoliday, .icon = "sterge_sarbatoare.ico"},
+            {.id = cmd::DeleteAllHolidays, .icon = "sterge_sarbatoare.ico"}};
 }
 
 void HolidayList::execute(int command, const QString&, ListHost& host) const

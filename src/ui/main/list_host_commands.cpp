@@ -19,14 +19,18 @@ namespace pinvara {
 void ListHost::fillCommands()
 {
     // A list's command acts on the list on show; on another list it does nothing.
-    for (int tab = 0; tab < kTabCount; ++tab)
-        for (int id : list_kind(tab).commands())
-            commands_->add(id, CommandRegistry::Handler([this, id](const QString& parameter) {
-                               if (kind().commands().contains(id))
-                                   kind().execute(id, parameter, *this);
-                           }));
-    commands_->add(cmd::GoToItem,
-                   CommandRegistry::Handler([this](const QString& reference) { focus_obiect(reference); }));
+    for (int tab = 0; tab < kTabCount; ++tab) {
+        for (Command command : list_kind(tab).commands()) {
+            command.run = [this, id = command.id](const QString& parameter) {
+                if (kind().carriesOut(id))
+                    kind().execute(id, parameter, *this);
+            };
+            commands_->add(command);
+        }
+    }
+    commands_->add({.id = cmd::GoToItem, .icon = "goto.ico", .run = [this](const QString& reference) {
+                        focus_obiect(reference);
+                    }});
 }
 
 bool ListHost::handlesCommand(int id) const
@@ -42,8 +46,7 @@ bool ListHost::executeCommand(int id, const QString& parameter)
 void ListHost::registerCommands(CommandRegistry& commands)
 {
     for (int id : commands_->ids())
-        commands.add(id, CommandRegistry::Handler(
-                             [this, id](const QString& parameter) { executeCommand(id, parameter); }));
+        commands.add(*commands_->find(id));
 }
 
 QAction* ListHost::addMenuCommand(QMenu* menu, int command, const QString& caption, const QString& parameter)

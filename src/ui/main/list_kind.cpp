@@ -2,7 +2,15 @@
 
 #include "ui/main/list_kinds.h"
 
+#include <algorithm>
+
 namespace pinvara {
+
+bool ListKind::carriesOut(int command) const
+{
+    const QList<Command> own = commands();
+    return std::any_of(own.begin(), own.end(), [command](const Command& c) { return c.id == command; });
+}
 
 const ListKind& list_kind(int tab)
 {

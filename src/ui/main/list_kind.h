@@ -2,6 +2,7 @@
 
 #include "app/data_changes.h"
 #include "list_content.h"
+#include "ui/main/command_registry.h"
 
 #include <QDate>
 #include <QList>
@@ -32,9 +33,11 @@ public:
     virtual bool sortsByColumn() const { return true; }
     // Puts the list's entries into its context menu, for the row the host has selected.
     virtual void buildMenu(QMenu* /*menu*/, ListHost& /*host*/) const {}
-    // The commands of the menu the list carries out itself, and how it does.
-    virtual QList<int> commands() const { return {}; }
+    // The commands of the menu the list carries out itself (their handlers are the host's, which
+    // turns to `execute` of the list on show), and how it does.
+    virtual QList<Command> commands() const { return {}; }
     virtual void execute(int /*command*/, const QString& /*parameter*/, ListHost& /*host*/) const {}
+    bool carriesOut(int command) const;
 };
 
 // The list of a tab; the soon list for a number that is no tab.

@@ -23,7 +23,7 @@ public:
     // Ordered by name.
     bool sortsByColumn() const override { return false; }
     void buildMenu(QMenu* menu, ListHost& host) const override;
-    QList<int> commands() const override;
+    QList<Command> commands() const override;
     void execute(int command, const QString& parameter, ListHost& host) const override;
 
 protected:
@@ -40,7 +40,7 @@ public:
     ListTab tab() const override { return kTabAnniversaries; }
     ListContent fill(Database& db, const QDate& today) const override;
     bool sortsByColumn() const override { return true; }
-    QList<int> commands() const override;
+    QList<Command> commands() const override;
 
 protected:
     int printCommand() const override;
@@ -53,7 +53,7 @@ public:
     DataKinds shows() const override { return DataKind::Holidays; }
     int editCommand() const override { return cmd::EditHoliday; }
     void buildMenu(QMenu* menu, ListHost& host) const override;
-    QList<int> commands() const override;
+    QList<Command> commands() const override;
     void execute(int command, const QString& parameter, ListHost& host) const override;
 };
 
@@ -65,7 +65,7 @@ public:
     DataKinds shows() const override { return DataKind::Events; }
     int editCommand() const override { return cmd::EditEvent; }
     void buildMenu(QMenu* menu, ListHost& host) const override;
-    QList<int> commands() const override;
+    QList<Command> commands() const override;
     void execute(int command, const QString& parameter, ListHost& host) const override;
 };
 
@@ -78,7 +78,7 @@ public:
     // Ordered by list.
     bool sortsByColumn() const override { return false; }
     void buildMenu(QMenu* menu, ListHost& host) const override;
-    QList<int> commands() const override;
+    QList<Command> commands() const override;
     void execute(int command, const QString& parameter, ListHost& host) const override;
 };
 
@@ -89,7 +89,7 @@ public:
     DataKinds shows() const override { return DataKind::Notes; }
     int editCommand() const override { return cmd::OpenNote; }
     void buildMenu(QMenu* menu, ListHost& host) const override;
-    QList<int> commands() const override;
+    QList<Command> commands() const override;
     void execute(int command, const QString& parameter, ListHost& host) const override;
 };
 

@@ -47,19 +47,28 @@ void MonthCalendar::refresh()
 
 void MonthCalendar::registerCommands(CommandRegistry& commands)
 {
-    commands.add(cmd::CurrentMonth, [this] { showCurrentMonth(); });
-    commands.add(cmd::SetMonth, CommandRegistry::Handler([this](const QString& parameter) {
-                     bool ok = false;
-                     const int month = parameter.toInt(&ok);
-                     if (ok && month >= 1 && month <= 12)
-                         showMonth(month, displayedYear());
-                 }));
-    commands.add(cmd::SetYear, CommandRegistry::Handler([this](const QString& parameter) {
-                     bool ok = false;
-                     const int year = parameter.toInt(&ok);
-                     if (ok && year >= 1753 && year <= 9999)
-                         showMonth(displayedMonth(), year);
-                 }));
+    commands.add({
+        {.id = cmd::CurrentMonth,
+         .caption = "mn_luna_curenta",
+         .icon = "calendar.ico",
+         .run = [this] { showCurrentMonth(); }},
+        {.id = cmd::SetMonth,
+         .run =
+             [this](const QString& parameter) {
+                 bool ok = false;
+                 const int month = parameter.toInt(&ok);
+                 if (ok && month >= 1 && month <= 12)
+                     showMonth(month, displayedYear());
+             }},
+        {.id = cmd::SetYear,
+         .run =
+             [this](const QString& parameter) {
+                 bool ok = false;
+                 const int year = parameter.toInt(&ok);
+                 if (ok && year >= 1753 && year <= 9999)
+                     showMonth(displayedMonth(), year);
+             }},
+    });
 }
 
 void MonthCalendar::prepareMonth()

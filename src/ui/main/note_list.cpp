@@ -55,9 +55,9 @@ void NoteList::buildMenu(QMenu* menu, ListHost& host) const
                         QStringLiteral("notes"));
 }
 
-QList<int> NoteList::commands() const
+QList<Command> NoteList::commands() const
 {
-    return {cmd::DeleteNote};
+    return {{.id = cmd::DeleteNote, .icon = "del_note.ico"}};
 }
 
 void NoteList::execute(int, const QString&, ListHost& host) const

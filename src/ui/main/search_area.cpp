@@ -66,12 +66,22 @@ SearchArea::SearchArea(ListHost& list, QAction* previous, QAction* next, QWidget
 void SearchArea::registerCommands(CommandRegistry& commands)
 {
     const auto searchable = [this] { return !text().isEmpty(); };
-    commands.add(cmd::SearchBox,
-                 CommandRegistry::Handler([this](const QString& text) { box_->setText(text); }));
-    commands.add(
-        cmd::SearchNext, [this] { search(+1); }, searchable);
-    commands.add(
-        cmd::SearchPrevious, [this] { search(-1); }, searchable);
+    commands.add({
+        {.id = cmd::SearchBox,
+         .caption = "mn_search",
+         .icon = "s3.ico",
+         .run = [this](const QString& text) { box_->setText(text); }},
+        {.id = cmd::SearchNext,
+         .icon = "glob_next.ico",
+         .keys = QKeySequence(Qt::KeypadModifier | Qt::Key_Plus),
+         .run = [this] { search(+1); },
+         .enabled = searchable},
+        {.id = cmd::SearchPrevious,
+         .icon = "glob_back.ico",
+         .keys = QKeySequence(Qt::KeypadModifier | Qt::Key_Minus),
+         .run = [this] { search(-1); },
+         .enabled = searchable},
+    });
 }
 
 QString SearchArea::text() const

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "ui/main/command_registry.h"
+
 namespace pinvara {
 
-class CommandRegistry;
-
-// The commands that open pages of the program's web site: 45 the holiday packages, 81 the home
-// page, 91 the getting-started page.
-void register_site_commands(CommandRegistry& commands);
+// The commands that open pages of the program's web site: the holiday packages, the home page and
+// the getting-started page.
+QList<Command> site_commands();
 
 } // namespace pinvara

@@ -157,9 +157,13 @@ void TaskList::buildMenu(QMenu* menu, ListHost& host) const
     host.addMenuCommand(menu, cmd::ExportIcs, key("mn_export_ics_todo"), QStringLiteral("tasks"));
 }
 
-QList<int> TaskList::commands() const
+QList<Command> TaskList::commands() const
 {
-    return {cmd::TaskStatus, cmd::TaskCompleted, cmd::CopyTaskList, cmd::DeleteTask, cmd::DeleteTaskList};
+    return {{.id = cmd::TaskStatus},
+            {.id = cmd::TaskCompleted},
+            {.id = cmd::CopyTaskList, .icon = "copy_to_clipboard.ico"},
+            {.id = cmd::DeleteTask, .icon = "del_task.ico"},
+            {.id = cmd::DeleteTaskList, .icon = "del_task.ico"}};
 }
 
 void TaskList::execute(int command, const QString& parameter, ListHost& host) const

@@ -1,7 +1,5 @@
 #include "ui/main/window_feature.h"
 
-#include "ui/main/command_table.h"
-
 namespace pinvara {
 
 namespace {
@@ -14,8 +12,6 @@ QList<WindowFeature>& features()
 
 void add_window_feature(WindowFeature feature)
 {
-    for (int id : feature.commands)
-        mark_command_built(id);
     features().append(std::move(feature));
 }
 

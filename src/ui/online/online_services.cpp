@@ -64,18 +64,52 @@ OnlineServices* OnlineServices::of(const Form0& window)
     return window.findChild<OnlineServices*>(QStringLiteral("online_services"), Qt::FindDirectChildrenOnly);
 }
 
-void OnlineServices::registerCommands(CommandRegistry& registry)
+QList<Command> OnlineServices::commands()
 {
-    registry.add(cmd::CheckUpdates, [this] { checkForUpdates(true); });
-    registry.add(cmd::HelpFile, [this] { openManual(); });
-    registry.add(cmd::Tips, [this] { showTips(); });
-    registry.add(cmd::About, [this] { showAbout(); });
-    registry.add(cmd::HelpCentre, [this] { showHelpCentre(); });
-    registry.add(cmd::Feedback, [this] { showFeedback(); });
-    registry.add(cmd::BugReport, [] {
-        open_link(site_page(QStringLiteral("bug/bug.php?h=") +
-                            QString::fromLatin1(url_safe_text(installation_id()))));
-    });
+    return {
+        {.id = cmd::HelpFile,
+         .caption = "mn_pv_help",
+         .icon = "help.ico",
+         .menu = {Menu::Help, 100},
+         .keys = QKeySequence(Qt::Key_F1),
+         .run = [this] { openManual(); }},
+        {.id = cmd::HelpCentre,
+         .caption = "mn_helpcenter",
+         .icon = "helpcenter.ico",
+         .menu = {Menu::Help, 110},
+         .keys = QKeySequence(Qt::CTRL | Qt::Key_F1),
+         .run = [this] { showHelpCentre(); }},
+        {.id = cmd::Tips,
+         .caption = "mn_tips",
+         .icon = "tip.ico",
+         .menu = {Menu::Help, 130},
+         .keys = QKeySequence(Qt::ALT | Qt::Key_F1),
+         .run = [this] { showTips(); }},
+        {.id = cmd::Feedback,
+         .caption = "mn_feedback",
+         .icon = "feedback.ico",
+         .menu = {Menu::Help, 150},
+         .run = [this] { showFeedback(); }},
+        {.id = cmd::BugReport,
+         .text = "Bug report",
+         .icon = "bug.ico",
+         .menu = {Menu::Help, 160},
+         .run =
+             [] {
+                 open_link(site_page(QStringLiteral("bug/bug.php?h=") +
+                                     QString::fromLatin1(url_safe_text(installation_id()))));
+             }},
+        {.id = cmd::About,
+         .caption = "mn_about",
+         .icon = "ico_negru_final_32.ico",
+         .menu = {Menu::Help, 200},
+         .run = [this] { showAbout(); }},
+        {.id = cmd::CheckUpdates,
+         .caption = "mn_check_updates",
+         .icon = "glob.ico",
+         .menu = {Menu::Settings, 130},
+         .run = [this] { checkForUpdates(true); }},
+    };
 }
 
 // --- the version check --------------------------------------------------------------------------

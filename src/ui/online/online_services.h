@@ -2,6 +2,7 @@
 
 #include "core/session.h"
 #include "online/update_check.h"
+#include "ui/main/command_registry.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -10,7 +11,6 @@
 namespace pinvara {
 
 class AboutWindow;
-class CommandRegistry;
 class Form0;
 class HelpCentreWindow;
 class TipWindow;
@@ -29,7 +29,8 @@ public:
     static constexpr int kFeedbackLastHour = 20;
     static bool feedbackHourAllows(const QDateTime& now);
 
-    void registerCommands(CommandRegistry& registry);
+    // The commands of the help menu and the version check.
+    QList<Command> commands();
 
     // Runs the check for a newer version; a forced run reports its outcome in every case.
     void checkForUpdates(bool forced);

@@ -122,6 +122,33 @@ private slots:
             QVERIFY2(window.isCommandEnabled(id), qPrintable(QString::number(id)));
     }
 
+    // A command that carries no id acts on the contact selected in the list on show: on the
+    // birthdays list that is the birthday's contact, not the one the contacts list showed last.
+    void aCommandWithoutAnIdTakesTheSelectedBirthday()
+    {
+        QMap<QString, qint64> ids;
+        for (const auto& [name, day] : {std::pair{"Ann", 5}, std::pair{"Bob", 6}}) {
+            Contact contact;
+            contact.nume = name;
+            contact.data = QDate(2000, 1, day);
+            contact.alarma = contact.data;
+            contact.aniversare = true;
+            ids[name] = insert_contact(env_->db(), contact);
+        }
+        Form0 window;
+        window.selectTab(kTabContacts);
+        QVERIFY(window.listHost()->selectId(ids["Ann"]));
+        window.selectTab(kTabAnniversaries);
+        QVERIFY(window.listHost()->selectId(ids["Bob"]));
+        QTemporaryDir out;
+        FileDialog::setNextAnswer(out.path());
+        MessageBox::setNextAnswer(QMessageBox::Ok);
+        window.execute(cmd::ExportVcard);
+        const QStringList files = QDir(out.path()).entryList({"*.vcf"});
+        QCOMPARE(files.size(), 1);
+        QVERIFY2(files.first().startsWith("Bob"), qPrintable(files.first()));
+    }
+
     void csvExportsEndWithTheirMessage()
     {
         Contact ann;

@@ -15,6 +15,7 @@
 
 #include <QFile>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -74,11 +75,9 @@ private slots:
     {
         Form0 window;
         QVERIFY(window.isCommandEnabled(cmd::ExportIcs));
-        bool inFileMenu = false;
-        for (const MenuInfo& menu : menu_bar_layout())
-            if (menu.captionKey == "mn_file")
-                inFileMenu = menu.entries.contains(cmd::ExportIcs);
-        QVERIFY(inFileMenu);
+        auto* file = window.menuBar()->findChild<QMenu*>(QStringLiteral("mn_file"));
+        QVERIFY(file);
+        QVERIFY(file->actions().contains(window.commandAction(cmd::ExportIcs)));
     }
 
     void exportsEverythingIntoTheFileChosen()

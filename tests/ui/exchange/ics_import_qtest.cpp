@@ -18,6 +18,8 @@
 #include "ui/main/month_calendar.h"
 
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QTableView>
 #include <QTableWidget>
@@ -111,12 +113,11 @@ private slots:
 
     void theCommandIsInTheFileMenu()
     {
+        Fixture f;
         QVERIFY(command_available(cmd::ImportIcs));
-        bool inFileMenu = false;
-        for (const MenuInfo& menu : menu_bar_layout())
-            if (menu.captionKey == QLatin1String("mn_file"))
-                inFileMenu = menu.entries.contains(cmd::ImportIcs);
-        QVERIFY(inFileMenu);
+        auto* file = f.window->menuBar()->findChild<QMenu*>(QStringLiteral("mn_file"));
+        QVERIFY(file);
+        QVERIFY(file->actions().contains(f.window->commandAction(cmd::ImportIcs)));
     }
 
     void thePreviewSaysWhatWasConvertedAndCancelWritesNothing()

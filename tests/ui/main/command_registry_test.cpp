@@ -62,3 +62,23 @@ TEST(CommandRegistry, AHandlerMayRegisterCommandsWhileItRuns)
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(commands.ids().size(), 101);
 }
+
+TEST(CommandRegistry, KeepsTheWholeDeclarationAndRunsOnlyWhatHasAHandler)
+{
+    CommandRegistry commands;
+    int runs = 0;
+    commands.add(
+        {{.id = 90, .caption = "on_top", .icon = "pin.ico", .checkable = true, .run = [&runs] { ++runs; }},
+         {.id = 3001, .icon = "procent.ico"}});
+    ASSERT_TRUE(commands.find(90));
+    EXPECT_STREQ(commands.find(90)->icon, "pin.ico");
+    EXPECT_TRUE(commands.find(90)->checkable);
+    EXPECT_TRUE(commands.execute(90));
+    // An entry that only lends its icon is declared but carried out by no one.
+    ASSERT_TRUE(commands.find(3001));
+    EXPECT_FALSE(commands.contains(3001));
+    EXPECT_FALSE(commands.isEnabled(3001));
+    EXPECT_FALSE(commands.execute(3001));
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(commands.find(91), nullptr);
+}

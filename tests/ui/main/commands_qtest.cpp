@@ -1,12 +1,14 @@
 // The command table and dispatcher of the main window: every command reaches its handler, the
 // commands of features not built yet are visibly disabled and do nothing, the shortcuts and the
 // side panel's items lead where they should.
+#include "command_checks.h"
 #include "main_window_fixture.h"
 
 #include "app/data_changes.h"
 #include "core/log.h"
 #include "core/settings.h"
 #include "notify/scheduler.h"
+#include "records/event.h"
 #include "ui/main/command_registry.h"
 #include "ui/main/command_table.h"
 #include "ui/main/icons.h"
@@ -47,6 +49,8 @@ private slots:
     void search_area_makes_room_for_its_result();
     void delete_contact_reaches_list_host();
     void every_command_icon_resolves();
+    void command_record_data();
+    void command_record();
 };
 
 void CommandsTest::dispatcher_reaches_handler_data()
@@ -136,25 +140,27 @@ void CommandsTest::dispatcher_reaches_handler()
 void CommandsTest::commands_not_built_are_disabled_and_inert()
 {
     MainWindowFixture fixture;
+    add_contact(fixture.env.db(), QStringLiteral("Ana Popescu"), QStringLiteral("-"));
     Form0& window = fixture.createAndLoad();
-    int checked = 0;
-    for (const CommandInfo& info : command_table()) {
-        if (info.state != CommandState::NotYetBuilt)
-            continue;
-        QAction* action = window.commandAction(info.id);
-        QVERIFY2(action, qPrintable(QString::number(info.id)));
-        QVERIFY2(!action->isEnabled(), qPrintable(QString::number(info.id)));
-        QVERIFY(!window.isCommandEnabled(info.id));
-        QVERIFY(!action->toolTip().isEmpty());
-        window.execute(info.id);
-        ++checked;
+    // This build has none of the editors, exports, archives, wallpaper and online services.
+    for (int id : {8, 9, 10, 12, 62, 51, 31, 16, 18, 15, 46, 79, 80, 86, 92, 321123}) {
+        QVERIFY2(!window.isCommandEnabled(id), qPrintable(QString::number(id)));
+        QVERIFY2(!command_available(id), qPrintable(QString::number(id)));
+        window.execute(id);
     }
-    // The editors, exports, archives, wallpaper, online services, tips and about.
-    QVERIFY(checked >= 40);
     QVERIFY(window.isVisible());
     QVERIFY(fixture.endCodes.isEmpty());
-    for (int id : {8, 10, 12, 62, 51, 31, 16, 18, 15, 46, 79, 80, 86, 92, 321123})
-        QVERIFY2(!window.isCommandEnabled(id), qPrintable(QString::number(id)));
+    // The list's menu still names the editor, disabled.
+    window.selectTab(1);
+    std::unique_ptr<QMenu> menu(window.listHost()->buildContextMenu(nullptr));
+    int editEntries = 0;
+    for (QAction* action : menu->actions()) {
+        if (action->data().toInt() == cmd::EditContact) {
+            QVERIFY(!action->isEnabled());
+            ++editEntries;
+        }
+    }
+    QCOMPARE(editEntries, 1);
     for (int id : {5, 20, 33, 34, 41, 90, 69, 70})
         QVERIFY2(command_available(id), qPrintable(QString::number(id)));
 }
@@ -163,31 +169,15 @@ void CommandsTest::menus_hold_every_entry_with_icon()
 {
     MainWindowFixture fixture;
     Form0& window = fixture.create();
-    const QList<QMenu*> menus = window.menuBar()->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly);
-    QStringList titles;
-    for (QMenu* menu : menus)
-        titles << menu->objectName();
-    QCOMPARE(titles, (QStringList{"mn_file", "mn_operatii", "mn_inregistrari", "mn_setari", "mn_help"}));
+    // The window's own entries; the features above it add theirs (the whole program's menus are
+    // checked with every feature in place).
     const QMap<QString, QList<int>> expected{
-        {"mn_file", {33, 90, 5, 0, 96, 95, 0, 41}},
-        {"mn_operatii", {40, 39, 35, 38, 88, 37, 45, 16, 18}},
-        {"mn_inregistrari", {8, 10, 12, 62, 51}},
-        {"mn_setari", {31, 6, 15, 46}},
-        {"mn_help", {78, 92, 91, 79, 81, 86, 321123, 0, 80}},
+        {"mn_file", {33, 90, 5, 0, 41}}, {"mn_operatii", {45}}, {"mn_inregistrari", {}}, {"mn_setari", {}},
+        {"mn_help", {91, 81}},
     };
-    for (QMenu* menu : menus) {
-        QList<int> ids;
-        for (QAction* action : menu->actions()) {
-            ids << (action->isSeparator() ? 0 : action->data().toInt());
-            if (!action->isSeparator()) {
-                QVERIFY2(!action->text().isEmpty(), qPrintable(QString::number(action->data().toInt())));
-                const bool hasIcon = !command_icon_file(action->data().toInt()).isEmpty();
-                QCOMPARE(!action->icon().isNull(), hasIcon);
-            }
-        }
-        QCOMPARE(ids, expected.value(menu->objectName()));
-    }
-    QCOMPARE(window.commandAction(321123)->text(), QStringLiteral("Bug report"));
+    QCOMPARE(menu_bar_entries(window), expected);
+    QCOMPARE(menu_bar_titles(window),
+             (QStringList{"mn_file", "mn_operatii", "mn_inregistrari", "mn_setari", "mn_help"}));
     QCOMPARE(window.commandAction(41)->text(), QStringLiteral("Exit"));
 }
 
@@ -198,9 +188,7 @@ void CommandsTest::shortcuts_data()
     QTest::newRow("Ctrl+X exits") << QKeySequence(Qt::CTRL | Qt::Key_X) << 41;
     QTest::newRow("Alt+F4 hides") << QKeySequence(Qt::ALT | Qt::Key_F4) << 5;
     QTest::newRow("F11 on top") << QKeySequence(Qt::Key_F11) << 90;
-    QTest::newRow("Ctrl+C new contact") << QKeySequence(Qt::CTRL | Qt::Key_C) << 8;
     QTest::newRow("Ctrl+M mail") << QKeySequence(Qt::CTRL | Qt::Key_M) << 29;
-    QTest::newRow("Ctrl+S archive") << QKeySequence(Qt::CTRL | Qt::Key_S) << 16;
     QTest::newRow("pad + next") << QKeySequence(Qt::KeypadModifier | Qt::Key_Plus) << 69;
     QTest::newRow("pad - previous") << QKeySequence(Qt::KeypadModifier | Qt::Key_Minus) << 70;
 }
@@ -276,17 +264,10 @@ void CommandsTest::every_command_of_this_build_has_a_handler()
 {
     MainWindowFixture fixture;
     Form0& window = fixture.create();
-    QStringList wrong;
-    for (const CommandInfo& info : command_table()) {
-        // A command of this build is carried out by the feature that registered it; one still to
-        // come, or one without an action of its own, has no handler to reach.
-        const bool handled = window.commands().contains(info.id);
-        if (handled != (info.state == CommandState::Available))
-            wrong << QString::number(info.id);
-    }
+    const QStringList wrong = commands_without_handler(window);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(", ")));
-    for (int id : window.commands().ids())
-        QVERIFY2(find_command(id), qPrintable(QString::number(id)));
+    QVERIFY(window.commands().contains(cmd::SearchNext));
+    QVERIFY(!window.commands().contains(cmd::NewContact));
 }
 
 void CommandsTest::side_panel_items_data()
@@ -413,12 +394,60 @@ void CommandsTest::delete_contact_reaches_list_host()
 void CommandsTest::every_command_icon_resolves()
 {
     MainWindowFixture fixture;
-    for (const CommandInfo& info : command_table()) {
-        if (info.icon.isEmpty())
-            continue;
-        QVERIFY2(has_program_icon(info.icon), qPrintable(info.icon));
-        QVERIFY2(!program_pixmap(info.icon, 16).isNull(), qPrintable(info.icon));
-    }
+    const QStringList missing = unresolved_command_icons(fixture.create());
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(", ")));
+}
+
+void CommandsTest::command_record_data()
+{
+    // Ana and Bogdan have birthdays; Ana is first in both lists. The event is the only one.
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("select");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("parameter");
+    QTest::addColumn<QString>("expected");
+    const int contacts = int(DataKind::Contacts);
+    const int events = int(DataKind::Events);
+    QTest::newRow("the id the command carries") << 4 << "" << contacts << "@bogdan"
+                                                << "bogdan";
+    QTest::newRow("the contact selected in the contacts list") << 1 << "bogdan" << contacts << ""
+                                                               << "bogdan";
+    QTest::newRow("the contact selected in the birthdays list") << 2 << "bogdan" << contacts << ""
+                                                                << "bogdan";
+    QTest::newRow("a text that is no id: the selection") << 1 << "bogdan" << contacts << "Shopping"
+                                                         << "bogdan";
+    QTest::newRow("no contact on the events list") << 4 << "" << contacts << ""
+                                                   << "none";
+    QTest::newRow("the event selected in the events list") << 4 << "" << events << ""
+                                                           << "event";
+    QTest::newRow("no event on the contacts list") << 1 << "ana" << events << ""
+                                                   << "none";
+}
+
+void CommandsTest::command_record()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, select);
+    QFETCH(int, kind);
+    QFETCH(QString, parameter);
+    QFETCH(QString, expected);
+    MainWindowFixture fixture;
+    Database& db = fixture.env.db();
+    QMap<QString, qint64> ids{{"none", 0}};
+    ids["ana"] = add_contact(db, QStringLiteral("Ana Popescu"), QStringLiteral("-"), QDate(1980, 1, 5));
+    ids["bogdan"] = add_contact(db, QStringLiteral("Bogdan Ionescu"), QStringLiteral("-"), QDate(1981, 2, 6));
+    Event dentist;
+    dentist.denumire = QStringLiteral("Dentist");
+    dentist.data = QDate(2030, 5, 4);
+    dentist.tip = EventKind::kMonthly;
+    ids["event"] = insert_event(db, dentist);
+    Form0& window = fixture.createAndLoad();
+    window.selectTab(tab);
+    if (!select.isEmpty())
+        QVERIFY(window.listHost()->selectId(ids.value(select)));
+    if (parameter.startsWith(QLatin1Char('@')))
+        parameter = QString::number(ids.value(parameter.mid(1)));
+    QCOMPARE(window.commandRecord(DataKind(kind), parameter), ids.value(expected));
 }
 
 QTEST_MAIN(CommandsTest)

@@ -5,7 +5,6 @@
 
 #include "core/settings.h"
 #include "store/user_password.h"
-#include "ui/main/command_registry.h"
 #include "ui/main/command_table.h"
 #include "ui/main/window_feature.h"
 
@@ -30,16 +29,16 @@ Reached g_reached;
 
 void installRecordingFeature()
 {
-    add_window_feature(
-        {{cmd::NewNote, cmd::ImportPvh, cmd::ImportArchive, cmd::ImportIcs},
-         [](Form0& window, CommandRegistry& registry) {
-             for (int id : {cmd::NewNote, cmd::ImportPvh, cmd::ImportArchive, cmd::ImportIcs}) {
-                 registry.add(id, [&window, id](const QString& parameter) {
-                     g_reached.commands << QString::number(id) + QLatin1Char(':') + parameter;
-                     g_reached.windowShown << window.isVisible();
-                 });
-             }
-         }});
+    add_window_feature([](FeatureWindow& window) {
+        QList<Command> commands;
+        for (int id : {cmd::NewNote, cmd::ImportPvh, cmd::ImportArchive, cmd::ImportIcs}) {
+            commands.append({.id = id, .run = [&window, id](const QString& parameter) {
+                                 g_reached.commands << QString::number(id) + QLatin1Char(':') + parameter;
+                                 g_reached.windowShown << window.widget().isVisible();
+                             }});
+        }
+        return commands;
+    });
 }
 
 QList<QWidget*> shownPasswordWindows()
