@@ -178,7 +178,8 @@ private slots:
         QCOMPARE(calendar.displayedMonth(), 2);
         QTest::keyClick(table, Qt::Key_PageUp, Qt::ControlModifier);
         QCOMPARE(calendar.displayedYear(), 2007);
-        QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(0, 0));
+        QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(0, 0),
+                                  table->mapToGlobal(QPoint(0, 0)));
         QApplication::sendEvent(table, &menuKey);
         auto* menu = calendar.findChild<QMenu*>();
         QVERIFY(menu);

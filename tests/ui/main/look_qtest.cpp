@@ -152,7 +152,7 @@ private slots:
         ListRow past;
         past.id = 1;
         past.grey = true;
-        past.cells = {ListCell{QStringLiteral("Trip")}};
+        past.cells = {ListCell{QStringLiteral("Trip"), -1, {}, {}}};
         ListRow coloured;
         coloured.id = 2;
         coloured.cells = {ListCell{QStringLiteral("Ana"), -1, QVariant(), QColor(255, 255, 0)}};
