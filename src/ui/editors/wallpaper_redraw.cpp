@@ -49,9 +49,12 @@ void WallpaperRedraw::followUpcomingList()
 
 WallpaperRedraw::~WallpaperRedraw()
 {
-    // The worker only touches its own files and the desktop's settings; let it end cleanly.
-    if (worker_)
+    // The worker only touches its own files and the desktop's settings; let it end cleanly. Its
+    // "finished" no longer reaches this object, which deleted it there.
+    if (worker_) {
         worker_->wait();
+        delete worker_;
+    }
 }
 
 void WallpaperRedraw::request(bool force)
