@@ -12,6 +12,7 @@
 #include "ui/editors/contact_editor_feature.h"
 #include "ui/editors/options_feature.h"
 #include "ui/editors/record_editors_feature.h"
+#include "ui/editors/sync_feature.h"
 #include "ui/exchange/archive_feature.h"
 #include "ui/exchange/contact_exchange_feature.h"
 #include "ui/exchange/ics_export_feature.h"
@@ -44,6 +45,7 @@ int main(int argc, char** argv)
     pinvara::install_ics_import_feature();
     pinvara::install_archive_feature();
     pinvara::install_ics_export_feature();
+    pinvara::install_sync_feature();
     pinvara::StartupWidgets ui;
     pinvara::SingleInstance instance;
     std::unique_ptr<pinvara::Form0> window;

@@ -116,6 +116,10 @@ QString textQuietTo()
 {
     return QString::number(kDefaultQuietToHour);
 }
+QString textSyncMinutes()
+{
+    return QString::number(kDefaultSyncMinutes);
+}
 
 // The record in its order.
 const std::array kSettings = {
@@ -176,6 +180,8 @@ const std::array kSettings = {
     SettingDef{"quiet_hours", &Settings::quiet_hours, nullptr, textFalse},
     SettingDef{"quiet_from", &Settings::quiet_from, nullptr, textQuietFrom},
     SettingDef{"quiet_to", &Settings::quiet_to, nullptr, textQuietTo},
+    SettingDef{"sync_minutes", &Settings::sync_minutes, nullptr, textSyncMinutes},
+    SettingDef{"sync_at_start", &Settings::sync_at_start, nullptr, textTrue},
 };
 
 Settings theSettings;

@@ -81,6 +81,9 @@ struct Settings {
     bool quiet_hours = false;
     int quiet_from = kDefaultQuietFromHour;
     int quiet_to = kDefaultQuietToHour;
+    // Sync with the servers every sync_minutes (0: only on demand) and once at start.
+    int sync_minutes = kDefaultSyncMinutes;
+    bool sync_at_start = true;
 };
 
 // The record every part of the program reads.

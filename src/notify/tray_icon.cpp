@@ -49,6 +49,7 @@ void TrayIcon::buildMenu()
     add(kTrayNewNote, "mn_adauga_nota", "note32.ico");
     add(kTrayQuiet, "taci_din_gura", QString())->setCheckable(true);
     add(kTrayCurrentEvents, "arata_evenimente_curente", QString());
+    add(kTraySyncNow, "sync_now", "glob.ico");
     menu_->addSeparator();
     add(kTrayExit, "inchide_prg", "close.ico");
     connect(menu_, &QMenu::aboutToShow, this, &TrayIcon::updateMenuState);

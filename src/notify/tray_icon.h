@@ -24,6 +24,7 @@ enum TrayCommand {
     kTrayNewNote = 51,       // "mn_adauga_nota"
     kTrayQuiet = 33,         // "taci_din_gura", checked while quiet
     kTrayCurrentEvents = 34, // "arata_evenimente_curente"
+    kTraySyncNow = 97,       // "sync_now", disabled while no sync account exists
     kTrayExit = 41           // "inchide_prg", in a group of its own
 };
 
@@ -79,7 +80,7 @@ public:
     QSystemTrayIcon* systemTrayIcon() const { return tray_; }
 
 signals:
-    // A menu command was chosen: 20, 51, 33, 34 or 41.
+    // A menu command was chosen: 20, 51, 33, 34, 97 or 41.
     void commandTriggered(int id);
     // The blink interval changed (milliseconds, 0 stops the blink).
     void blinkIntervalChanged(int milliseconds);

@@ -277,7 +277,7 @@ private slots:
             ids.append(action->data().toInt());
             captions.append(action->text());
         }
-        QCOMPARE(ids, (QList<int>{20, 51, 33, 34, 0, 41}));
+        QCOMPARE(ids, (QList<int>{20, 51, 33, 34, 97, 0, 41}));
         for (const QString& caption : captions)
             QVERIFY2(!caption.isEmpty(), "every entry has its text");
         QCOMPARE(tray.menu()->defaultAction()->data().toInt(), 20);

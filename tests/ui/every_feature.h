@@ -4,6 +4,7 @@
 #include "ui/editors/contact_editor_feature.h"
 #include "ui/editors/options_feature.h"
 #include "ui/editors/record_editors_feature.h"
+#include "ui/editors/sync_feature.h"
 #include "ui/exchange/archive_feature.h"
 #include "ui/exchange/contact_exchange_feature.h"
 #include "ui/exchange/ics_export_feature.h"
@@ -22,6 +23,7 @@ inline void install_every_feature()
     install_ics_import_feature();
     install_archive_feature();
     install_ics_export_feature();
+    install_sync_feature();
 }
 
 } // namespace pinvara::test

@@ -22,7 +22,7 @@ private slots:
         QCOMPARE(menu_bar_titles(window),
                  (QStringList{"mn_file", "mn_operatii", "mn_inregistrari", "mn_setari", "mn_help"}));
         const QMap<QString, QList<int>> expected{
-            {"mn_file", {33, 90, 5, 0, 96, 95, 0, 41}},
+            {"mn_file", {33, 90, 5, 0, 96, 95, 97, 0, 41}},
             {"mn_operatii", {40, 39, 35, 38, 88, 37, 45, 16, 18}},
             {"mn_inregistrari", {8, 10, 12, 62, 51}},
             {"mn_setari", {31, 6, 15, 46}},
@@ -74,10 +74,10 @@ private slots:
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(", ")));
         // Every command the menus, lists and calendar name is carried out in the whole program.
         for (int id :
-             {5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 18, 19, 20, 22, 23, 24, 25,    26, 27, 29,
-              30, 31, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49,    50, 51, 52,
-              53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71,    74, 75, 77,
-              78, 79, 80, 81, 82, 83, 84, 85, 86, 87, 88, 90, 91, 92, 93, 94, 95, 96, 321123})
+             {5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 18, 19, 20, 22, 23, 24, 25, 26,    27, 29,
+              30, 31, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50,    51, 52,
+              53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 74,    75, 77,
+              78, 79, 80, 81, 82, 83, 84, 85, 86, 87, 88, 90, 91, 92, 93, 94, 95, 96, 97, 321123})
             QVERIFY2(window.commands().contains(id), qPrintable(QString::number(id)));
     }
 };

@@ -12,6 +12,7 @@
 #include "store/save_settings.h"
 #include "store/user_password.h"
 #include "ui/editors/options_languages.h"
+#include "ui/editors/sync_options_page.h"
 #include "ui/main/code_page_list.h"
 #include "ui/main/file_dialog.h"
 #include "ui/main/form0.h"
@@ -131,6 +132,8 @@ frm_optiuni::frm_optiuni(Form0& window) : EditorDialog(&window)
     tabs_->addTab(buildMisc(), lang(QStringLiteral("tab_misc")));
     tabs_->addTab(buildCustom(), lang(QStringLiteral("op_cust_tab_title")));
     tabs_->addTab(buildBackup(), lang(QStringLiteral("op_backup_titlu")));
+    syncPage_ = new SyncOptionsPage;
+    tabs_->addTab(syncPage_, lang(QStringLiteral("sync_tab")));
 
     save_ = new QPushButton(lang(QStringLiteral("bt_salveaza")), this);
     save_->setObjectName(QStringLiteral("bt_salveaza"));
@@ -488,6 +491,7 @@ void frm_optiuni::bindFields()
         {ckImpOutlook_, &Settings::det_import_outlook},
         {ckMarcheaza_, &Settings::highlight_date},
         {ckBackup1Copy_, &Settings::backup_pastreaza_1_copie},
+        {syncPage_->atStart(), &Settings::sync_at_start},
     };
     for (const auto& [box, field] : checks)
         settingsFields_.check(box, field);
@@ -500,6 +504,7 @@ void frm_optiuni::bindFields()
         {cbSnoozeMorning_, &Settings::snooze_morning_hour},
         {cbQuietFrom_, &Settings::quiet_from},
         {cbQuietTo_, &Settings::quiet_to},
+        {syncPage_->minutes(), &Settings::sync_minutes},
     };
     for (const auto& entry : numbers)
         settingsFields_.add(

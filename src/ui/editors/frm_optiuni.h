@@ -16,11 +16,12 @@ class QTabWidget;
 namespace pinvara {
 
 class Form0;
+class SyncOptionsPage;
 
-// The options dialog: the settings record, the user password and the custom contact field on five
-// tabs. Nothing is written before the save button; saving writes everything in one go and
-// announces the change, which the calendar, the lists, the wallpaper and the start with the
-// desktop follow.
+// The options dialog: the settings record, the user password, the custom contact field and the
+// sync accounts on six tabs. Nothing is written before the save button, but for the sync accounts,
+// which their own window saves; saving writes everything in one go and announces the change, which
+// the calendar, the lists, the wallpaper, the start with the desktop and the sync schedule follow.
 class frm_optiuni final : public EditorDialog {
     Q_OBJECT
 
@@ -101,6 +102,8 @@ private:
     QLabel* lbFreeSpace_ = nullptr;
     QCheckBox* ckBackup1Copy_ = nullptr;
     QLineEdit* txArchivePassword_ = nullptr;
+    // sync: the accounts are saved by their own window, the schedule with the rest
+    SyncOptionsPage* syncPage_ = nullptr;
 };
 
 } // namespace pinvara

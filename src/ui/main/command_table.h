@@ -92,6 +92,7 @@ enum : int {
     PrintContacts = 94,
     ExportIcs = 95,
     ImportIcs = 96,
+    SyncNow = 97,
     BugReport = 321123,
 };
 } // namespace cmd

@@ -260,6 +260,11 @@ void Form0::buildStatusBar()
     message->setObjectName(QStringLiteral("pane_0"));
     bar->addWidget(message, 1);
     d->panes->add(StatusPane::Message, message);
+    // Empty until a feature reports work of its own there (a sync under way, its summary).
+    auto* work = new QLabel(bar);
+    work->setObjectName(QStringLiteral("pane_%1").arg(int(StatusPane::Work)));
+    bar->addWidget(work);
+    d->panes->add(StatusPane::Work, work);
     const QFontMetrics metrics(bar->font());
     for (const PaneInfo& info : kPanes) {
         auto* pane = new QLabel(QString::fromLatin1(info.text), bar);
@@ -701,6 +706,11 @@ UpcomingList* Form0::upcomingList() const
 QString Form0::paneText(StatusPane pane) const
 {
     return d->panes->shownText(pane);
+}
+
+void Form0::setPaneText(StatusPane pane, const QString& text)
+{
+    d->panes->setText(pane, text);
 }
 
 int Form0::paneTextChanges() const

@@ -74,6 +74,8 @@ public:
     // The action of a command id (shared by menus and shortcuts); nullptr when there is none.
     QAction* commandAction(int id) const;
     bool isCommandEnabled(int id) const;
+    // The actions follow their commands' conditions again (a feature whose condition changed).
+    void updateCommandStates();
 
     // The side panel's item handler, by item key ("ACON", "TCONT", ...).
     void executePanelItem(const QString& key);
@@ -122,6 +124,8 @@ public:
     UpcomingList* upcomingList() const;
     // The text a status bar pane shows.
     QString paneText(StatusPane pane) const;
+    // A feature's text in a pane (the work pane: a sync under way and how it ended).
+    void setPaneText(StatusPane pane, const QString& text);
     // How many times a pane was given a new text (each one repaints that pane).
     int paneTextChanges() const;
 
@@ -192,7 +196,6 @@ private:
     // Every part and feature declares its own commands.
     void declareCommands();
     QList<Command> windowCommands();
-    void updateCommandStates();
     void onTabBarChanged(int index);
     // The readers of the upcoming list: the month calendar, the status bar, the tray, the notices
     // and the soon list.

@@ -12,6 +12,7 @@ namespace pinvara {
 // The status bar's panes, left to right after the message; their labels are named "pane_<id>".
 enum class StatusPane {
     Message = 0, // how many items are coming up; it takes the room the others leave
+    Work = 5006, // the features' work in the background: a sync's progress and summary
     BeforeClock = 5005,
     Clock = 5004, // the running time
     AfterClock = 5000,

@@ -75,7 +75,7 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
-    void ctrl_o_opens_the_dialog_with_five_tabs();
+    void ctrl_o_opens_the_dialog_with_six_tabs();
     void every_tab_shows_the_stored_values();
     void saved_changes_come_back_at_the_next_start();
     void cancel_changes_nothing();
@@ -139,7 +139,7 @@ void OptionsDialogTest::save(frm_optiuni* dialog)
     QVERIFY(closed.wait(2000));
 }
 
-void OptionsDialogTest::ctrl_o_opens_the_dialog_with_five_tabs()
+void OptionsDialogTest::ctrl_o_opens_the_dialog_with_six_tabs()
 {
     Form0& window = fixture_->createAndLoad();
     window.show();
@@ -152,9 +152,10 @@ void OptionsDialogTest::ctrl_o_opens_the_dialog_with_five_tabs()
     QVERIFY(dialog->isVisible());
     QCOMPARE(dialog->windowTitle(), lang("men_optiuni"));
     auto* tabs = dialog->findChild<QTabWidget*>();
-    QCOMPARE(tabs->count(), 5);
-    const QStringList keys{"tab_gen_set", "tab_alerts", "tab_misc", "op_cust_tab_title", "op_backup_titlu"};
-    for (int i = 0; i < 5; ++i)
+    const QStringList keys{"tab_gen_set",       "tab_alerts",      "tab_misc",
+                           "op_cust_tab_title", "op_backup_titlu", "sync_tab"};
+    QCOMPARE(tabs->count(), keys.size());
+    for (int i = 0; i < keys.size(); ++i)
         QCOMPARE(tabs->tabText(i), lang(keys[i]));
     // A second Ctrl+O brings the same dialog forward.
     window.execute(cmd::Options);
