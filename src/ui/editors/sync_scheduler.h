@@ -21,7 +21,7 @@ public:
     // The answer to "type the password of this account"; nullopt when the user declined.
     using PasswordPrompt = std::function<std::optional<QString>(const QString& account)>;
 
-    SyncScheduler(PasswordPrompt prompt, QObject* parent = nullptr);
+    explicit SyncScheduler(PasswordPrompt prompt, QObject* parent = nullptr);
 
     SyncWorker& worker() { return worker_; }
     // The schedule's timer (its interval follows the settings; inactive while there is nothing to do).

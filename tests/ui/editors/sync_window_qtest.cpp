@@ -336,10 +336,10 @@ void SyncWindowTest::a_password_no_store_keeps_is_asked_and_the_run_repeated()
     }
     save_sync_account(open_database(), account, mapping);
     QStringList asked;
-    SyncScheduler scheduler({[&asked](const QString& name) -> std::optional<QString> {
+    SyncScheduler scheduler([&asked](const QString& name) -> std::optional<QString> {
         asked << name;
         return RadicaleServer::password();
-    }});
+    });
     QSignalSpy ended(&scheduler, &SyncScheduler::finished);
     scheduler.syncNow();
     QVERIFY(ended.wait(60'000));
@@ -375,7 +375,7 @@ void SyncWindowTest::the_schedule_arms_a_timer_of_the_chosen_minutes()
     if (account)
         saveAccount("home");
     settings().sync_minutes = minutes;
-    SyncScheduler scheduler({});
+    SyncScheduler scheduler(SyncScheduler::PasswordPrompt{});
     QCOMPARE(scheduler.timer().isActive(), interval != 0);
     if (interval != 0)
         QCOMPARE(scheduler.timer().interval(), interval);
@@ -424,12 +424,12 @@ void SyncWindowTest::failure_texts_name_what_went_wrong()
     QFETCH(QString, key);
     SyncOutcome outcome;
     outcome.failedAccount = QStringLiteral("home");
-    outcome.summary.error = {DavErrorKind(kind), QStringLiteral("GET https://x answered 401")};
+    outcome.summary.error = {DavErrorKind(kind), QStringLiteral("GET https://dav.example.org/x/ gave 401")};
     const QString text = sync_outcome_text(outcome);
     QVERIFY2(text.contains(lang(key)), qPrintable(text));
     QVERIFY(text.contains("home"));
     // The request's own detail is for the log only.
-    QVERIFY(!text.contains("answered"));
+    QVERIFY(!text.contains("dav.example.org"));
 }
 
 void SyncWindowTest::the_summary_counts_both_directions()
