@@ -39,17 +39,10 @@ struct SyncAccountDialog::Discovery {
 
 namespace {
 
-QLineEdit* lineEdit(const char* name, QWidget* parent)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    return box;
-}
-
-QComboBox* mappingList(const char* name, QWidget* parent)
+// Empty and off until a discovery fills it.
+QComboBox* mappingList(QWidget* parent)
 {
     auto* list = new QComboBox(parent);
-    list->setObjectName(QString::fromLatin1(name));
     list->setEnabled(false);
     return list;
 }
@@ -74,13 +67,18 @@ SyncAccountDialog::SyncAccountDialog(QWidget* parent) : QDialog(parent)
     setWindowTitle(lang(QStringLiteral("sync_account_title")));
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
-    name_ = lineEdit("tx_sync_name", this);
-    url_ = lineEdit("tx_sync_url", this);
+    name_ = new QLineEdit(this);
+    name_->setObjectName(QStringLiteral("tx_sync_name"));
+    url_ = new QLineEdit(this);
+    url_->setObjectName(QStringLiteral("tx_sync_url"));
     url_->setPlaceholderText(QStringLiteral("dav.example.org"));
-    user_ = lineEdit("tx_sync_user", this);
-    password_ = lineEdit("tx_sync_password", this);
+    user_ = new QLineEdit(this);
+    user_->setObjectName(QStringLiteral("tx_sync_user"));
+    password_ = new QLineEdit(this);
+    password_->setObjectName(QStringLiteral("tx_sync_password"));
     password_->setEchoMode(QLineEdit::Password);
-    passwordCommand_ = lineEdit("tx_sync_password_command", this);
+    passwordCommand_ = new QLineEdit(this);
+    passwordCommand_->setObjectName(QStringLiteral("tx_sync_password_command"));
     passwordCommand_->setToolTip(lang(QStringLiteral("sync_password_command_tip")));
     form->addRow(lang(QStringLiteral("sync_name")), name_);
     form->addRow(lang(QStringLiteral("sync_server")), url_);
@@ -109,10 +107,14 @@ SyncAccountDialog::SyncAccountDialog(QWidget* parent) : QDialog(parent)
     layout->addWidget(result_);
 
     auto* mapping = new QFormLayout;
-    contacts_ = mappingList("cb_sync_contacts", this);
-    events_ = mappingList("cb_sync_events", this);
-    holidays_ = mappingList("cb_sync_holidays", this);
-    tasks_ = mappingList("cb_sync_tasks", this);
+    contacts_ = mappingList(this);
+    contacts_->setObjectName(QStringLiteral("cb_sync_contacts"));
+    events_ = mappingList(this);
+    events_->setObjectName(QStringLiteral("cb_sync_events"));
+    holidays_ = mappingList(this);
+    holidays_->setObjectName(QStringLiteral("cb_sync_holidays"));
+    tasks_ = mappingList(this);
+    tasks_->setObjectName(QStringLiteral("cb_sync_tasks"));
     mapping->addRow(lang(QStringLiteral("sync_map_contacts")), contacts_);
     mapping->addRow(lang(QStringLiteral("sync_map_events")), events_);
     mapping->addRow(lang(QStringLiteral("sync_map_holidays")), holidays_);
