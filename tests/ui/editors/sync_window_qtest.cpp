@@ -11,6 +11,7 @@
 #include "support/radicale_server.h"
 #include "sync/dav_client.h"
 #include "sync/discovery.h"
+#include "sync/scripted_server.h"
 #include "sync/sync_account.h"
 #include "sync/sync_password.h"
 #include "ui/editors/frm_optiuni.h"
@@ -24,12 +25,18 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -104,6 +111,7 @@ private slots:
 
     void the_tab_discovers_and_saves_an_account_with_the_chosen_mapping();
     void removing_an_account_asks_and_forgets_it();
+    void a_certificate_no_authority_vouches_for_is_trusted_only_when_the_user_says_so();
     void the_command_is_enabled_only_while_an_account_exists();
     void the_worker_syncs_and_the_lists_follow();
     void a_request_during_a_run_is_remembered_once();
@@ -242,6 +250,59 @@ void SyncWindowTest::removing_an_account_asks_and_forgets_it()
     child<QPushButton>(page, "bt_sync_remove")->click();
     QVERIFY(read_sync_accounts(open_database()).isEmpty());
     QCOMPARE(list->count(), 0);
+}
+
+void SyncWindowTest::a_certificate_no_authority_vouches_for_is_trusted_only_when_the_user_says_so()
+{
+    if (!QSslSocket::supportsSsl())
+        QSKIP("Qt has no TLS backend here");
+    QTemporaryDir dir;
+    QProcess openssl;
+    openssl.start("openssl",
+                  {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=127.0.0.1",
+                   "-keyout", dir.filePath("key.pem"), "-out", dir.filePath("cert.pem")});
+    QVERIFY(openssl.waitForFinished(30'000));
+    QCOMPARE(openssl.exitCode(), 0);
+    const QList<QSslCertificate> certs = QSslCertificate::fromPath(dir.filePath("cert.pem"));
+    QCOMPARE(certs.size(), 1);
+    QFile keyFile(dir.filePath("key.pem"));
+    QVERIFY(keyFile.open(QIODevice::ReadOnly));
+    auto* tls = new QSslServer;
+    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+    config.setLocalCertificate(certs.first());
+    config.setPrivateKey(QSslKey(&keyFile, QSsl::Rsa));
+    tls->setSslConfiguration(config);
+    ScriptedServer server(tls);
+    QVERIFY(server.listen());
+    // Past the certificate, the server refuses the password: enough to see that a request came through.
+    server.setScript(
+        [](const Request&, QTcpSocket* socket) { socket->write(answer(401, "Unauthorized", "")); });
+    const QString fingerprint =
+        QString::fromLatin1(certs.first().digest(QCryptographicHash::Sha256).toHex(':')).toUpper();
+
+    SyncAccountDialog dialog;
+    QTest::keyClicks(child<QLineEdit>(&dialog, "tx_sync_url"), server.url("/", "https").toString());
+    QTest::keyClicks(child<QLineEdit>(&dialog, "tx_sync_user"), "tester");
+    QTest::keyClicks(child<QLineEdit>(&dialog, "tx_sync_password"), "secret");
+    QSignalSpy ended(&dialog, &SyncAccountDialog::discoveryEnded);
+
+    // Refused: nothing reaches the server, and the fingerprint was shown.
+    MessageBox::setNextAnswer(QMessageBox::No);
+    dialog.discover();
+    QVERIFY(ended.wait(30'000));
+    QCOMPARE(ended.takeFirst().first().toBool(), false);
+    QVERIFY2(MessageBox::lastText().contains(fingerprint), qPrintable(MessageBox::lastText()));
+    QVERIFY(server.requests().isEmpty());
+    QVERIFY(child<QLabel>(&dialog, "lb_sync_discover_result")->text().contains(lang("sync_err_tls")));
+
+    // Trusted: the discovery runs again at once with that certificate, and the server is reached.
+    MessageBox::setNextAnswer(QMessageBox::Yes);
+    dialog.discover();
+    QVERIFY(ended.wait(30'000));
+    QVERIFY(!dialog.isDiscovering());
+    QVERIFY(!server.requests().isEmpty());
+    QVERIFY2(child<QLabel>(&dialog, "lb_sync_discover_result")->text().contains(lang("sync_err_auth")),
+             qPrintable(child<QLabel>(&dialog, "lb_sync_discover_result")->text()));
 }
 
 void SyncWindowTest::the_command_is_enabled_only_while_an_account_exists()
