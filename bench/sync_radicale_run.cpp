@@ -115,6 +115,10 @@ SyncAccountRecord setUp(Database& db, const RadicaleServer& server, const QStrin
     DavAccount discovered = dav_discover(client, server.url().toString());
     DavError error;
     const SyncMapping mapping = propose_sync_mapping(client, discovered, &error);
+    std::printf("%s: contacts %s, events %s, tasks %s %s%s\n", qPrintable(name),
+                qPrintable(mapping.contacts.path()), qPrintable(mapping.events.path()),
+                qPrintable(mapping.tasks.path()), qPrintable(discovered.error.detail),
+                qPrintable(error.detail));
     SyncAccountRecord account;
     account.name = name;
     account.url = server.url().toString();
@@ -189,8 +193,12 @@ int main(int argc, char** argv)
         DavClient client(options());
         QElapsedTimer timer;
         timer.start();
-        dav_list_etags(client, server.url().resolved(QUrl(QStringLiteral("/tester/book/"))));
-        dav_list_etags(client, server.url().resolved(QUrl(QStringLiteral("/tester/calendar/"))));
+        for (const char* path : {"/tester/book/", "/tester/calendar/"}) {
+            const QUrl url = server.url().resolved(QUrl(QString::fromLatin1(path)));
+            dav_list_etags(client, url);
+            dav_sync_collection(client, url, QString());
+        }
+        dav_discover(client, server.url().toString());
         report("server's first listing (its cache; not counted)", timer.elapsed());
     }
 

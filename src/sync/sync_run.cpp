@@ -28,9 +28,20 @@ struct ItemState {
     QString etag;
     QByteArray serverText; // the server's text at the last sync
     QByteArray baseText;   // the local rows' text when they last agreed with the server
+    bool textsRead = true; // both texts are read only for the items a sync works on
     QList<SyncLink> rows;
     bool dirty = false; // changed here since
 };
+
+// The tables of the rows a collection may carry.
+struct Table {
+    CalendarItemKind kind;
+    const char* name;
+};
+constexpr Table kTables[] = {{CalendarItemKind::kBirthday, "nume"},
+                             {CalendarItemKind::kEvent, "eveniment_tx"},
+                             {CalendarItemKind::kHoliday, "sarbatori"},
+                             {CalendarItemKind::kTask, "todo"}};
 
 // A value for a NOT NULL text column: an unset text is stored empty.
 QString text(const QString& value)
@@ -128,6 +139,7 @@ private:
         return false;
     }
     void saveItem(const ItemState& item);
+    void readTexts(ItemState& item);
     void forgetItem(const QString& key);
     QList<SyncLink> unlinkedRows();
     QString uidOfText(const QByteArray& text) const;
@@ -154,16 +166,14 @@ private:
 
 void CollectionSync::loadState()
 {
-    Statement item =
-        db_.prepare("SELECT href, uid, etag, server_text, base_text FROM sync_item WHERE collection_id = ?1");
+    Statement item = db_.prepare("SELECT href, uid, etag FROM sync_item WHERE collection_id = ?1");
     item.bind(1, collection_.id);
     while (item.next()) {
         ItemState state;
         state.href = item.toText(0);
         state.uid = item.toText(1);
         state.etag = item.toText(2);
-        state.serverText = item.toText(3).toUtf8();
-        state.baseText = item.toText(4).toUtf8();
+        state.textsRead = false;
         items_.insert(dav_href_key(QUrl(state.href)), state);
     }
     Statement link = db_.prepare("SELECT href, kind, row_id, dirty FROM sync_row WHERE collection_id = ?1");
@@ -306,6 +316,7 @@ void CollectionSync::applyObject(const QString& key, const DavObject& object, co
 void CollectionSync::mergeInto(ItemState& item, const QByteArray& serverText, const QString& etag,
                                bool localChanged)
 {
+    readTexts(item);
     const QByteArray local = localChanged ? local_.render(item.rows) : QByteArray();
     const bool wasLinked = !item.rows.isEmpty();
     AppliedItem applied = local_.apply(serverText, item.rows, collection_.roles);
@@ -352,6 +363,7 @@ void CollectionSync::applyDeleted(const QSet<QString>& deleted)
         if (!items_.contains(key))
             continue;
         ItemState item = items_.value(key);
+        readTexts(item);
         bool edited = false;
         for (const SyncLink& row : item.rows)
             edited = edited || local_.exists(row);
@@ -379,13 +391,22 @@ bool CollectionSync::pushChanges()
     QStringList keys = items_.keys();
     std::sort(keys.begin(), keys.end());
     int sent = 0;
+    // One read per table instead of one per item: most syncs find nothing to send.
+    QSet<SyncLink> present;
+    for (const Table& table : kTables) {
+        if (!(collection_.roles & (1u << static_cast<int>(table.kind))))
+            continue;
+        Statement row = db_.prepare(QStringLiteral("SELECT id FROM %1").arg(QLatin1String(table.name)));
+        while (row.next())
+            present.insert({table.kind, row.toInt64(0)});
+    }
     for (const QString& key : keys) {
         ItemState& item = items_[key];
         if (item.rows.isEmpty())
             continue;
         bool exists = false;
         for (const SyncLink& row : item.rows)
-            exists = exists || local_.exists(row);
+            exists = exists || present.contains(row);
         if (!exists) {
             // Deleted here: deleted there too, unless it changed there meanwhile.
             const DavResponse removed = client_.remove(QUrl(item.href), item.etag);
@@ -429,6 +450,7 @@ bool CollectionSync::refetch(ItemState& item, bool localChanged)
 // Sends the rows' text; on a clash with a change there, merges and sends once more.
 bool CollectionSync::sendLocal(ItemState& item, bool isNew)
 {
+    readTexts(item);
     for (int attempt = 0; attempt < 2; ++attempt) {
         const QByteArray local = local_.render(item.rows);
         if (local.isEmpty() || (!isNew && comparable_text(local) == comparable_text(item.baseText))) {
@@ -499,6 +521,20 @@ bool CollectionSync::pushNewRows()
     return true;
 }
 
+void CollectionSync::readTexts(ItemState& item)
+{
+    if (item.textsRead)
+        return;
+    Statement texts =
+        db_.prepare("SELECT server_text, base_text FROM sync_item WHERE collection_id = ?1 AND href = ?2");
+    texts.bindAll(collection_.id, item.href);
+    if (texts.next()) {
+        item.serverText = texts.toText(0).toUtf8();
+        item.baseText = texts.toText(1).toUtf8();
+    }
+    item.textsRead = true;
+}
+
 void CollectionSync::saveItem(const ItemState& item)
 {
     db_.run("INSERT OR REPLACE INTO sync_item (collection_id, href, uid, etag, server_text, base_text) "
@@ -524,14 +560,6 @@ void CollectionSync::forgetItem(const QString& key)
 
 QList<SyncLink> CollectionSync::unlinkedRows()
 {
-    struct Table {
-        CalendarItemKind kind;
-        const char* name;
-    };
-    static constexpr Table kTables[] = {{CalendarItemKind::kBirthday, "nume"},
-                                        {CalendarItemKind::kEvent, "eveniment_tx"},
-                                        {CalendarItemKind::kHoliday, "sarbatori"},
-                                        {CalendarItemKind::kTask, "todo"}};
     QList<SyncLink> rows;
     for (const Table& table : kTables) {
         if (!(collection_.roles & (1u << static_cast<int>(table.kind))))
