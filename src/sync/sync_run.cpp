@@ -319,6 +319,9 @@ void CollectionSync::mergeInto(ItemState& item, const QByteArray& serverText, co
     readTexts(item);
     const QByteArray local = localChanged ? local_.render(item.rows) : QByteArray();
     const bool wasLinked = !item.rows.isEmpty();
+    bool deletedHere = wasLinked;
+    for (const SyncLink& row : item.rows)
+        deletedHere = deletedHere && !local_.exists(row);
     AppliedItem applied = local_.apply(serverText, item.rows, collection_.roles);
     item.etag = etag;
     item.serverText = serverText;
@@ -332,7 +335,10 @@ void CollectionSync::mergeInto(ItemState& item, const QByteArray& serverText, co
     item.rows = applied.rows;
     summary_.changedRoles |= applied.changedRoles;
     if (applied.changedRoles)
-        (wasLinked ? summary_.toHere.changed : summary_.toHere.added)++;
+        (wasLinked && !deletedHere ? summary_.toHere.changed : summary_.toHere.added)++;
+    // Deleted here, changed there: the change wins and the item comes back.
+    if (deletedHere)
+        summary_.conflicts.append(applied.name);
     const QByteArray server = local_.render(item.rows);
     if (!local.isEmpty() && !server.isEmpty() && comparable_text(local) != comparable_text(server)) {
         const QByteArray base = item.baseText.isEmpty() ? ownOnlyBase(server, serverText) : item.baseText;
