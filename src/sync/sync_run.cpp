@@ -33,15 +33,9 @@ struct ItemState {
     bool dirty = false; // changed here since
 };
 
-// The tables of the rows a collection may carry.
-struct Table {
-    CalendarItemKind kind;
-    const char* name;
-};
-constexpr Table kTables[] = {{CalendarItemKind::kBirthday, "nume"},
-                             {CalendarItemKind::kEvent, "eveniment_tx"},
-                             {CalendarItemKind::kHoliday, "sarbatori"},
-                             {CalendarItemKind::kTask, "todo"}};
+// The kinds of rows a collection may carry.
+constexpr CalendarItemKind kSyncedKinds[] = {CalendarItemKind::kBirthday, CalendarItemKind::kEvent,
+                                             CalendarItemKind::kHoliday, CalendarItemKind::kTask};
 
 // A value for a NOT NULL text column: an unset text is stored empty.
 QString text(const QString& value)
@@ -399,13 +393,10 @@ bool CollectionSync::pushChanges()
     int sent = 0;
     // One read per table instead of one per item: most syncs find nothing to send.
     QSet<SyncLink> present;
-    for (const Table& table : kTables) {
-        if (!(collection_.roles & (1u << static_cast<int>(table.kind))))
-            continue;
-        Statement row = db_.prepare(QStringLiteral("SELECT id FROM %1").arg(QLatin1String(table.name)));
-        while (row.next())
-            present.insert({table.kind, row.toInt64(0)});
-    }
+    for (const CalendarItemKind kind : kSyncedKinds)
+        if (collection_.roles & (1u << static_cast<int>(kind)))
+            for (const qint64 id : calendar_row_ids(db_, kind))
+                present.insert({kind, id});
     for (const QString& key : keys) {
         ItemState& item = items_[key];
         if (item.rows.isEmpty())
@@ -567,16 +558,16 @@ void CollectionSync::forgetItem(const QString& key)
 QList<SyncLink> CollectionSync::unlinkedRows()
 {
     QList<SyncLink> rows;
-    for (const Table& table : kTables) {
-        if (!(collection_.roles & (1u << static_cast<int>(table.kind))))
+    for (const CalendarItemKind kind : kSyncedKinds) {
+        if (!(collection_.roles & (1u << static_cast<int>(kind))))
             continue;
         Statement row =
             db_.prepare(QStringLiteral("SELECT id FROM %1 WHERE id NOT IN (SELECT row_id FROM "
                                        "sync_row WHERE collection_id = ?1 AND kind = ?2) ORDER BY id")
-                            .arg(QLatin1String(table.name)));
-        row.bindAll(collection_.id, static_cast<int>(table.kind));
+                            .arg(calendar_item_table(kind)));
+        row.bindAll(collection_.id, static_cast<int>(kind));
         while (row.next())
-            rows.append({table.kind, row.toInt64(0)});
+            rows.append({kind, row.toInt64(0)});
     }
     return rows;
 }
