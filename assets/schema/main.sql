@@ -164,3 +164,53 @@ CREATE TRIGGER snoozed_reminder_eveniment AFTER DELETE ON eveniment_tx
     BEGIN DELETE FROM snoozed_reminder WHERE tip = 3 AND row_id = old.id; END;
 CREATE TRIGGER snoozed_reminder_todo AFTER DELETE ON todo
     BEGIN DELETE FROM snoozed_reminder WHERE tip = 4 AND row_id = old.id; END;
+
+-- Sync with calendar and address-book servers. An account as the user set it up (the password is
+-- never here), the collections it maps (roles: bits of ical_uid.kind that travel there; the token of
+-- the last incremental sync), each item the server holds (its address, ETag, the text the server had
+-- and the text of the local rows at the last sync, the base of the next merge), and the local rows of
+-- each item. A local edit marks the row's link `dirty` through the triggers below; a deleted row
+-- leaves its link behind, so the deletion reaches the server before the item is forgotten.
+-- Databases made before they existed gain them when they are checked.
+CREATE TABLE sync_account (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    name TEXT NOT NULL UNIQUE,
+    url TEXT NOT NULL,
+    user TEXT NOT NULL DEFAULT '',
+    password_command TEXT NOT NULL DEFAULT '',
+    allow_http INTEGER NOT NULL DEFAULT 0,
+    trusted_cert TEXT NOT NULL DEFAULT ''
+);
+CREATE TABLE sync_collection (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    account_id INTEGER NOT NULL,
+    url TEXT NOT NULL,
+    roles INTEGER NOT NULL,
+    sync_token TEXT NOT NULL DEFAULT '',
+    UNIQUE (account_id, url)
+);
+CREATE TABLE sync_item (
+    collection_id INTEGER NOT NULL,
+    href TEXT NOT NULL,
+    uid TEXT NOT NULL DEFAULT '',
+    etag TEXT NOT NULL DEFAULT '',
+    server_text BLOB NOT NULL DEFAULT '',
+    base_text BLOB NOT NULL DEFAULT '',
+    PRIMARY KEY (collection_id, href)
+);
+CREATE TABLE sync_row (
+    kind INTEGER NOT NULL,
+    row_id INTEGER NOT NULL,
+    collection_id INTEGER NOT NULL,
+    href TEXT NOT NULL,
+    dirty INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (kind, row_id, collection_id)
+);
+CREATE TRIGGER sync_row_eveniment AFTER UPDATE ON eveniment_tx
+    BEGIN UPDATE sync_row SET dirty = 1 WHERE kind = 1 AND row_id = new.id; END;
+CREATE TRIGGER sync_row_sarbatori AFTER UPDATE ON sarbatori
+    BEGIN UPDATE sync_row SET dirty = 1 WHERE kind = 2 AND row_id = new.id; END;
+CREATE TRIGGER sync_row_nume AFTER UPDATE ON nume
+    BEGIN UPDATE sync_row SET dirty = 1 WHERE kind = 3 AND row_id = new.id; END;
+CREATE TRIGGER sync_row_todo AFTER UPDATE ON todo
+    BEGIN UPDATE sync_row SET dirty = 1 WHERE kind = 4 AND row_id = new.id; END;

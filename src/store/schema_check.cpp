@@ -41,6 +41,21 @@ constexpr const char* kAddedTables[] = {
     "CREATE TABLE IF NOT EXISTS reminder_done (tip INTEGER NOT NULL, row_id INTEGER NOT NULL,"
     " day TEXT NOT NULL, PRIMARY KEY (tip, row_id, day))",
     "CREATE TABLE IF NOT EXISTS reminder_mark (name TEXT PRIMARY KEY, at TEXT)",
+    // Sync with calendar and address-book servers.
+    "CREATE TABLE IF NOT EXISTS sync_account (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL "
+    "UNIQUE,"
+    " url TEXT NOT NULL, user TEXT NOT NULL DEFAULT '', password_command TEXT NOT NULL DEFAULT '',"
+    " allow_http INTEGER NOT NULL DEFAULT 0, trusted_cert TEXT NOT NULL DEFAULT '')",
+    "CREATE TABLE IF NOT EXISTS sync_collection (id INTEGER PRIMARY KEY AUTOINCREMENT, account_id INTEGER "
+    "NOT NULL,"
+    " url TEXT NOT NULL, roles INTEGER NOT NULL, sync_token TEXT NOT NULL DEFAULT '', UNIQUE (account_id, "
+    "url))",
+    "CREATE TABLE IF NOT EXISTS sync_item (collection_id INTEGER NOT NULL, href TEXT NOT NULL,"
+    " uid TEXT NOT NULL DEFAULT '', etag TEXT NOT NULL DEFAULT '', server_text BLOB NOT NULL DEFAULT '',"
+    " base_text BLOB NOT NULL DEFAULT '', PRIMARY KEY (collection_id, href))",
+    "CREATE TABLE IF NOT EXISTS sync_row (kind INTEGER NOT NULL, row_id INTEGER NOT NULL,"
+    " collection_id INTEGER NOT NULL, href TEXT NOT NULL, dirty INTEGER NOT NULL DEFAULT 0,"
+    " PRIMARY KEY (kind, row_id, collection_id))",
 };
 
 // Triggers of those tables, each made when the table it watches exists.
@@ -69,6 +84,15 @@ constexpr AddedTrigger kAddedTriggers[] = {
                      " BEGIN DELETE FROM snoozed_reminder WHERE tip = 3 AND row_id = old.id; END"},
     {"todo", "CREATE TRIGGER IF NOT EXISTS snoozed_reminder_todo AFTER DELETE ON todo"
              " BEGIN DELETE FROM snoozed_reminder WHERE tip = 4 AND row_id = old.id; END"},
+    // A local edit of a synced row is sent at the next sync.
+    {"eveniment_tx", "CREATE TRIGGER IF NOT EXISTS sync_row_eveniment AFTER UPDATE ON eveniment_tx"
+                     " BEGIN UPDATE sync_row SET dirty = 1 WHERE kind = 1 AND row_id = new.id; END"},
+    {"sarbatori", "CREATE TRIGGER IF NOT EXISTS sync_row_sarbatori AFTER UPDATE ON sarbatori"
+                  " BEGIN UPDATE sync_row SET dirty = 1 WHERE kind = 2 AND row_id = new.id; END"},
+    {"nume", "CREATE TRIGGER IF NOT EXISTS sync_row_nume AFTER UPDATE ON nume"
+             " BEGIN UPDATE sync_row SET dirty = 1 WHERE kind = 3 AND row_id = new.id; END"},
+    {"todo", "CREATE TRIGGER IF NOT EXISTS sync_row_todo AFTER UPDATE ON todo"
+             " BEGIN UPDATE sync_row SET dirty = 1 WHERE kind = 4 AND row_id = new.id; END"},
 };
 
 bool hasTable(Database& db, const char* table)

@@ -30,7 +30,8 @@ struct SyncSummary {
     QStringList skipped; // "name: reason" of the server's items that could not be read (the rest synced)
     unsigned changedRoles = 0; // SyncRole bits of the local data that changed
     DavError error;            // why the sync stopped; what was done before stays done
-    bool ok() const { return error.ok(); }
+    QString databaseError;     // the local database failed (for the log); the sync stopped
+    bool ok() const { return error.ok() && databaseError.isEmpty(); }
 };
 
 // How far a sync is: the collection (its display URL) and the items done of those there are.
