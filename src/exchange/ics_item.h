@@ -11,7 +11,8 @@ namespace pinvara {
 class Database;
 
 // Writes one row at a time as a calendar object resource (one VCALENDAR holding the row's one
-// component), as a calendar server keeps it. Reads what every row shares (the holiday rules) once.
+// component), as a calendar server keeps it. Reads what every row shares (the holiday rules) once,
+// and again when a holiday asked for is new or has changed since.
 class IcsItemWriter {
 public:
     IcsItemWriter(Database& db, const QDateTime& stamp);

@@ -67,9 +67,23 @@ bool RadicaleServer::start(QString* why)
     return false;
 }
 
-bool RadicaleServer::startOnce(QString* why)
+bool RadicaleServer::restart(QString* why)
 {
-    port_ = free_port();
+    stop();
+    // The same port, so that the addresses a client keeps still lead here; it may linger for a
+    // moment after the old process let it go.
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        if (startOnce(why, port_))
+            return true;
+        stop();
+        QThread::msleep(250);
+    }
+    return false;
+}
+
+bool RadicaleServer::startOnce(QString* why, quint16 port)
+{
+    port_ = port ? port : free_port();
     if (port_ == 0) {
         *why = QStringLiteral("no free port on 127.0.0.1");
         return false;

@@ -20,6 +20,8 @@ public:
     // Starts it and waits until it accepts connections; false with the reason in *why.
     bool start(QString* why);
     void stop();
+    // Stops it and starts it again on the same port with the same storage.
+    bool restart(QString* why);
 
     QUrl url() const;
     quint16 port() const { return port_; }
@@ -27,7 +29,7 @@ public:
     static QString password() { return QStringLiteral("secret-pass-1"); }
 
 private:
-    bool startOnce(QString* why);
+    bool startOnce(QString* why, quint16 port = 0);
 
     QTemporaryDir dir_;
     QProcess process_;

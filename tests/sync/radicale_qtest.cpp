@@ -1,3 +1,4 @@
+#include "exchange/contact_card.h"
 #include "support/radicale_server.h"
 #include "sync/collection_reader.h"
 #include "sync/dav_client.h"
@@ -240,6 +241,45 @@ private slots:
             QVERIFY2(QString::fromUtf8(object.data).contains(QString::fromUtf8("SUMMARY:Ziua %1 ă").arg(i)),
                      object.data.constData());
         }
+    }
+
+    // The server parses and stores cards its own way: what comes back must still read as the same
+    // contact, photo included.
+    void contactCardWithAPhotoComesBackTheSame()
+    {
+        QVERIFY(!addressBook_.isEmpty());
+        Contact c;
+        c.nume = QStringLiteral("Ștefan Pop, jr.");
+        c.data = QDate(2000, 2, 29);
+        c.aniversare = true;
+        c.alarma = QDate(2000, 2, 26);
+        c.adresa = QStringLiteral("Str. Lungă 1; ap. 2\nBrașov");
+        c.telefon = QStringLiteral("021 111");
+        c.mobil = QStringLiteral("0722 222");
+        c.tel_servici = QStringLiteral("031 333");
+        c.mail = QStringLiteral("stefan@example.ro");
+        c.im_yahoo = QStringLiteral("stefan_y");
+        c.im_icq = QStringLiteral("4242");
+        c.custom1 = QStringLiteral("vecin");
+        c.detalii = QStringLiteral("Două rânduri,\nal doilea cu \\ și ; în el");
+        c.tip_contact = 3;
+        QByteArray photo("\xFF\xD8\xFF\xE0", 4);
+        for (int i = 0; i < 2000; ++i)
+            photo += char(i * 31 % 256);
+        const QDateTime now(QDate(2026, 12, 14), QTime(10, 0), Qt::UTC);
+        const QByteArray text = contact_card_text(c, QStringLiteral("photo-card-1"), photo, now);
+
+        const QUrl href = addressBook_.resolved(QUrl("photo-card-1.vcf"));
+        const DavResponse put = client_->putNew(href, text, "text/vcard");
+        QVERIFY2(put.ok(), qPrintable(put.error.detail));
+        const DavResponse got = client_->get(href);
+        QVERIFY2(got.ok(), qPrintable(got.error.detail));
+        const ContactCard read = read_contact_card(got.body);
+        QVERIFY2(read.ok, got.body.constData());
+        QCOMPARE(read.uid, QStringLiteral("photo-card-1"));
+        QVERIFY2(read.contact == c, got.body.constData());
+        QCOMPARE(read.photo, photo);
+        QVERIFY(client_->remove(href, got.etag).ok());
     }
 
     void wrongPasswordIsAuthRefused()
