@@ -198,6 +198,10 @@ AppliedItem LocalRows::apply(const QByteArray& text, const QList<SyncLink>& rows
                 identity && identity->kind == CalendarItemKind::kBirthday)
                 id = identity->rowId;
         Contact contact = card.contact;
+        // A group is a row of this database: another computer's group number means nothing here.
+        if (contact.tip_contact &&
+            !db_.scalar("SELECT count(*) FROM categ WHERE id = ?1", contact.tip_contact))
+            contact.tip_contact = id ? read_contact(db_, id).tip_contact : 0;
         if (id) {
             const Contact old = read_contact(db_, id);
             contact.id = id;

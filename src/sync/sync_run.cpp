@@ -32,6 +32,12 @@ struct ItemState {
     bool dirty = false; // changed here since
 };
 
+// A value for a NOT NULL text column: an unset text is stored empty.
+QString text(const QString& value)
+{
+    return value.isNull() ? QStringLiteral("") : value;
+}
+
 // The file name of a new item: its UID where that is a plain name, else a digest of it, so that a
 // sync cut between sending and recording finds the same address again.
 QString itemFileName(const QString& uid, bool addressBook)
@@ -67,7 +73,7 @@ public:
         applyDeleted(deleted);
         if (!pushChanges() || !pushNewRows())
             return false;
-        db_.run("UPDATE sync_collection SET sync_token = ?2 WHERE id = ?1", collection_.id, token);
+        db_.run("UPDATE sync_collection SET sync_token = ?2 WHERE id = ?1", collection_.id, text(token));
         return true;
     }
 
@@ -338,6 +344,7 @@ bool CollectionSync::pushChanges()
 {
     QStringList keys = items_.keys();
     std::sort(keys.begin(), keys.end());
+    int sent = 0;
     for (const QString& key : keys) {
         ItemState& item = items_[key];
         if (item.rows.isEmpty())
@@ -353,6 +360,7 @@ bool CollectionSync::pushChanges()
                 forgetItem(key);
                 transaction.commit();
                 summary_.toServer.deleted++;
+                tick(++sent, int(keys.size()));
                 continue;
             }
             if (removed.error.kind != DavErrorKind::PreconditionFailed)
@@ -367,6 +375,7 @@ bool CollectionSync::pushChanges()
             continue;
         if (!sendLocal(item, false))
             return false;
+        tick(++sent, int(keys.size()));
     }
     return true;
 }
@@ -460,8 +469,8 @@ void CollectionSync::saveItem(const ItemState& item)
 {
     db_.run("INSERT OR REPLACE INTO sync_item (collection_id, href, uid, etag, server_text, base_text) "
             "VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
-            collection_.id, item.href, item.uid, item.etag, QString::fromUtf8(item.serverText),
-            QString::fromUtf8(item.baseText));
+            collection_.id, item.href, text(item.uid), text(item.etag),
+            text(QString::fromUtf8(item.serverText)), text(QString::fromUtf8(item.baseText)));
     db_.run("DELETE FROM sync_row WHERE collection_id = ?1 AND href = ?2", collection_.id, item.href);
     Statement link = db_.prepare("INSERT OR REPLACE INTO sync_row (kind, row_id, collection_id, href, dirty) "
                                  "VALUES (?1, ?2, ?3, ?4, ?5)");
