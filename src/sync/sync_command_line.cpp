@@ -180,12 +180,9 @@ QString setup(const Request& request)
         account.name = request.name;
         account.url = request.url.trimmed();
         account.user = request.user;
-        // Empty, never null: an option not given is stored as no text, not as no value.
-        account.passwordCommand =
-            request.passwordCommand.isNull() ? QLatin1String("") : request.passwordCommand;
+        account.passwordCommand = request.passwordCommand;
         account.allowPlainHttp = request.allowHttp;
-        account.trustedCertificateSha256 =
-            request.trustedCertificate.isNull() ? QLatin1String("") : request.trustedCertificate;
+        account.trustedCertificateSha256 = request.trustedCertificate;
 
         DavClient client(clientOptions(account, passwordFor(account.name, account.passwordCommand)));
         DavAccount discovered = dav_discover(client, account.url);
