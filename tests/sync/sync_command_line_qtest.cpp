@@ -117,6 +117,10 @@ private slots:
                            "--password-command",
                            "pinvara-no-such-program"}
             << "The password command cannot be started: pinvara-no-such-program";
+        // The test's session bus points nowhere: no secret store can answer there.
+        QTest::newRow("no password command and no secret store")
+            << QStringList{"--sync-setup", "home", "--url", "SERVER", "--user", RadicaleServer::user()}
+            << "No secret store answers on this desktop: give --password-command.";
         QTest::newRow("no server there")
             << QStringList{"--sync-setup",       "home",  "--url", "http://127.0.0.1:1/", "--user", "u",
                            "--password-command", "echo x"}
@@ -221,7 +225,9 @@ private:
         if (!arguments.contains("--user-dir"))
             arguments << "--user-dir" << userDir();
         QProcess process;
-        process.setProcessEnvironment(pinvara::test::private_home_environment(*home_));
+        QProcessEnvironment env = pinvara::test::private_home_environment(*home_);
+        env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + home_->filePath("no-bus"));
+        process.setProcessEnvironment(env);
         process.start(PINVARA_TOOL_BINARY, arguments);
         if (!process.waitForFinished(120000)) {
             process.kill();
