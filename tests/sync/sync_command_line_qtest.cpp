@@ -9,9 +9,12 @@
 #include "sync/discovery.h"
 #include "sync/sync_account.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QSslCertificate>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -186,6 +189,64 @@ private slots:
         QVERIFY2(again.exitCode == 0, qPrintable(again.out + again.err));
         QVERIFY2(again.out.contains("account: phone"), qPrintable(again.out));
         QVERIFY2(again.out.contains("to server: 0 added, 0 changed, 0 deleted"), qPrintable(again.out));
+    }
+
+    // A certificate no authority vouches for stops the set-up, naming its fingerprint; given that
+    // fingerprint, the set-up gets past it (to a server that speaks no WebDAV, here).
+    void anUntrustedCertificateIsNamedAndCanBeTrusted()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString cert = dir.filePath("cert.pem");
+        const QString key = dir.filePath("key.pem");
+        QProcess make;
+        make.start("openssl",
+                   {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+                    "-days", "2", "-subj", "/CN=pinvara-test", "-keyout", key, "-out", cert});
+        QVERIFY2(make.waitForFinished(30000) && make.exitCode() == 0,
+                 make.readAllStandardError().constData());
+        QFile certFile(cert);
+        QVERIFY(certFile.open(QIODevice::ReadOnly));
+        const QSslCertificate certificate(&certFile, QSsl::Pem);
+        QVERIFY(!certificate.isNull());
+        const QString fingerprint =
+            QString::fromLatin1(certificate.digest(QCryptographicHash::Sha256).toHex(':')).toUpper();
+
+        // An HTTPS server that answers every WebDAV method "501 not implemented", on a free port it
+        // prints.
+        QProcess tls;
+        tls.start("/usr/bin/python3",
+                  {"-c",
+                   "import http.server, ssl, sys\n"
+                   "server = http.server.HTTPServer(('127.0.0.1', 0), http.server.BaseHTTPRequestHandler)\n"
+                   "context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)\n"
+                   "context.load_cert_chain(sys.argv[1], sys.argv[2])\n"
+                   "server.socket = context.wrap_socket(server.socket, server_side=True)\n"
+                   "print(server.server_address[1], flush=True)\n"
+                   "server.serve_forever()\n",
+                   cert, key});
+        QVERIFY(tls.waitForStarted(10000));
+        const auto stop = qScopeGuard([&tls] {
+            tls.kill();
+            tls.waitForFinished(5000);
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(tls.canReadLine(), 10000);
+        const quint16 port = tls.readLine().trimmed().toUShort();
+        QVERIFY(port > 0);
+
+        const QString url = "https://127.0.0.1:" + QString::number(port) + "/";
+        const QStringList setup{"--sync-setup",       "tls",   "--url", url, "--user", "u",
+                                "--password-command", "echo x"};
+        const Run refused = tool(setup);
+        QCOMPARE(refused.exitCode, 1);
+        QVERIFY2(refused.err.contains("The server's certificate is not trusted"), qPrintable(refused.err));
+        QVERIFY2(refused.err.toUpper().contains(fingerprint),
+                 qPrintable(refused.err + " lacks " + fingerprint));
+
+        const Run trusted = tool(setup + QStringList{"--trust-certificate", fingerprint.toLower()});
+        QCOMPARE(trusted.exitCode, 1);
+        QVERIFY2(trusted.err.contains("answered 501"), qPrintable(trusted.err));
+        QVERIFY2(!trusted.err.contains("certificate"), qPrintable(trusted.err));
     }
 
     void cleanupTestCase()
