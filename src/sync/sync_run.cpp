@@ -50,6 +50,39 @@ QString itemFileName(const QString& uid, bool addressBook)
     return base + (addressBook ? QStringLiteral(".vcf") : QStringLiteral(".ics"));
 }
 
+// The base of a first merge (both sides had the item before they ever synced): the values only
+// Pinvara keeps (X-PINVARA-…) that the server's text does not carry at all count as unchanged there,
+// so this side's stay; every other field both sides hold differently is a conflict.
+QByteArray ownOnlyBase(const QByteArray& rendered, const QByteArray& serverText)
+{
+    QByteArray base;
+    QByteArray line;
+    const auto flush = [&] {
+        const bool frame =
+            line.startsWith("BEGIN:") || line.startsWith("END:") || line.startsWith("VERSION:");
+        const qsizetype nameEnd = line.indexOf(':') < 0 ? line.size() : line.indexOf(':');
+        const QByteArray name =
+            line.left(std::min(nameEnd, line.indexOf(';') < 0 ? nameEnd : line.indexOf(';')));
+        if (frame || (name.startsWith("X-PINVARA-") && !serverText.contains(name)))
+            base += line + "\r\n";
+        line.clear();
+    };
+    for (QByteArray part : rendered.split('\n')) {
+        if (part.endsWith('\r'))
+            part.chop(1);
+        if (part.startsWith(' ') || part.startsWith('\t')) {
+            line += part.mid(1);
+            continue;
+        }
+        if (!line.isEmpty())
+            flush();
+        line = part;
+    }
+    if (!line.isEmpty())
+        flush();
+    return base;
+}
+
 class CollectionSync {
 public:
     CollectionSync(Database& db, DavClient& client, const SyncCollectionRecord& collection,
@@ -291,7 +324,8 @@ void CollectionSync::mergeInto(ItemState& item, const QByteArray& serverText, co
         (wasLinked ? summary_.toHere.changed : summary_.toHere.added)++;
     const QByteArray server = local_.render(item.rows);
     if (!local.isEmpty() && !server.isEmpty() && comparable_text(local) != comparable_text(server)) {
-        const FieldMerge merge = merge_fields(item.baseText, local, server);
+        const QByteArray base = item.baseText.isEmpty() ? ownOnlyBase(server, serverText) : item.baseText;
+        const FieldMerge merge = merge_fields(base, local, server);
         if (comparable_text(merge.text) != comparable_text(server)) {
             const AppliedItem merged = local_.apply(merge.text, item.rows, collection_.roles);
             if (merged.ok)

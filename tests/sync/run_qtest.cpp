@@ -231,11 +231,17 @@ private slots:
         Database& db = env_->db();
         // The same person written on both sides before the first sync, with different UIDs; and one
         // item each side alone has.
-        test::add_contact(db, QStringLiteral("Elena Stan"), 5, 6, 0, false, QStringLiteral("1985"));
+        const qint64 elena =
+            test::add_contact(db, QStringLiteral("Elena Stan"), 5, 6, 0, false, QStringLiteral("1985"));
+        Contact local = read_contact(db, elena);
+        local.mobil = QStringLiteral("0711 000 000");
+        QVERIFY(update_contact(db, local));
         test::add_contact(db, QStringLiteral("Only Here"), 7, 8, 0, false);
         QVERIFY(client_
                     ->putNew(mapping_.contacts.resolved(QUrl(QStringLiteral("e.vcf"))),
-                             phoneCard("other-uid", "Elena Stan", "BDAY:1985-06-05\r\n"), "text/vcard")
+                             phoneCard("other-uid", "Elena Stan",
+                                       "BDAY:1985-06-05\r\nTEL;TYPE=CELL:0722 000 000\r\n"),
+                             "text/vcard")
                     .ok());
         QVERIFY(client_
                     ->putNew(mapping_.contacts.resolved(QUrl(QStringLiteral("t.vcf"))),
@@ -245,6 +251,13 @@ private slots:
         QVERIFY2(summary.ok(), qPrintable(summary.error.detail + summary.databaseError));
         QCOMPARE(count_contacts(db), 3);
         QCOMPARE(serverItems(*client_, mapping_.contacts, DavDataKind::AddressBook).size(), 3);
+        // The phone differs only in the mobile number: that is the one conflict. What only Pinvara
+        // keeps (whether the birthday is reminded) is not one, and stays as it was here.
+        QCOMPARE(summary.conflicts, QStringList{QStringLiteral("Elena Stan")});
+        local = read_contact(db, elena);
+        QCOMPARE(local.mobil, QStringLiteral("0722 000 000"));
+        QVERIFY2(local.detalii.contains(QStringLiteral("0711 000 000")), qPrintable(local.detalii));
+        QVERIFY(!local.aniversare);
         QVERIFY(sync().ok());
         QCOMPARE(count_contacts(db), 3);
         QCOMPARE(serverItems(*client_, mapping_.contacts, DavDataKind::AddressBook).size(), 3);
