@@ -1,6 +1,6 @@
 // pinvara-tool: answers the terminal commands the front `pinvara` hands over, in a process that loads
-// only Qt Core and the database libraries; every other start is the windowed program's, which takes
-// this process over.
+// only Qt Core, the network and bus libraries the sync needs and the database libraries; every other
+// start is the windowed program's, which takes this process over.
 #include "app/agenda.h"
 #include "core/registry.h"
 #include "core/version.h"
@@ -10,6 +10,7 @@
 #include "exchange/ics_import_command_line.h"
 #include "platform/settings_store.h"
 #include "platform/windowed_program.h"
+#include "sync/sync_command_line.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -54,6 +55,8 @@ int runTool(int argc, char** argv)
     if (pinvara::run_ics_export_command(argumentsOf(argc, argv), &exitCode))
         return exitCode;
     if (pinvara::run_ics_import_command(argumentsOf(argc, argv), &exitCode))
+        return exitCode;
+    if (pinvara::run_sync_command(argumentsOf(argc, argv), &exitCode))
         return exitCode;
     std::fprintf(stderr, "pinvara: unknown option\n");
     return 2;

@@ -30,6 +30,39 @@ QString newUid()
 
 } // namespace
 
+QString calendar_item_table(CalendarItemKind kind)
+{
+    switch (kind) {
+    case CalendarItemKind::kEvent:
+        return QStringLiteral("eveniment_tx");
+    case CalendarItemKind::kHoliday:
+        return QStringLiteral("sarbatori");
+    case CalendarItemKind::kBirthday:
+        return QStringLiteral("nume");
+    case CalendarItemKind::kTask:
+        return QStringLiteral("todo");
+    case CalendarItemKind::kNote:
+        return QStringLiteral("notes");
+    }
+    return QString();
+}
+
+bool calendar_row_exists(Database& db, CalendarItemKind kind, qint64 rowId)
+{
+    return db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE id = ?1").arg(calendar_item_table(kind)),
+                     rowId) > 0;
+}
+
+QList<qint64> calendar_row_ids(Database& db, CalendarItemKind kind)
+{
+    QList<qint64> ids;
+    Statement row =
+        db.prepare(QStringLiteral("SELECT id FROM %1 ORDER BY id").arg(calendar_item_table(kind)));
+    while (row.next())
+        ids.append(row.toInt64(0));
+    return ids;
+}
+
 std::optional<CalendarIdentity> read_calendar_identity(Database& db, CalendarItemKind kind, qint64 rowId)
 {
     Statement row =

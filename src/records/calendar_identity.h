@@ -24,6 +24,12 @@ struct CalendarIdentity {
     bool operator==(const CalendarIdentity&) const = default;
 };
 
+// The table that holds the rows of the kind (a birthday's row is its contact's).
+QString calendar_item_table(CalendarItemKind kind);
+bool calendar_row_exists(Database& db, CalendarItemKind kind, qint64 rowId);
+// The ids of every row of the kind, in order.
+QList<qint64> calendar_row_ids(Database& db, CalendarItemKind kind);
+
 // The row's identity, when it has one.
 std::optional<CalendarIdentity> read_calendar_identity(Database& db, CalendarItemKind kind, qint64 rowId);
 

@@ -27,7 +27,9 @@ struct DavClientOptions {
     // (hex, colons and case ignored). Empty: only certificates the system trusts.
     QByteArray trustedCertificateSha256;
     qint64 maxResponseBytes = 64 * 1024 * 1024;
-    int idleTimeoutMs = 30'000; // no byte in either direction for this long ends the request
+    // No byte in either direction for this long ends the request. A server may think for a while
+    // before its first answer about a large collection (it reads every item once).
+    int idleTimeoutMs = 120'000;
     // One exchange may take no longer than this, however steadily a slow server trickles; 0: no limit.
     int requestTimeoutMs = 600'000;
     int maxRedirects = 5;

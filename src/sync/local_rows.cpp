@@ -25,30 +25,6 @@ namespace {
 
 constexpr char kNone[] = "-";
 
-bool rowExists(Database& db, const SyncLink& row)
-{
-    const char* table = nullptr;
-    switch (row.kind) {
-    case CalendarItemKind::kEvent:
-        table = "eveniment_tx";
-        break;
-    case CalendarItemKind::kHoliday:
-        table = "sarbatori";
-        break;
-    case CalendarItemKind::kBirthday:
-        table = "nume";
-        break;
-    case CalendarItemKind::kTask:
-        table = "todo";
-        break;
-    case CalendarItemKind::kNote:
-        table = "notes";
-        break;
-    }
-    return db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE id = ?1").arg(QLatin1String(table)),
-                     row.rowId) > 0;
-}
-
 unsigned roleOf(CalendarItemKind kind)
 {
     return 1u << static_cast<int>(kind);
@@ -182,7 +158,7 @@ AppliedItem LocalRows::apply(const QByteArray& text, const QList<SyncLink>& rows
     AppliedItem applied;
     QList<SyncLink> current;
     for (const SyncLink& row : rows)
-        if (rowExists(db_, row))
+        if (calendar_row_exists(db_, row.kind, row.rowId))
             current.append(row);
 
     if (addressBook_) {
@@ -198,6 +174,10 @@ AppliedItem LocalRows::apply(const QByteArray& text, const QList<SyncLink>& rows
                 identity && identity->kind == CalendarItemKind::kBirthday)
                 id = identity->rowId;
         Contact contact = card.contact;
+        // A group is a row of this database: another computer's group number means nothing here.
+        if (contact.tip_contact &&
+            !db_.scalar("SELECT count(*) FROM categ WHERE id = ?1", contact.tip_contact))
+            contact.tip_contact = id ? read_contact(db_, id).tip_contact : 0;
         if (id) {
             const Contact old = read_contact(db_, id);
             contact.id = id;
@@ -546,7 +526,7 @@ std::optional<SyncLink> LocalRows::sameContent(const QByteArray& text, const QLi
 
 bool LocalRows::exists(const SyncLink& row)
 {
-    return rowExists(db_, row);
+    return calendar_row_exists(db_, row.kind, row.rowId);
 }
 
 } // namespace pinvara

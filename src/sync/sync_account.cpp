@@ -8,6 +8,12 @@ namespace pinvara {
 
 namespace {
 
+// A value for a NOT NULL text column: an unset text is stored empty.
+QString text(const QString& value)
+{
+    return value.isNull() ? QStringLiteral("") : value;
+}
+
 QList<SyncCollectionRecord> readCollections(Database& db, qint64 accountId)
 {
     QList<SyncCollectionRecord> collections;
@@ -93,13 +99,13 @@ qint64 save_sync_account(Database& db, const SyncAccountRecord& account, const S
     if (id) {
         db.run("UPDATE sync_account SET url = ?2, user = ?3, password_command = ?4, allow_http = ?5, "
                "trusted_cert = ?6 WHERE id = ?1",
-               id, account.url, account.user, account.passwordCommand, account.allowPlainHttp,
-               account.trustedCertificateSha256);
+               id, text(account.url), text(account.user), text(account.passwordCommand),
+               account.allowPlainHttp, text(account.trustedCertificateSha256));
     } else {
         db.run("INSERT INTO sync_account (name, url, user, password_command, allow_http, trusted_cert) "
                "VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
-               account.name, account.url, account.user, account.passwordCommand, account.allowPlainHttp,
-               account.trustedCertificateSha256);
+               text(account.name), text(account.url), text(account.user), text(account.passwordCommand),
+               account.allowPlainHttp, text(account.trustedCertificateSha256));
         id = db.lastInsertId();
     }
     const QList<SyncCollectionRecord> wanted = collectionsOf(mapping);

@@ -28,9 +28,20 @@ struct ItemState {
     QString etag;
     QByteArray serverText; // the server's text at the last sync
     QByteArray baseText;   // the local rows' text when they last agreed with the server
+    bool textsRead = true; // both texts are read only for the items a sync works on
     QList<SyncLink> rows;
     bool dirty = false; // changed here since
 };
+
+// The kinds of rows a collection may carry.
+constexpr CalendarItemKind kSyncedKinds[] = {CalendarItemKind::kBirthday, CalendarItemKind::kEvent,
+                                             CalendarItemKind::kHoliday, CalendarItemKind::kTask};
+
+// A value for a NOT NULL text column: an unset text is stored empty.
+QString text(const QString& value)
+{
+    return value.isNull() ? QStringLiteral("") : value;
+}
 
 // The file name of a new item: its UID where that is a plain name, else a digest of it, so that a
 // sync cut between sending and recording finds the same address again.
@@ -42,6 +53,39 @@ QString itemFileName(const QString& uid, bool addressBook)
             ? uid
             : QString::fromLatin1(QCryptographicHash::hash(uid.toUtf8(), QCryptographicHash::Sha256).toHex());
     return base + (addressBook ? QStringLiteral(".vcf") : QStringLiteral(".ics"));
+}
+
+// The base of a first merge (both sides had the item before they ever synced): the values only
+// Pinvara keeps (X-PINVARA-…) that the server's text does not carry at all count as unchanged there,
+// so this side's stay; every other field both sides hold differently is a conflict.
+QByteArray ownOnlyBase(const QByteArray& rendered, const QByteArray& serverText)
+{
+    QByteArray base;
+    QByteArray line;
+    const auto flush = [&] {
+        const bool frame =
+            line.startsWith("BEGIN:") || line.startsWith("END:") || line.startsWith("VERSION:");
+        const qsizetype nameEnd = line.indexOf(':') < 0 ? line.size() : line.indexOf(':');
+        const QByteArray name =
+            line.left(std::min(nameEnd, line.indexOf(';') < 0 ? nameEnd : line.indexOf(';')));
+        if (frame || (name.startsWith("X-PINVARA-") && !serverText.contains(name)))
+            base += line + "\r\n";
+        line.clear();
+    };
+    for (QByteArray part : rendered.split('\n')) {
+        if (part.endsWith('\r'))
+            part.chop(1);
+        if (part.startsWith(' ') || part.startsWith('\t')) {
+            line += part.mid(1);
+            continue;
+        }
+        if (!line.isEmpty())
+            flush();
+        line = part;
+    }
+    if (!line.isEmpty())
+        flush();
+    return base;
 }
 
 class CollectionSync {
@@ -67,7 +111,7 @@ public:
         applyDeleted(deleted);
         if (!pushChanges() || !pushNewRows())
             return false;
-        db_.run("UPDATE sync_collection SET sync_token = ?2 WHERE id = ?1", collection_.id, token);
+        db_.run("UPDATE sync_collection SET sync_token = ?2 WHERE id = ?1", collection_.id, text(token));
         return true;
     }
 
@@ -89,6 +133,7 @@ private:
         return false;
     }
     void saveItem(const ItemState& item);
+    void readTexts(ItemState& item);
     void forgetItem(const QString& key);
     QList<SyncLink> unlinkedRows();
     QString uidOfText(const QByteArray& text) const;
@@ -115,16 +160,14 @@ private:
 
 void CollectionSync::loadState()
 {
-    Statement item =
-        db_.prepare("SELECT href, uid, etag, server_text, base_text FROM sync_item WHERE collection_id = ?1");
+    Statement item = db_.prepare("SELECT href, uid, etag FROM sync_item WHERE collection_id = ?1");
     item.bind(1, collection_.id);
     while (item.next()) {
         ItemState state;
         state.href = item.toText(0);
         state.uid = item.toText(1);
         state.etag = item.toText(2);
-        state.serverText = item.toText(3).toUtf8();
-        state.baseText = item.toText(4).toUtf8();
+        state.textsRead = false;
         items_.insert(dav_href_key(QUrl(state.href)), state);
     }
     Statement link = db_.prepare("SELECT href, kind, row_id, dirty FROM sync_row WHERE collection_id = ?1");
@@ -267,8 +310,12 @@ void CollectionSync::applyObject(const QString& key, const DavObject& object, co
 void CollectionSync::mergeInto(ItemState& item, const QByteArray& serverText, const QString& etag,
                                bool localChanged)
 {
+    readTexts(item);
     const QByteArray local = localChanged ? local_.render(item.rows) : QByteArray();
     const bool wasLinked = !item.rows.isEmpty();
+    bool deletedHere = wasLinked;
+    for (const SyncLink& row : item.rows)
+        deletedHere = deletedHere && !local_.exists(row);
     AppliedItem applied = local_.apply(serverText, item.rows, collection_.roles);
     item.etag = etag;
     item.serverText = serverText;
@@ -282,10 +329,14 @@ void CollectionSync::mergeInto(ItemState& item, const QByteArray& serverText, co
     item.rows = applied.rows;
     summary_.changedRoles |= applied.changedRoles;
     if (applied.changedRoles)
-        (wasLinked ? summary_.toHere.changed : summary_.toHere.added)++;
+        (wasLinked && !deletedHere ? summary_.toHere.changed : summary_.toHere.added)++;
+    // Deleted here, changed there: the change wins and the item comes back.
+    if (deletedHere)
+        summary_.conflicts.append(applied.name);
     const QByteArray server = local_.render(item.rows);
     if (!local.isEmpty() && !server.isEmpty() && comparable_text(local) != comparable_text(server)) {
-        const FieldMerge merge = merge_fields(item.baseText, local, server);
+        const QByteArray base = item.baseText.isEmpty() ? ownOnlyBase(server, serverText) : item.baseText;
+        const FieldMerge merge = merge_fields(base, local, server);
         if (comparable_text(merge.text) != comparable_text(server)) {
             const AppliedItem merged = local_.apply(merge.text, item.rows, collection_.roles);
             if (merged.ok)
@@ -312,6 +363,7 @@ void CollectionSync::applyDeleted(const QSet<QString>& deleted)
         if (!items_.contains(key))
             continue;
         ItemState item = items_.value(key);
+        readTexts(item);
         bool edited = false;
         for (const SyncLink& row : item.rows)
             edited = edited || local_.exists(row);
@@ -338,13 +390,20 @@ bool CollectionSync::pushChanges()
 {
     QStringList keys = items_.keys();
     std::sort(keys.begin(), keys.end());
+    int sent = 0;
+    // One read per table instead of one per item: most syncs find nothing to send.
+    QSet<SyncLink> present;
+    for (const CalendarItemKind kind : kSyncedKinds)
+        if (collection_.roles & (1u << static_cast<int>(kind)))
+            for (const qint64 id : calendar_row_ids(db_, kind))
+                present.insert({kind, id});
     for (const QString& key : keys) {
         ItemState& item = items_[key];
         if (item.rows.isEmpty())
             continue;
         bool exists = false;
         for (const SyncLink& row : item.rows)
-            exists = exists || local_.exists(row);
+            exists = exists || present.contains(row);
         if (!exists) {
             // Deleted here: deleted there too, unless it changed there meanwhile.
             const DavResponse removed = client_.remove(QUrl(item.href), item.etag);
@@ -353,6 +412,7 @@ bool CollectionSync::pushChanges()
                 forgetItem(key);
                 transaction.commit();
                 summary_.toServer.deleted++;
+                tick(++sent, int(keys.size()));
                 continue;
             }
             if (removed.error.kind != DavErrorKind::PreconditionFailed)
@@ -367,6 +427,7 @@ bool CollectionSync::pushChanges()
             continue;
         if (!sendLocal(item, false))
             return false;
+        tick(++sent, int(keys.size()));
     }
     return true;
 }
@@ -386,6 +447,7 @@ bool CollectionSync::refetch(ItemState& item, bool localChanged)
 // Sends the rows' text; on a clash with a change there, merges and sends once more.
 bool CollectionSync::sendLocal(ItemState& item, bool isNew)
 {
+    readTexts(item);
     for (int attempt = 0; attempt < 2; ++attempt) {
         const QByteArray local = local_.render(item.rows);
         if (local.isEmpty() || (!isNew && comparable_text(local) == comparable_text(item.baseText))) {
@@ -456,12 +518,26 @@ bool CollectionSync::pushNewRows()
     return true;
 }
 
+void CollectionSync::readTexts(ItemState& item)
+{
+    if (item.textsRead)
+        return;
+    Statement texts =
+        db_.prepare("SELECT server_text, base_text FROM sync_item WHERE collection_id = ?1 AND href = ?2");
+    texts.bindAll(collection_.id, item.href);
+    if (texts.next()) {
+        item.serverText = texts.toText(0).toUtf8();
+        item.baseText = texts.toText(1).toUtf8();
+    }
+    item.textsRead = true;
+}
+
 void CollectionSync::saveItem(const ItemState& item)
 {
     db_.run("INSERT OR REPLACE INTO sync_item (collection_id, href, uid, etag, server_text, base_text) "
             "VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
-            collection_.id, item.href, item.uid, item.etag, QString::fromUtf8(item.serverText),
-            QString::fromUtf8(item.baseText));
+            collection_.id, item.href, text(item.uid), text(item.etag),
+            text(QString::fromUtf8(item.serverText)), text(QString::fromUtf8(item.baseText)));
     db_.run("DELETE FROM sync_row WHERE collection_id = ?1 AND href = ?2", collection_.id, item.href);
     Statement link = db_.prepare("INSERT OR REPLACE INTO sync_row (kind, row_id, collection_id, href, dirty) "
                                  "VALUES (?1, ?2, ?3, ?4, ?5)");
@@ -481,25 +557,17 @@ void CollectionSync::forgetItem(const QString& key)
 
 QList<SyncLink> CollectionSync::unlinkedRows()
 {
-    struct Table {
-        CalendarItemKind kind;
-        const char* name;
-    };
-    static constexpr Table kTables[] = {{CalendarItemKind::kBirthday, "nume"},
-                                        {CalendarItemKind::kEvent, "eveniment_tx"},
-                                        {CalendarItemKind::kHoliday, "sarbatori"},
-                                        {CalendarItemKind::kTask, "todo"}};
     QList<SyncLink> rows;
-    for (const Table& table : kTables) {
-        if (!(collection_.roles & (1u << static_cast<int>(table.kind))))
+    for (const CalendarItemKind kind : kSyncedKinds) {
+        if (!(collection_.roles & (1u << static_cast<int>(kind))))
             continue;
         Statement row =
             db_.prepare(QStringLiteral("SELECT id FROM %1 WHERE id NOT IN (SELECT row_id FROM "
                                        "sync_row WHERE collection_id = ?1 AND kind = ?2) ORDER BY id")
-                            .arg(QLatin1String(table.name)));
-        row.bindAll(collection_.id, static_cast<int>(table.kind));
+                            .arg(calendar_item_table(kind)));
+        row.bindAll(collection_.id, static_cast<int>(kind));
         while (row.next())
-            rows.append({table.kind, row.toInt64(0)});
+            rows.append({kind, row.toInt64(0)});
     }
     return rows;
 }

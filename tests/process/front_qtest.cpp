@@ -57,8 +57,10 @@ private slots:
         for (const char* library : {"libQt6Core", "libicuuc", "libglib-2.0", "libQt6Gui", "libQt6Widgets"})
             QTest::newRow(qPrintable(QString("front: no ") + library)) << front << library << false;
         QTest::newRow("tool: Qt Core") << tool << "libQt6Core" << true;
-        for (const char* library : {"libQt6Gui", "libQt6Widgets", "libQt6Network", "libQt6Svg",
-                                    "libQt6PrintSupport", "libX11", "libxcb", "libGL", "libOpenGL", "libEGL"})
+        // The sync commands talk to a server from the tool.
+        QTest::newRow("tool: Qt Network") << tool << "libQt6Network" << true;
+        for (const char* library : {"libQt6Gui", "libQt6Widgets", "libQt6Svg", "libQt6PrintSupport", "libX11",
+                                    "libxcb", "libGL", "libOpenGL", "libEGL"})
             QTest::newRow(qPrintable(QString("tool: no ") + library)) << tool << library << false;
         QTest::newRow("window: Qt Widgets") << window << "libQt6Widgets" << true;
         QTest::newRow("window: Qt Network") << window << "libQt6Network" << true;

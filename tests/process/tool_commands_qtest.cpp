@@ -12,8 +12,9 @@ private slots:
     void eachCommandIsAnsweredByItsOwnHandler_data()
     {
         QTest::addColumn<QString>("command");
-        for (const char* command : {"--export-ics", "--import-ics", "--export-contacts", "--import-contacts",
-                                    "--export-pvh", "--import-pvh", "--export-archive", "--restore-archive"})
+        for (const char* command :
+             {"--export-ics", "--import-ics", "--export-contacts", "--import-contacts", "--export-pvh",
+              "--import-pvh", "--export-archive", "--restore-archive", "--sync-setup"})
             QTest::newRow(command) << QString::fromLatin1(command);
     }
     void eachCommandIsAnsweredByItsOwnHandler()

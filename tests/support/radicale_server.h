@@ -24,6 +24,9 @@ public:
     bool restart(QString* why);
 
     QUrl url() const;
+    // The server's storage: collections written here while it is stopped are found when it starts
+    // ("collection-root/<user>/<collection>/" with a ".Radicale.props" naming its kind).
+    QString storageFolder() const { return dir_.filePath(QStringLiteral("collections")); }
     quint16 port() const { return port_; }
     static QString user() { return QStringLiteral("tester"); }
     static QString password() { return QStringLiteral("secret-pass-1"); }

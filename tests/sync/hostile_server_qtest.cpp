@@ -1,7 +1,12 @@
+#include "records/contact.h"
+#include "records/event.h"
+#include "support/test_environment.h"
 #include "sync/collection_reader.h"
 #include "sync/dav_client.h"
 #include "sync/discovery.h"
 #include "sync/scripted_server.h"
+#include "sync/sync_account.h"
+#include "sync/sync_run.h"
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
@@ -487,6 +492,83 @@ private slots:
             trusting.propfind(server.url("/cal/", "https"), 0, propfind_body({"DAV: displayname"}));
         QVERIFY2(accepted.ok(), qPrintable(accepted.response.error.detail));
         QCOMPARE(accepted.multistatus.responses.size(), 1);
+    }
+
+    // Items the server holds that are no vCard or iCalendar object are reported and skipped; the
+    // rest syncs, and the skipped ones are not read again until they change.
+    void malformedItemsAreSkippedAndTheRestSyncs_data()
+    {
+        QTest::addColumn<bool>("contacts");
+        QTest::addColumn<QByteArray>("good");
+        QTest::addColumn<QByteArray>("bad");
+        QTest::newRow("address book")
+            << true
+            << QByteArray(
+                   "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:u-%1\r\nFN:Good %1\r\nN:Good;;;;\r\nEND:VCARD\r\n")
+            << QByteArray("BEGIN:VCARD\r\nthis is no card at all\r\n");
+        QTest::newRow("calendar")
+            << false
+            << QByteArray("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//x//EN\r\nBEGIN:VEVENT\r\nUID:u-%1\r\n"
+                          "DTSTAMP:20261201T000000Z\r\nDTSTART;VALUE=DATE:20261224\r\nSUMMARY:Good %1\r\n"
+                          "END:VEVENT\r\nEND:VCALENDAR\r\n")
+            << QByteArray("BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nDTSTART:not a date\r\nEND:VCALENDAR\r\n");
+    }
+    void malformedItemsAreSkippedAndTheRestSyncs()
+    {
+        QFETCH(bool, contacts);
+        QFETCH(QByteArray, good);
+        QFETCH(QByteArray, bad);
+        test::TestEnvironment env;
+        ScriptedServer server;
+        QVERIFY(server.listen());
+        const QByteArray data = contacts ? "r:address-data" : "c:calendar-data";
+        const auto item = [&](const char* name, const QByteArray& text) {
+            QByteArray escaped = text;
+            escaped.replace('&', "&amp;").replace('<', "&lt;");
+            return "<d:response><d:href>/col/" + QByteArray(name) +
+                   "</d:href><d:propstat><d:prop><d:getetag>\"" + name + "\"</d:getetag>" +
+                   (text.isEmpty() ? QByteArray() : "<" + data + ">" + escaped + "</" + data + ">") +
+                   "</d:prop><d:status>HTTP/1.1 200 OK</d:status></d:propstat></d:response>";
+        };
+        const QByteArray head =
+            R"(<?xml version="1.0"?><d:multistatus xmlns:d="DAV:" )"
+            R"(xmlns:r="urn:ietf:params:xml:ns:carddav" xmlns:c="urn:ietf:params:xml:ns:caldav">)";
+        server.setScript([&](const Request& request, QTcpSocket* socket) {
+            QByteArray body;
+            if (request.body.contains("sync-collection")) {
+                body = request.body.contains("<d:sync-token>t-1") || request.body.contains(">t-1<")
+                           ? head + "<d:sync-token>t-1</d:sync-token></d:multistatus>"
+                           : head + item("a", {}) + item("b", {}) + item("c", {}) +
+                                 "<d:sync-token>t-1</d:sync-token></d:multistatus>";
+            } else {
+                body = head + item("a", QByteArray(good).replace("%1", "A")) + item("b", bad) +
+                       item("c", QByteArray(good).replace("%1", "C")) + "</d:multistatus>";
+            }
+            socket->write(answer(207, "Multi-Status", body));
+        });
+        SyncAccountRecord account;
+        account.name = QStringLiteral("scripted");
+        account.url = server.url("/").toString();
+        SyncMapping mapping;
+        (contacts ? mapping.contacts : mapping.events) = server.url("/col/");
+        save_sync_account(env.db(), account, mapping);
+        DavClient client(quick_options());
+        const SyncSummary summary = run_sync(env.db(), client, *read_sync_account(env.db(), account.name));
+        QVERIFY2(summary.ok(), qPrintable(summary.error.detail + summary.databaseError));
+        QCOMPARE(summary.toHere.added, 2);
+        QCOMPARE(summary.skipped.size(), 1);
+        QVERIFY2(summary.skipped.first().startsWith(QStringLiteral("b: ")),
+                 qPrintable(summary.skipped.first()));
+        QCOMPARE(contacts ? count_contacts(env.db()) : count_events(env.db()), 2);
+
+        const qsizetype asked = server.requests().size();
+        const SyncSummary again = run_sync(env.db(), client, *read_sync_account(env.db(), account.name));
+        QVERIFY(again.ok());
+        QVERIFY(again.skipped.isEmpty());
+        QCOMPARE(server.requests().size(), asked + 1); // only the listing of changes
+        for (const Request& request : server.requests())
+            QVERIFY2(request.method != "PUT",
+                     request.target.constData()); // the bad item is never overwritten
     }
 
     void cancelFromAnotherThreadEndsAWaitingRequest()

@@ -122,6 +122,7 @@ private slots:
         std::map<QString, Known> known;
         cleanSyncs_.clear();
         int lastCutSync = -1; // the step of the last sync that was cut
+        int cut = 0;
         int next = 0;
         const auto value = [&] { return QString::number(random.bounded(100000, 999999)); };
         const auto date = [&] { return QDate(2027, 1, 1).addDays(random.bounded(365)); };
@@ -164,7 +165,16 @@ private slots:
                 cleanSyncs_.push_back(step);
                 return;
             }
-            QThread::msleep(random.bounded(50, 600));
+            // Killed after a few of its steps, a moment into the next.
+            const int steps = random.bounded(1, 4);
+            int seen = 0;
+            const QDeadlineTimer patience(30'000);
+            while (seen < steps && child.state() != QProcess::NotRunning && !patience.hasExpired()) {
+                child.waitForReadyRead(100);
+                while (child.canReadLine())
+                    seen += child.readLine().startsWith("step") ? 1 : 0;
+            }
+            QThread::msleep(random.bounded(0, 20));
             if (how < 9) {
                 child.kill(); // a crash, a power cut
             } else {
@@ -177,11 +187,13 @@ private slots:
             }
             if (child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0)
                 cleanSyncs_.push_back(step);
-            else
+            else {
                 lastCutSync = step;
+                ++cut;
+            }
         };
 
-        for (int step = 0; step < 150; ++step) {
+        for (int step = 0; step < 200; ++step) {
             const int what = random.bounded(20);
             const bool contact = random.bounded(3) != 0;
             const Side side = random.bounded(2) ? Side::Here : Side::Phone;
@@ -287,6 +299,7 @@ private slots:
             item.deletedBy = side;
         }
 
+        qInfo("%d syncs ran to their end, %d were cut", int(cleanSyncs_.size()), cut);
         // Two clean syncs: the second finds nothing to do.
         DavClientOptions options;
         options.user = RadicaleServer::user();

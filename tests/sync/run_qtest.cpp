@@ -226,16 +226,63 @@ private slots:
         QVERIFY(client_->get(href).body.contains("0700 000 001")); // the note travels too
     }
 
+    void anEditWinsOverADeletionOnTheOtherSide()
+    {
+        Database& db = env_->db();
+        const qint64 kept = test::add_contact(db, QStringLiteral("Deleted here"), 3, 4, 0, false);
+        const qint64 edited = test::add_contact(db, QStringLiteral("Deleted there"), 5, 6, 0, false);
+        QVERIFY(sync().ok());
+        const auto cards = serverItems(*client_, mapping_.contacts, DavDataKind::AddressBook);
+        QCOMPARE(cards.size(), 2);
+        QUrl hereHref, thereHref;
+        for (auto it = cards.begin(); it != cards.end(); ++it)
+            (it.value().contains("Deleted here") ? hereHref : thereHref) =
+                mapping_.contacts.resolved(QUrl(it.key().section('/', -1)));
+
+        // Deleted here while the phone edits it; deleted on the phone while edited here.
+        QVERIFY(delete_contact(db, kept));
+        const DavResponse got = client_->get(hereHref);
+        QByteArray phoneEdit = got.body;
+        phoneEdit.replace("END:VCARD", "EMAIL:new@example.org\r\nEND:VCARD");
+        QVERIFY(client_->putReplacing(hereHref, phoneEdit, "text/vcard", got.etag).ok());
+        Contact local = read_contact(db, edited);
+        local.mobil = QStringLiteral("0755 555 555");
+        QVERIFY(update_contact(db, local));
+        QVERIFY(client_->remove(thereHref, QString()).ok());
+
+        const SyncSummary summary = sync();
+        QVERIFY2(summary.ok(), qPrintable(summary.error.detail + summary.databaseError));
+        QStringList named = summary.conflicts;
+        named.sort();
+        QCOMPARE(named, (QStringList{QStringLiteral("Deleted here"), QStringLiteral("Deleted there")}));
+        QCOMPARE(count_contacts(db), 2);
+        const auto after = serverItems(*client_, mapping_.contacts, DavDataKind::AddressBook);
+        QCOMPARE(after.size(), 2);
+        bool phoneEditHere = false, localEditThere = false;
+        for (const Contact& c : read_all_contacts_by_id(db))
+            phoneEditHere = phoneEditHere || c.mail == QLatin1String("new@example.org");
+        for (const QByteArray& text : after)
+            localEditThere = localEditThere || text.contains("0755 555 555");
+        QVERIFY(phoneEditHere);
+        QVERIFY(localEditThere);
+    }
+
     void firstSyncWithDataOnBothSidesNeverDuplicates()
     {
         Database& db = env_->db();
         // The same person written on both sides before the first sync, with different UIDs; and one
         // item each side alone has.
-        test::add_contact(db, QStringLiteral("Elena Stan"), 5, 6, 0, false, QStringLiteral("1985"));
+        const qint64 elena =
+            test::add_contact(db, QStringLiteral("Elena Stan"), 5, 6, 0, false, QStringLiteral("1985"));
+        Contact local = read_contact(db, elena);
+        local.mobil = QStringLiteral("0711 000 000");
+        QVERIFY(update_contact(db, local));
         test::add_contact(db, QStringLiteral("Only Here"), 7, 8, 0, false);
         QVERIFY(client_
                     ->putNew(mapping_.contacts.resolved(QUrl(QStringLiteral("e.vcf"))),
-                             phoneCard("other-uid", "Elena Stan", "BDAY:1985-06-05\r\n"), "text/vcard")
+                             phoneCard("other-uid", "Elena Stan",
+                                       "BDAY:1985-06-05\r\nTEL;TYPE=CELL:0722 000 000\r\n"),
+                             "text/vcard")
                     .ok());
         QVERIFY(client_
                     ->putNew(mapping_.contacts.resolved(QUrl(QStringLiteral("t.vcf"))),
@@ -245,6 +292,13 @@ private slots:
         QVERIFY2(summary.ok(), qPrintable(summary.error.detail + summary.databaseError));
         QCOMPARE(count_contacts(db), 3);
         QCOMPARE(serverItems(*client_, mapping_.contacts, DavDataKind::AddressBook).size(), 3);
+        // The phone differs only in the mobile number: that is the one conflict. What only Pinvara
+        // keeps (whether the birthday is reminded) is not one, and stays as it was here.
+        QCOMPARE(summary.conflicts, QStringList{QStringLiteral("Elena Stan")});
+        local = read_contact(db, elena);
+        QCOMPARE(local.mobil, QStringLiteral("0722 000 000"));
+        QVERIFY2(local.detalii.contains(QStringLiteral("0711 000 000")), qPrintable(local.detalii));
+        QVERIFY(!local.aniversare);
         QVERIFY(sync().ok());
         QCOMPARE(count_contacts(db), 3);
         QCOMPARE(serverItems(*client_, mapping_.contacts, DavDataKind::AddressBook).size(), 3);

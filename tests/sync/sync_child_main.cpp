@@ -27,9 +27,11 @@ int main(int argc, char** argv)
     options.user = account->user;
     options.password = qEnvironmentVariable("PINVARA_TEST_DAV_PASSWORD");
     DavClient client(options);
-    const SyncSummary summary = run_sync(*db, client, *account);
-    QTextStream(stdout) << summary.toHere.total() << ' ' << summary.toServer.total() << ' '
-                        << summary.conflicts.size() << ' ' << summary.error.detail << summary.databaseError
-                        << '\n';
+    // A line per step, so that a test can kill it in the middle of its work.
+    QTextStream progress(stdout);
+    const SyncSummary summary =
+        run_sync(*db, client, *account, [&](const QString&, int, int) { progress << "step" << Qt::endl; });
+    progress << summary.toHere.total() << ' ' << summary.toServer.total() << ' ' << summary.conflicts.size()
+             << ' ' << summary.error.detail << summary.databaseError << '\n';
     return summary.ok() ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #include "ui/editors/sync_texts.h"
 
 #include "core/language.h"
+#include "sync/sync_command_line.h"
 #include "ui/editors/sync_worker.h"
 
 #include <QRegularExpression>
@@ -9,47 +10,22 @@ namespace pinvara {
 
 namespace {
 
-// Puts the values in place of the text's stars, in order.
-QString with_values(QString text, std::initializer_list<QString> values)
+// Puts the values in place of the text's stars, in order; a star inside a value (an account named
+// "a*b") stays as it is.
+QString with_values(const QString& text, std::initializer_list<QString> values)
 {
-    for (const QString& value : values)
-        text = with_value(std::move(text), value);
-    return text;
-}
-
-const char* error_key(DavErrorKind kind)
-{
-    switch (kind) {
-    case DavErrorKind::None:
-        return "";
-    case DavErrorKind::Unreachable:
-        return "sync_err_unreachable";
-    case DavErrorKind::Timeout:
-        return "sync_err_timeout";
-    case DavErrorKind::Tls:
-        return "sync_err_tls";
-    case DavErrorKind::InsecureRefused:
-        return "sync_err_insecure";
-    case DavErrorKind::AuthRefused:
-        return "sync_err_auth";
-    case DavErrorKind::Forbidden:
-        return "sync_err_forbidden";
-    case DavErrorKind::NotFound:
-        return "sync_err_not_found";
-    case DavErrorKind::ServerError:
-        return "sync_err_server";
-    case DavErrorKind::ServerNonsense:
-    case DavErrorKind::TooLarge:
-        return "sync_err_nonsense";
-    case DavErrorKind::Cancelled:
-        return "sync_err_cancelled";
-    case DavErrorKind::PreconditionFailed:
-    case DavErrorKind::SyncTokenRefused:
-    case DavErrorKind::UnexpectedStatus:
-    case DavErrorKind::RedirectRefused:
-        break;
+    QString out;
+    qsizetype from = 0;
+    for (const QString& value : values) {
+        const qsizetype star = text.indexOf(QLatin1Char('*'), from);
+        if (star < 0)
+            break;
+        out += QStringView(text).mid(from, star - from);
+        out += value;
+        from = star + 1;
     }
-    return "sync_err_unexpected";
+    out += QStringView(text).mid(from);
+    return out;
 }
 
 } // namespace
@@ -67,11 +43,9 @@ QString sync_error_text(const DavError& error)
 {
     if (error.ok())
         return {};
-    QString text = lang(QString::fromLatin1(error_key(error.kind)));
-    const QString fingerprint = sync_certificate_fingerprint(error);
-    if (!fingerprint.isEmpty())
-        text += QLatin1Char(' ') + lang_with_value(QStringLiteral("sync_fingerprint"), fingerprint);
-    return text;
+    // The same words as the command line's, with the request's own detail (a TLS error names the
+    // certificate and its fingerprint there).
+    return lang_with_value(QString::fromLatin1(dav_error_message_key(error.kind)), error.detail);
 }
 
 QString sync_outcome_text(const SyncOutcome& outcome)

@@ -11,7 +11,8 @@ struct SyncSummary;
 
 // "From the server: 1 added, 2 changed, 0 deleted; to the server: ...; 0 conflicts"
 QString sync_summary_text(const SyncSummary& summary);
-// Why a request failed, in the user's words: unreachable, refused password, nonsense answer, ...
+// Why a request failed, in the user's words (unreachable, refused password, nonsense answer, ...),
+// with the request's detail.
 QString sync_error_text(const DavError& error);
 // The status text of a run that ended: its summary, or what went wrong and with which account.
 QString sync_outcome_text(const SyncOutcome& outcome);

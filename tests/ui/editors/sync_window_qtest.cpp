@@ -293,7 +293,8 @@ void SyncWindowTest::a_certificate_no_authority_vouches_for_is_trusted_only_when
     QCOMPARE(ended.takeFirst().first().toBool(), false);
     QVERIFY2(MessageBox::lastText().contains(fingerprint), qPrintable(MessageBox::lastText()));
     QVERIFY(server.requests().isEmpty());
-    QVERIFY(child<QLabel>(&dialog, "lb_sync_discover_result")->text().contains(lang("sync_err_tls")));
+    QVERIFY(
+        child<QLabel>(&dialog, "lb_sync_discover_result")->text().contains(fingerprint, Qt::CaseInsensitive));
 
     // Trusted: the discovery runs again at once with that certificate, and the server is reached.
     MessageBox::setNextAnswer(QMessageBox::Yes);
@@ -301,7 +302,9 @@ void SyncWindowTest::a_certificate_no_authority_vouches_for_is_trusted_only_when
     QVERIFY(ended.wait(30'000));
     QVERIFY(!dialog.isDiscovering());
     QVERIFY(!server.requests().isEmpty());
-    QVERIFY2(child<QLabel>(&dialog, "lb_sync_discover_result")->text().contains(lang("sync_err_auth")),
+    QVERIFY2(child<QLabel>(&dialog, "lb_sync_discover_result")
+                 ->text()
+                 .contains(lang("sync_err_parola").section('*', 0, 0)),
              qPrintable(child<QLabel>(&dialog, "lb_sync_discover_result")->text()));
 }
 
@@ -469,14 +472,12 @@ void SyncWindowTest::failure_texts_name_what_went_wrong_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("key");
-    QTest::newRow("unreachable") << int(DavErrorKind::Unreachable) << "sync_err_unreachable";
-    QTest::newRow("refused password") << int(DavErrorKind::AuthRefused) << "sync_err_auth";
-    QTest::newRow("nonsense answer") << int(DavErrorKind::ServerNonsense) << "sync_err_nonsense";
-    QTest::newRow("too large is nonsense too") << int(DavErrorKind::TooLarge) << "sync_err_nonsense";
-    QTest::newRow("timeout") << int(DavErrorKind::Timeout) << "sync_err_timeout";
-    QTest::newRow("plain HTTP refused") << int(DavErrorKind::InsecureRefused) << "sync_err_insecure";
-    QTest::newRow("server error") << int(DavErrorKind::ServerError) << "sync_err_server";
-    QTest::newRow("a redirect elsewhere") << int(DavErrorKind::RedirectRefused) << "sync_err_unexpected";
+    QTest::newRow("unreachable") << int(DavErrorKind::Unreachable) << "sync_err_neaccesibil";
+    QTest::newRow("refused password") << int(DavErrorKind::AuthRefused) << "sync_err_parola";
+    QTest::newRow("nonsense answer") << int(DavErrorKind::ServerNonsense) << "sync_err_aiureli";
+    QTest::newRow("timeout") << int(DavErrorKind::Timeout) << "sync_err_timp";
+    QTest::newRow("plain HTTP refused") << int(DavErrorKind::InsecureRefused) << "sync_err_http";
+    QTest::newRow("certificate") << int(DavErrorKind::Tls) << "sync_err_certificat";
 }
 
 void SyncWindowTest::failure_texts_name_what_went_wrong()
@@ -484,13 +485,17 @@ void SyncWindowTest::failure_texts_name_what_went_wrong()
     QFETCH(int, kind);
     QFETCH(QString, key);
     SyncOutcome outcome;
-    outcome.failedAccount = QStringLiteral("home");
-    outcome.summary.error = {DavErrorKind(kind), QStringLiteral("GET https://dav.example.org/x/ gave 401")};
+    // A star in a name is the name's, not a place for the next value.
+    outcome.failedAccount = QStringLiteral("home*1");
+    outcome.summary.error = {DavErrorKind(kind),
+                             QStringLiteral("PROPFIND https://dav.example.org/x/ gave 401")};
     const QString text = sync_outcome_text(outcome);
-    QVERIFY2(text.contains(lang(key)), qPrintable(text));
-    QVERIFY(text.contains("home"));
-    // The request's own detail is for the log only.
-    QVERIFY(!text.contains("dav.example.org"));
+    const QStringList parts = lang("sync_failed").split('*');
+    QCOMPARE(parts.size(), 3);
+    QCOMPARE(text, parts[0] + "home*1" + parts[1] +
+                       lang_with_value(key, "PROPFIND https://dav.example.org/x/ gave 401") + parts[2]);
+    // A failure is no summary.
+    QVERIFY(!text.contains(lang("sync_summary").section('*', 0, 0)));
 }
 
 void SyncWindowTest::the_summary_counts_both_directions()
@@ -509,7 +514,6 @@ void SyncWindowTest::the_summary_counts_both_directions()
                        "The certificate is self-signed (subject \"x\", issuer \"x\", SHA-256 " + digest +
                            ")"};
     QCOMPARE(sync_certificate_fingerprint(tls), digest.toUpper());
-    QVERIFY(sync_error_text(tls).contains(digest.toUpper()));
     QVERIFY(sync_certificate_fingerprint({DavErrorKind::Unreachable, "SHA-256 " + digest}).isEmpty());
 }
 
