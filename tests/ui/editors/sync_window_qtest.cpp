@@ -38,6 +38,7 @@
 #include <QSslServer>
 #include <QSslSocket>
 #include <QTabWidget>
+#include <QTcpServer>
 #include <QtTest>
 
 using namespace pinvara;
@@ -115,6 +116,9 @@ private slots:
     void the_command_is_enabled_only_while_an_account_exists();
     void the_worker_syncs_and_the_lists_follow();
     void a_request_during_a_run_is_remembered_once();
+    void cancel_ends_a_run_that_waits_on_a_silent_server();
+    void only_a_failure_the_user_asked_for_shows_a_message_data();
+    void only_a_failure_the_user_asked_for_shows_a_message();
     void a_password_no_store_keeps_is_asked_and_the_run_repeated();
     void the_schedule_arms_a_timer_of_the_chosen_minutes_data();
     void the_schedule_arms_a_timer_of_the_chosen_minutes();
@@ -124,6 +128,16 @@ private slots:
     void the_summary_counts_both_directions();
 
 private:
+    // An account whose address book is at `url`, with its password for this session.
+    void saveAccountAt(const QString& name, const QUrl& url)
+    {
+        SyncAccountRecord account;
+        account.name = name;
+        account.url = url.toString();
+        account.user = QStringLiteral("tester");
+        save_sync_account(open_database(), account, SyncMapping{url, {}, {}, {}});
+        sync_session_passwords().insert(name, QStringLiteral("secret"));
+    }
     // An account on the test server, saved straight into the database with the proposed mapping.
     SyncAccountRecord saveAccount(const QString& name, SyncMapping* mapping = nullptr)
     {
@@ -385,6 +399,64 @@ void SyncWindowTest::a_request_during_a_run_is_remembered_once()
     QCOMPARE(finished.at(1).first().value<SyncOutcome>().trigger, SyncTrigger::OnDemand);
     QVERIFY(!finished.wait(500));
     QVERIFY(!worker.isRunning());
+}
+
+void SyncWindowTest::cancel_ends_a_run_that_waits_on_a_silent_server()
+{
+    ScriptedServer server;
+    QVERIFY(server.listen());
+    server.setScript([](const Request&, QTcpSocket*) {}); // never answers
+    saveAccountAt("silent", server.url("/tester/book/"));
+    SyncWorker worker;
+    QSignalSpy finished(&worker, &SyncWorker::finished);
+    worker.request(SyncTrigger::OnDemand);
+    QTRY_VERIFY_WITH_TIMEOUT(!server.requests().isEmpty(), 10'000);
+    worker.cancel();
+    // Well before the client's own idle limit (30 s) gives up.
+    QVERIFY(finished.wait(10'000));
+    const auto outcome = finished.first().first().value<SyncOutcome>();
+    QCOMPARE(dav_error_kind_name(outcome.summary.error.kind), "cancelled");
+    QCOMPARE(outcome.failedAccount, QStringLiteral("silent"));
+    QVERIFY(!worker.isRunning());
+}
+
+void SyncWindowTest::only_a_failure_the_user_asked_for_shows_a_message_data()
+{
+    QTest::addColumn<bool>("onDemand");
+    QTest::newRow("the user asked: a message") << true;
+    QTest::newRow("the schedule: the status text only") << false;
+}
+
+void SyncWindowTest::only_a_failure_the_user_asked_for_shows_a_message()
+{
+    QFETCH(bool, onDemand);
+    // A port nobody listens on any more: the connection is refused at once.
+    quint16 port = 0;
+    {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+        port = probe.serverPort();
+    }
+    saveAccountAt("away", QUrl(QStringLiteral("http://127.0.0.1:%1/tester/book/").arg(port)));
+    Form0& window = fixture_->createAndLoad();
+    SyncScheduler* scheduler = sync_scheduler(window);
+    QSignalSpy finished(scheduler, &SyncScheduler::finished);
+    MessageBox::setNextAnswer(QMessageBox::Ok);
+    MessageBox::information(nullptr, QStringLiteral("before"));
+    if (onDemand) {
+        MessageBox::setNextAnswer(QMessageBox::Ok);
+        window.execute(cmd::SyncNow);
+    } else {
+        scheduler->worker().request(SyncTrigger::Scheduled);
+    }
+    QVERIFY(finished.wait(30'000));
+    const auto outcome = finished.first().first().value<SyncOutcome>();
+    QCOMPARE(dav_error_kind_name(outcome.summary.error.kind), "unreachable");
+    const QString text = window.paneText(StatusPane::Work);
+    QCOMPARE(text, sync_outcome_text(outcome));
+    QVERIFY(text.contains(lang("sync_err_neaccesibil").section('*', 0, 0)));
+    QCOMPARE(MessageBox::lastText(), onDemand ? text : QStringLiteral("before"));
+    QVERIFY(fixture_->env.logText().contains("away"));
 }
 
 void SyncWindowTest::a_password_no_store_keeps_is_asked_and_the_run_repeated()
