@@ -1,7 +1,12 @@
 // How long the window's thread waits while a sync runs on the worker: a first sync of a few thousand
-// contacts from a local server, with a 10 ms timer on the main thread noting the longest gap between
-// two of its ticks. Prints the figures; the gap should stay well under 50 ms.
+// contacts from a local server into a user whose main window is shown (offscreen), with a 10 ms timer
+// on the window's thread noting the longest gap between two of its ticks. The window's own answer to
+// the new contacts (its lists and calendar follow the announcement) is measured apart, as it is the
+// window's work and not the sync's. Prints the figures; the gap during the sync should stay well under
+// 50 ms.
 //   sync_window_gap [CONTACTS]   (default 3000)
+#include "core/language.h"
+#include "core/session.h"
 #include "core/settings.h"
 #include "store/connection.h"
 #include "support/radicale_server.h"
@@ -11,8 +16,9 @@
 #include "sync/sync_account.h"
 #include "sync/sync_run.h"
 #include "ui/editors/sync_worker.h"
+#include "ui/main/form0.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
 
@@ -37,7 +43,9 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("PINVARA_PROGRAM_DIR"))
         qputenv("PINVARA_PROGRAM_DIR", PINVARA_ASSET_DIR);
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const int contacts = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 3000;
 
     test::TestEnvironment env;
@@ -82,6 +90,19 @@ int main(int argc, char** argv)
     save_sync_account(open_database(), account, SyncMapping{mapping.contacts, {}, {}, {}});
     sync_session_passwords().insert(account.name, test::RadicaleServer::password());
 
+    if (!load_language(QStringLiteral("english.xml"), nullptr)) {
+        std::fprintf(stderr, "no language file\n");
+        return 1;
+    }
+    Form0::setScreenSizeOverride(QSize(1920, 1080));
+    Form0::setTrayAvailability([] { return true; });
+    Form0::setProgramEndHandler([](int) {});
+    session().start = QDateTime::currentDateTime();
+    Form0 window;
+    window.load(SessionStart());
+    window.show();
+    QCoreApplication::processEvents();
+
     // The window's thread: a 10 ms timer and whatever the worker queues to it (progress, the end, the
     // announcement of the changed data).
     QTimer tick;
@@ -100,15 +121,22 @@ int main(int argc, char** argv)
     QObject::connect(&worker, &SyncWorker::progress, [&progressCalls] { ++progressCalls; });
     SyncOutcome outcome;
     QElapsedTimer run;
+    qint64 gapDuringSync = -1;
+    qint64 runMs = 0;
+    QElapsedTimer follow;
     QObject::connect(&worker, &SyncWorker::finished, [&](const SyncOutcome& ended) {
         outcome = ended;
-        QCoreApplication::quit();
+        // The readers follow the announcement at the next turn of the loop: what is left is theirs.
+        gapDuringSync = longestGap;
+        runMs = run.elapsed();
+        follow.start();
+        QTimer::singleShot(0, [&] { QTimer::singleShot(0, &QCoreApplication::quit); });
     });
     tick.start(10);
     run.start();
     worker.request(SyncTrigger::OnDemand);
     app.exec();
-    const qint64 runMs = run.elapsed();
+    const qint64 followMs = follow.elapsed();
     if (!outcome.ok()) {
         std::fprintf(stderr, "the sync failed: %s %s\n", dav_error_kind_name(outcome.summary.error.kind),
                      qPrintable(outcome.summary.error.detail + outcome.databaseError));
@@ -116,7 +144,10 @@ int main(int argc, char** argv)
     }
     std::printf("synced %d contacts in %lld ms (%d added here), %d progress deliveries\n", contacts, runMs,
                 outcome.summary.toHere.added, progressCalls);
-    std::printf("window thread: %lld ticks of 10 ms, longest gap %lld ms (goal: under 50 ms)\n", ticks,
-                longestGap);
+    std::printf(
+        "window thread during the sync: %lld ticks of 10 ms, longest gap %lld ms (goal: under 50 ms)\n",
+        ticks, gapDuringSync);
+    std::printf("then the window follows %d new contacts (its lists, calendar, totals): %lld ms\n",
+                outcome.summary.toHere.added, followMs);
     return 0;
 }
