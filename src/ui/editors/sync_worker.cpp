@@ -69,13 +69,17 @@ void sync_accounts(const SyncWorker::DatabaseSource& source, const QHash<QString
             options.allowPlainHttp = account.allowPlainHttp;
             options.trustedCertificateSha256 = account.trustedCertificateSha256.toLatin1();
             DavClient client(options);
-            const bool go = attach(&client);
+            // The client leaves the window's reach before it goes, however the run ends (a database
+            // error throws through here).
+            struct Detach {
+                const std::function<bool(DavClient*)>& attach;
+                ~Detach() { attach(nullptr); }
+            } detach{attach};
             SyncSummary summary;
-            if (go)
+            if (attach(&client))
                 summary = run_sync(*db, client, account, progress);
             else
                 summary.error = {DavErrorKind::Cancelled, QStringLiteral("cancelled before the start")};
-            attach(nullptr);
             add_summary(outcome.summary, summary);
             if (!summary.ok()) {
                 outcome.summary.error = summary.error;
