@@ -22,6 +22,8 @@
 
 #include <cstdio>
 
+#include <sys/resource.h>
+
 using namespace pinvara;
 using pinvara::test::RadicaleServer;
 
@@ -81,6 +83,15 @@ DavClientOptions options()
     return o;
 }
 
+// CPU time of this process: what Pinvara itself spends, the server's time left out.
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 void report(const char* what, qint64 ms, const QString& detail = QString())
 {
     std::printf("%-58s %8.2f s  %s\n", what, ms / 1000.0, qPrintable(detail));
@@ -132,8 +143,12 @@ SyncSummary timedSync(Database& db, const SyncAccountRecord& account, const char
     DavClient client(options());
     QElapsedTimer timer;
     timer.start();
+    const double cpuBefore = cpuSeconds();
     const SyncSummary summary = run_sync(db, client, *read_sync_account(db, account.name));
-    report(what, timer.elapsed(), counts(summary));
+    const qint64 ms = timer.elapsed();
+    report(what, ms,
+           QStringLiteral("(Pinvara's own CPU %1 s) ").arg(cpuSeconds() - cpuBefore, 0, 'f', 2) +
+               counts(summary));
     return summary;
 }
 
