@@ -152,6 +152,25 @@ SyncSummary timedSync(Database& db, const SyncAccountRecord& account, const char
     return summary;
 }
 
+// Runs vdirsyncer's discover (answering yes to creating what is missing), then times its sync.
+qint64 timedVdirsyncer(const QString& config)
+{
+    QProcess discover;
+    discover.start(QStringLiteral("vdirsyncer"), {QStringLiteral("-c"), config, QStringLiteral("discover")});
+    discover.write("y\ny\ny\ny\n");
+    discover.closeWriteChannel();
+    discover.waitForFinished(600'000);
+    QProcess sync;
+    QElapsedTimer timer;
+    timer.start();
+    sync.start(QStringLiteral("vdirsyncer"), {QStringLiteral("-c"), config, QStringLiteral("sync")});
+    sync.waitForFinished(-1);
+    const qint64 ms = timer.elapsed();
+    if (sync.exitCode() != 0)
+        std::printf("vdirsyncer failed: %s\n", sync.readAllStandardError().left(400).constData());
+    return ms;
+}
+
 // vdirsyncer between the server's collection and a folder; the seconds of `vdirsyncer sync`.
 qint64 vdirsyncer(const QString& work, const RadicaleServer& server, const QString& collection,
                   const QString& fileExtension, bool contacts)
@@ -167,20 +186,7 @@ qint64 vdirsyncer(const QString& work, const RadicaleServer& server, const QStri
                  server.url().toString(), RadicaleServer::user(), RadicaleServer::password(), fileExtension);
     writeFile(config, text.toUtf8());
     QDir().mkpath(work + QStringLiteral("/folder-") + collection);
-    QProcess discover;
-    discover.start(QStringLiteral("vdirsyncer"), {QStringLiteral("-c"), config, QStringLiteral("discover")});
-    discover.write("y\ny\ny\n");
-    discover.closeWriteChannel();
-    discover.waitForFinished(600'000);
-    QProcess sync;
-    QElapsedTimer timer;
-    timer.start();
-    sync.start(QStringLiteral("vdirsyncer"), {QStringLiteral("-c"), config, QStringLiteral("sync")});
-    sync.waitForFinished(-1);
-    const qint64 ms = timer.elapsed();
-    if (sync.exitCode() != 0)
-        std::printf("vdirsyncer failed: %s\n", sync.readAllStandardError().left(400).constData());
-    return ms;
+    return timedVdirsyncer(config);
 }
 
 } // namespace
@@ -320,20 +326,7 @@ int main(int argc, char** argv)
                            isBook ? QStringLiteral("carddav") : QStringLiteral("caldav"),
                            empty2.url().toString(), RadicaleServer::user(), RadicaleServer::password())
                       .toUtf8());
-        QProcess discover;
-        discover.start(QStringLiteral("vdirsyncer"),
-                       {QStringLiteral("-c"), config, QStringLiteral("discover")});
-        discover.write("y\ny\ny\ny\n");
-        discover.closeWriteChannel();
-        discover.waitForFinished(600'000);
-        QProcess upload;
-        QElapsedTimer timer;
-        timer.start();
-        upload.start(QStringLiteral("vdirsyncer"), {QStringLiteral("-c"), config, QStringLiteral("sync")});
-        upload.waitForFinished(-1);
-        uploadMs += timer.elapsed();
-        if (upload.exitCode())
-            std::printf("vdirsyncer failed: %s\n", upload.readAllStandardError().left(400).constData());
+        uploadMs += timedVdirsyncer(config);
     }
     report("vdirsyncer sync, folder -> empty server (both collections)", uploadMs);
     return 0;
