@@ -22,6 +22,8 @@
 
 #include <cstdio>
 
+#include <sys/resource.h>
+
 using namespace pinvara;
 using pinvara::test::RadicaleServer;
 
@@ -81,6 +83,15 @@ DavClientOptions options()
     return o;
 }
 
+// CPU time of this process: what Pinvara itself spends, the server's time left out.
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 void report(const char* what, qint64 ms, const QString& detail = QString())
 {
     std::printf("%-58s %8.2f s  %s\n", what, ms / 1000.0, qPrintable(detail));
@@ -132,9 +143,32 @@ SyncSummary timedSync(Database& db, const SyncAccountRecord& account, const char
     DavClient client(options());
     QElapsedTimer timer;
     timer.start();
+    const double cpuBefore = cpuSeconds();
     const SyncSummary summary = run_sync(db, client, *read_sync_account(db, account.name));
-    report(what, timer.elapsed(), counts(summary));
+    const qint64 ms = timer.elapsed();
+    report(what, ms,
+           QStringLiteral("(Pinvara's own CPU %1 s) ").arg(cpuSeconds() - cpuBefore, 0, 'f', 2) +
+               counts(summary));
     return summary;
+}
+
+// Runs vdirsyncer's discover (answering yes to creating what is missing), then times its sync.
+qint64 timedVdirsyncer(const QString& config)
+{
+    QProcess discover;
+    discover.start(QStringLiteral("vdirsyncer"), {QStringLiteral("-c"), config, QStringLiteral("discover")});
+    discover.write("y\ny\ny\ny\n");
+    discover.closeWriteChannel();
+    discover.waitForFinished(600'000);
+    QProcess sync;
+    QElapsedTimer timer;
+    timer.start();
+    sync.start(QStringLiteral("vdirsyncer"), {QStringLiteral("-c"), config, QStringLiteral("sync")});
+    sync.waitForFinished(-1);
+    const qint64 ms = timer.elapsed();
+    if (sync.exitCode() != 0)
+        std::printf("vdirsyncer failed: %s\n", sync.readAllStandardError().left(400).constData());
+    return ms;
 }
 
 // vdirsyncer between the server's collection and a folder; the seconds of `vdirsyncer sync`.
@@ -152,20 +186,7 @@ qint64 vdirsyncer(const QString& work, const RadicaleServer& server, const QStri
                  server.url().toString(), RadicaleServer::user(), RadicaleServer::password(), fileExtension);
     writeFile(config, text.toUtf8());
     QDir().mkpath(work + QStringLiteral("/folder-") + collection);
-    QProcess discover;
-    discover.start(QStringLiteral("vdirsyncer"), {QStringLiteral("-c"), config, QStringLiteral("discover")});
-    discover.write("y\ny\ny\n");
-    discover.closeWriteChannel();
-    discover.waitForFinished(600'000);
-    QProcess sync;
-    QElapsedTimer timer;
-    timer.start();
-    sync.start(QStringLiteral("vdirsyncer"), {QStringLiteral("-c"), config, QStringLiteral("sync")});
-    sync.waitForFinished(-1);
-    const qint64 ms = timer.elapsed();
-    if (sync.exitCode() != 0)
-        std::printf("vdirsyncer failed: %s\n", sync.readAllStandardError().left(400).constData());
-    return ms;
+    return timedVdirsyncer(config);
 }
 
 } // namespace
@@ -305,20 +326,7 @@ int main(int argc, char** argv)
                            isBook ? QStringLiteral("carddav") : QStringLiteral("caldav"),
                            empty2.url().toString(), RadicaleServer::user(), RadicaleServer::password())
                       .toUtf8());
-        QProcess discover;
-        discover.start(QStringLiteral("vdirsyncer"),
-                       {QStringLiteral("-c"), config, QStringLiteral("discover")});
-        discover.write("y\ny\ny\ny\n");
-        discover.closeWriteChannel();
-        discover.waitForFinished(600'000);
-        QProcess upload;
-        QElapsedTimer timer;
-        timer.start();
-        upload.start(QStringLiteral("vdirsyncer"), {QStringLiteral("-c"), config, QStringLiteral("sync")});
-        upload.waitForFinished(-1);
-        uploadMs += timer.elapsed();
-        if (upload.exitCode())
-            std::printf("vdirsyncer failed: %s\n", upload.readAllStandardError().left(400).constData());
+        uploadMs += timedVdirsyncer(config);
     }
     report("vdirsyncer sync, folder -> empty server (both collections)", uploadMs);
     return 0;
