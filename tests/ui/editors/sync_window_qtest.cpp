@@ -123,6 +123,8 @@ private slots:
     void the_schedule_arms_a_timer_of_the_chosen_minutes_data();
     void the_schedule_arms_a_timer_of_the_chosen_minutes();
     void the_options_dialog_saves_the_schedule();
+    void the_start_syncs_when_the_setting_says_so_data();
+    void the_start_syncs_when_the_setting_says_so();
     void failure_texts_name_what_went_wrong_data();
     void failure_texts_name_what_went_wrong();
     void the_summary_counts_both_directions();
@@ -538,6 +540,37 @@ void SyncWindowTest::the_options_dialog_saves_the_schedule()
     QCOMPARE(scheduler->timer().interval(), 60 * 60'000);
     read_settings();
     QCOMPARE(settings().sync_minutes, 60);
+}
+
+void SyncWindowTest::the_start_syncs_when_the_setting_says_so_data()
+{
+    QTest::addColumn<bool>("atStart");
+    QTest::addColumn<bool>("account");
+    QTest::addColumn<bool>("runs");
+    QTest::newRow("on, with an account") << true << true << true;
+    QTest::newRow("off") << false << true << false;
+    QTest::newRow("on, without an account") << true << false << false;
+}
+
+void SyncWindowTest::the_start_syncs_when_the_setting_says_so()
+{
+    QFETCH(bool, atStart);
+    QFETCH(bool, account);
+    QFETCH(bool, runs);
+    if (account)
+        saveAccount("home");
+    settings().sync_at_start = atStart;
+    Form0& window = fixture_->createAndLoad();
+    SyncScheduler* scheduler = sync_scheduler(window);
+    QSignalSpy finished(scheduler, &SyncScheduler::finished);
+    // The load has ended: a sync at start has begun by now, or never will.
+    QCOMPARE(scheduler->worker().isRunning(), runs);
+    if (runs) {
+        QVERIFY(finished.wait(60'000));
+        const auto outcome = finished.first().first().value<SyncOutcome>();
+        QCOMPARE(outcome.trigger, SyncTrigger::Scheduled);
+        QVERIFY2(outcome.ok(), qPrintable(sync_outcome_text(outcome)));
+    }
 }
 
 void SyncWindowTest::failure_texts_name_what_went_wrong_data()
