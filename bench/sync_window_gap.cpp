@@ -4,10 +4,12 @@
 // the new contacts (its lists and calendar follow the announcement) is measured apart, as it is the
 // window's work and not the sync's. Prints the figures; the gap during the sync should stay well under
 // 50 ms.
-//   sync_window_gap [CONTACTS]   (default 3000)
+//   sync_window_gap [CONTACTS] [--with-saves]   (default 3000; --with-saves: the user saves a note
+//   every 200 ms meanwhile, which waits whenever the sync holds the database for one of its batches)
 #include "core/language.h"
 #include "core/session.h"
 #include "core/settings.h"
+#include "records/note.h"
 #include "store/connection.h"
 #include "support/radicale_server.h"
 #include "support/test_environment.h"
@@ -47,6 +49,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int contacts = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 3000;
+    const bool withSaves = argc > 2 && QByteArray(argv[2]) == "--with-saves";
 
     test::TestEnvironment env;
     test::RadicaleServer server;
@@ -116,6 +119,25 @@ int main(int argc, char** argv)
         sinceTick.restart();
         ++ticks;
     });
+    QTimer save;
+    qint64 longestSave = 0;
+    int saves = 0;
+    int failedSaves = 0;
+    QObject::connect(&save, &QTimer::timeout, [&] {
+        QElapsedTimer took;
+        took.start();
+        try {
+            Note note;
+            note.titlu = QStringLiteral("note %1").arg(saves);
+            note.textnota = QStringLiteral("written during the sync");
+            note.datainreg = QDateTime::currentDateTime();
+            insert_note(open_database(), note);
+        } catch (const std::exception&) {
+            ++failedSaves;
+        }
+        ++saves;
+        longestSave = std::max(longestSave, took.elapsed());
+    });
     SyncWorker worker;
     int progressCalls = 0;
     QObject::connect(&worker, &SyncWorker::progress, [&progressCalls] { ++progressCalls; });
@@ -128,11 +150,14 @@ int main(int argc, char** argv)
         outcome = ended;
         // The readers follow the announcement at the next turn of the loop: what is left is theirs.
         gapDuringSync = longestGap;
+        save.stop();
         runMs = run.elapsed();
         follow.start();
         QTimer::singleShot(0, [&] { QTimer::singleShot(0, &QCoreApplication::quit); });
     });
     tick.start(10);
+    if (withSaves)
+        save.start(200);
     run.start();
     worker.request(SyncTrigger::OnDemand);
     app.exec();
@@ -147,6 +172,10 @@ int main(int argc, char** argv)
     std::printf(
         "window thread during the sync: %lld ticks of 10 ms, longest gap %lld ms (goal: under 50 ms)\n",
         ticks, gapDuringSync);
+    if (withSaves)
+        std::printf(
+            "a note saved on the window's thread every 200 ms: %d saves, the longest %lld ms, %d failed\n",
+            saves, longestSave, failedSaves);
     std::printf("then the window follows %d new contacts (its lists, calendar, totals): %lld ms\n",
                 outcome.summary.toHere.added, followMs);
     return 0;
