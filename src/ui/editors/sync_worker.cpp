@@ -46,6 +46,13 @@ void sync_accounts(const SyncWorker::DatabaseSource& source, const QHash<QString
     try {
         const std::unique_ptr<Database> db = Database::open(source.path, source.key, KeyCache::Untouched);
         for (const SyncAccountRecord& account : read_sync_accounts(*db)) {
+            // A cancel between two accounts stops before the next password is asked for.
+            if (!attach(nullptr)) {
+                outcome.summary.error = {DavErrorKind::Cancelled,
+                                         QStringLiteral("cancelled between accounts")};
+                outcome.failedAccount = account.name;
+                return;
+            }
             SyncPassword found;
             if (!account.passwordCommand.isEmpty()) {
                 found = password_from_command(account.passwordCommand);
@@ -119,12 +126,18 @@ SyncWorker::SyncWorker(QObject* parent) : QObject(parent)
 {
     // The program may end with a sync under way: it stops at its next request and its thread is joined
     // before the database closes.
+    // The secret store is asked on the application's thread, which the worker waits for: the join
+    // keeps that thread's loop turning (without the user's input) so that a question under way can be
+    // answered, where a plain wait would hold both threads until the store's time limit.
     if (QCoreApplication::instance())
         connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] {
             pending_ = false;
             cancel();
-            if (thread_)
-                thread_->wait();
+            // The end of the run may be delivered meanwhile, which lets the thread go.
+            while (thread_ && !thread_->wait(20))
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            // Joined: its end is delivered now rather than by a loop that is about to stop.
+            onThreadDone();
         });
 }
 

@@ -117,6 +117,7 @@ private slots:
     void the_worker_syncs_and_the_lists_follow();
     void a_request_during_a_run_is_remembered_once();
     void cancel_ends_a_run_that_waits_on_a_silent_server();
+    void the_end_of_the_program_cancels_and_joins_a_run();
     void only_a_failure_the_user_asked_for_shows_a_message_data();
     void only_a_failure_the_user_asked_for_shows_a_message();
     void a_password_no_store_keeps_is_asked_and_the_run_repeated();
@@ -420,6 +421,26 @@ void SyncWindowTest::cancel_ends_a_run_that_waits_on_a_silent_server()
     QCOMPARE(dav_error_kind_name(outcome.summary.error.kind), "cancelled");
     QCOMPARE(outcome.failedAccount, QStringLiteral("silent"));
     QVERIFY(!worker.isRunning());
+}
+
+void SyncWindowTest::the_end_of_the_program_cancels_and_joins_a_run()
+{
+    ScriptedServer server;
+    QVERIFY(server.listen());
+    server.setScript([](const Request&, QTcpSocket*) {}); // never answers
+    saveAccountAt("silent", server.url("/tester/book/"));
+    SyncWorker worker;
+    QSignalSpy finished(&worker, &SyncWorker::finished);
+    worker.request(SyncTrigger::Scheduled);
+    QTRY_VERIFY_WITH_TIMEOUT(!server.requests().isEmpty(), 10'000);
+    worker.request(SyncTrigger::OnDemand); // remembered, and dropped by the end
+    // What QCoreApplication::quit() says to everyone before the loop ends.
+    QVERIFY(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection));
+    QVERIFY(!worker.isRunning());
+    QVERIFY(!worker.hasPendingRequest());
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(dav_error_kind_name(finished.first().first().value<SyncOutcome>().summary.error.kind),
+             "cancelled");
 }
 
 void SyncWindowTest::only_a_failure_the_user_asked_for_shows_a_message_data()
