@@ -71,7 +71,7 @@ SyncAccountDialog::SyncAccountDialog(QWidget* parent) : QDialog(parent)
     name_->setObjectName(QStringLiteral("tx_sync_name"));
     url_ = new QLineEdit(this);
     url_->setObjectName(QStringLiteral("tx_sync_url"));
-    url_->setPlaceholderText(QStringLiteral("dav.example.org"));
+    url_->setToolTip(lang(QStringLiteral("sync_server_tip")));
     user_ = new QLineEdit(this);
     user_->setObjectName(QStringLiteral("tx_sync_user"));
     password_ = new QLineEdit(this);
