@@ -163,8 +163,9 @@ int main(int argc, char** argv)
     app.exec();
     const qint64 followMs = follow.elapsed();
     if (!outcome.ok()) {
-        std::fprintf(stderr, "the sync failed: %s %s\n", dav_error_kind_name(outcome.summary.error.kind),
-                     qPrintable(outcome.summary.error.detail + outcome.databaseError));
+        std::fprintf(
+            stderr, "the sync failed: %s %s\n", dav_error_kind_name(outcome.summary.error.kind),
+            qPrintable(outcome.summary.error.detail + outcome.databaseError + outcome.summary.databaseError));
         return 1;
     }
     std::printf("synced %d contacts in %lld ms (%d added here), %d progress deliveries\n", contacts, runMs,

@@ -444,9 +444,9 @@ bool Database::checkpoint()
 
 // --- Transaction ---
 
-Transaction::Transaction(Database& db) : db_(db)
+Transaction::Transaction(Database& db, TransactionMode mode) : db_(db)
 {
-    db_.execute("BEGIN");
+    db_.execute(mode == TransactionMode::Immediate ? "BEGIN IMMEDIATE" : "BEGIN");
 }
 
 Transaction::~Transaction()

@@ -169,9 +169,14 @@ private:
 };
 
 // A transaction that rolls back unless committed.
+// Deferred takes the write lock at the first write; Immediate at once, for a connection that reads
+// and then writes while another connection may write (a deferred one would fail there instead of
+// waiting for its turn).
+enum class TransactionMode { Deferred, Immediate };
+
 class Transaction {
 public:
-    explicit Transaction(Database& db);
+    explicit Transaction(Database& db, TransactionMode mode = TransactionMode::Deferred);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

@@ -18,8 +18,11 @@ namespace pinvara {
 
 namespace {
 
-// Server items read per transaction: a sync cut while reading loses at most this much work.
+// Server items asked for in one request.
 constexpr int kBatch = 200;
+// Server items written per transaction: short enough that a save in the window never waits long for
+// the sync's lock, and a sync cut while reading loses little.
+constexpr int kWriteBatch = 20;
 
 // What is kept of one item of a collection between syncs.
 struct ItemState {
@@ -261,9 +264,14 @@ bool CollectionSync::fetchAndApply(const QHash<QString, QUrl>& changed)
         DavMultiget fetched = dav_multiget(client_, collection_.url, kind, batch);
         if (!fetched.ok())
             return failed(fetched.response.error);
-        Transaction transaction(db_);
-        for (const DavObject& object : fetched.objects)
-            applyObject(dav_href_key(object.href), object, unlinked, candidates);
+        for (qsizetype first = 0; first < fetched.objects.size(); first += kWriteBatch) {
+            Transaction transaction(db_, TransactionMode::Immediate);
+            const qsizetype end = std::min(first + kWriteBatch, fetched.objects.size());
+            for (qsizetype i = first; i < end; ++i)
+                applyObject(dav_href_key(fetched.objects[i].href), fetched.objects[i], unlinked, candidates);
+            transaction.commit();
+        }
+        Transaction transaction(db_, TransactionMode::Immediate);
         // Gone between the listing and the reading: deleted there.
         for (const QUrl& missing : fetched.missing) {
             const QString key = dav_href_key(missing);
@@ -358,7 +366,7 @@ void CollectionSync::applyDeleted(const QSet<QString>& deleted)
 {
     if (deleted.isEmpty())
         return;
-    Transaction transaction(db_);
+    Transaction transaction(db_, TransactionMode::Immediate);
     for (const QString& key : deleted) {
         if (!items_.contains(key))
             continue;
@@ -408,7 +416,7 @@ bool CollectionSync::pushChanges()
             // Deleted here: deleted there too, unless it changed there meanwhile.
             const DavResponse removed = client_.remove(QUrl(item.href), item.etag);
             if (removed.ok() || removed.error.kind == DavErrorKind::NotFound) {
-                Transaction transaction(db_);
+                Transaction transaction(db_, TransactionMode::Immediate);
                 forgetItem(key);
                 transaction.commit();
                 summary_.toServer.deleted++;
@@ -437,7 +445,7 @@ bool CollectionSync::refetch(ItemState& item, bool localChanged)
     const DavResponse got = client_.get(QUrl(item.href));
     if (!got.ok())
         return failed(got.error);
-    Transaction transaction(db_);
+    Transaction transaction(db_, TransactionMode::Immediate);
     mergeInto(item, got.body, got.etag, localChanged);
     saveItem(item);
     transaction.commit();
@@ -451,7 +459,7 @@ bool CollectionSync::sendLocal(ItemState& item, bool isNew)
     for (int attempt = 0; attempt < 2; ++attempt) {
         const QByteArray local = local_.render(item.rows);
         if (local.isEmpty() || (!isNew && comparable_text(local) == comparable_text(item.baseText))) {
-            Transaction transaction(db_);
+            Transaction transaction(db_, TransactionMode::Immediate);
             item.dirty = false;
             saveItem(item);
             transaction.commit();
@@ -468,7 +476,7 @@ bool CollectionSync::sendLocal(ItemState& item, bool isNew)
             item.baseText = local;
             item.dirty = false;
             item.uid = local_.uid(item.rows.first());
-            Transaction transaction(db_);
+            Transaction transaction(db_, TransactionMode::Immediate);
             saveItem(item);
             transaction.commit();
             (isNew ? summary_.toServer.added : summary_.toServer.changed)++;
@@ -499,7 +507,7 @@ bool CollectionSync::pushNewRows()
         item.rows = {row};
         QString uid;
         {
-            Transaction transaction(db_);
+            Transaction transaction(db_, TransactionMode::Immediate);
             uid = local_.uid(row);
             transaction.commit();
         }

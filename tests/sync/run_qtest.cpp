@@ -1,6 +1,8 @@
+#include "core/settings.h"
 #include "records/calendar_identity.h"
 #include "records/contact.h"
 #include "records/event.h"
+#include "records/note.h"
 #include "records/task.h"
 #include "support/calendar_fixture.h"
 #include "support/radicale_server.h"
@@ -13,7 +15,10 @@
 
 #include <QTest>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 using namespace pinvara;
 using pinvara::test::RadicaleServer;
@@ -265,6 +270,48 @@ private slots:
             localEditThere = localEditThere || text.contains("0755 555 555");
         QVERIFY(phoneEditHere);
         QVERIFY(localEditThere);
+    }
+
+    // The window keeps writing through its own connection while a sync writes through another:
+    // neither fails (a sync that read first and wrote later would be refused the write lock).
+    void aSyncAndTheWindowWriteSideBySide()
+    {
+        for (int i = 0; i < 250; ++i)
+            QVERIFY(client_
+                        ->putNew(mapping_.contacts.resolved(QUrl(QStringLiteral("c%1.vcf").arg(i))),
+                                 phoneCard(QStringLiteral("c%1").arg(i), QStringLiteral("Card %1").arg(i)),
+                                 "text/vcard")
+                        .ok());
+        std::unique_ptr<Database> own =
+            Database::open(env_->db().path(), settings().db_key, KeyCache::Untouched);
+        std::atomic<bool> done{false};
+        std::atomic<int> written{0}, failed{0};
+        std::thread window([&] {
+            std::unique_ptr<Database> db =
+                Database::open(env_->db().path(), settings().db_key, KeyCache::Untouched);
+            while (!done) {
+                try {
+                    Transaction transaction(*db);
+                    Note note;
+                    note.titlu = QStringLiteral("note %1").arg(written.load());
+                    note.datainreg = QDateTime::currentDateTime();
+                    insert_note(*db, note);
+                    transaction.commit();
+                    ++written;
+                } catch (const DatabaseError&) {
+                    ++failed;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+        const SyncSummary summary =
+            run_sync(*own, *client_, *read_sync_account(*own, QStringLiteral("home")));
+        done = true;
+        window.join();
+        QVERIFY2(summary.ok(), qPrintable(summary.error.detail + summary.databaseError));
+        QCOMPARE(summary.toHere.added, 250);
+        QVERIFY(written > 0);
+        QCOMPARE(failed.load(), 0);
     }
 
     void firstSyncWithDataOnBothSidesNeverDuplicates()
