@@ -91,6 +91,8 @@ int main(int argc, char** argv)
     account.url = server.url().toString();
     account.user = test::RadicaleServer::user();
     save_sync_account(open_database(), account, SyncMapping{mapping.contacts, {}, {}, {}});
+    // As the program's start leaves it: commits go to a write-ahead log without a disk sync each.
+    open_database().useWriteAheadLog();
     sync_session_passwords().insert(account.name, test::RadicaleServer::password());
 
     if (!load_language(QStringLiteral("english.xml"), nullptr)) {

@@ -7,10 +7,23 @@
 #include <QFileInfo>
 
 #include <array>
+#include <chrono>
+#include <thread>
 
 namespace pinvara {
 
 namespace {
+
+// Another connection (a sync on its worker) holds the write lock: try again every millisecond, for
+// up to two seconds. SQLite's own timeout backs off to sleeps of 25 to 100 ms, and a writer that
+// gives the lock back only for a moment between its units of work would keep such a waiter out.
+int waitForTheLock(void*, int attempts)
+{
+    if (attempts >= 2000)
+        return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return 1;
+}
 
 [[noreturn]] void fail(sqlite3* db, int rc, const QString& context)
 {
@@ -61,7 +74,7 @@ sqlite3* openHandle(const QString& path, const QByteArray& key, int flags)
         sqlite3_close(db);
         throw DatabaseError("Not a database of ours (" + message + "): " + path, check);
     }
-    sqlite3_busy_timeout(db, 2000);
+    sqlite3_busy_handler(db, waitForTheLock, nullptr);
     sqlite3_exec(db, "PRAGMA foreign_keys=OFF", nullptr, nullptr, nullptr);
     return db;
 }

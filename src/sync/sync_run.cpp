@@ -13,6 +13,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace pinvara {
 
@@ -270,6 +272,8 @@ bool CollectionSync::fetchAndApply(const QHash<QString, QUrl>& changed)
             for (qsizetype i = first; i < end; ++i)
                 applyObject(dav_href_key(fetched.objects[i].href), fetched.objects[i], unlinked, candidates);
             transaction.commit();
+            // A save in the window waiting for the lock gets its turn before the next unit.
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         Transaction transaction(db_, TransactionMode::Immediate);
         // Gone between the listing and the reading: deleted there.
