@@ -100,8 +100,9 @@ TEST(StoredDate, ReadsTheShownText)
         const QDate qt = parse_sql_date(QString::fromStdString(stored));
         const CivilDate date = agenda::stored_date(stored);
         ASSERT_EQ(date.valid(), qt.isValid()) << stored;
-        if (qt.isValid())
+        if (qt.isValid()) {
             EXPECT_EQ(agenda::date_text(date), sql_date(qt).toStdString());
+        }
     }
 }
 
