@@ -108,6 +108,7 @@ QByteArray photoType(const QByteArray& photo)
     return "JPEG";
 }
 
+// A value as a contact keeps it: line breaks as the editor writes them (LF), "-" for nothing.
 QString readField(const QString& value)
 {
     QString text = value;
