@@ -365,6 +365,31 @@ TEST(ContactCard, ReadsTheFormsOfTypesMessengersAndPhotos)
     }
 }
 
+TEST(ContactCard, ReadsTheBirthdayForms)
+{
+    const struct {
+        QByteArray line;
+        QDate day;
+        const char* year;
+    } cases[] = {
+        {"BDAY:--0415", QDate(2000, 4, 15), "0"},
+        {"BDAY:--04-15", QDate(2000, 4, 15), "0"},
+        {"BDAY:--0229", QDate(2000, 2, 29), "0"},
+        {"BDAY:19960415", QDate(2000, 4, 15), "1996"},
+        {"BDAY;VALUE=date:1996-04-15", QDate(2000, 4, 15), "1996"},
+        {"BDAY:1996-04-15T00:00:00Z", QDate(2000, 4, 15), "1996"},
+        {"BDAY;X-APPLE-OMIT-YEAR=1604:1604-04-15", QDate(2000, 4, 15), "0"},
+        {"BDAY;VALUE=text:circa 1800", QDate(), "0"},
+        {"BDAY:19930229", QDate(), "0"},
+    };
+    for (const auto& k : cases) {
+        const Contact c = readOk(card("4.0", "FN:X\r\n" + k.line + "\r\n")).contact;
+        EXPECT_EQ(c.data, k.day) << k.line.toStdString();
+        EXPECT_EQ(c.an, k.year) << k.line.toStdString();
+        EXPECT_EQ(c.aniversare, k.day.isValid()) << k.line.toStdString();
+    }
+}
+
 TEST(ContactCard, TextThatHoldsNoCardIsNotOk)
 {
     const struct {
