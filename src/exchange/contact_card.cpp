@@ -108,6 +108,7 @@ QByteArray photoType(const QByteArray& photo)
     return "JPEG";
 }
 
+// A value as a contact keeps it: line breaks as the editor writes them (LF), "-" for nothing.
 QString readField(const QString& value)
 {
     QString text = value;
@@ -236,18 +237,15 @@ public:
         // The year a date could not carry; a year the birthday itself now gives wins.
         if (!birthYear_.isEmpty() && c().an == QLatin1String("0"))
             c().an = birthYear_;
-        if (remind_ < 0) {
-            // Written by another address book: its birthdays are reminded on the day, as on import.
-            c().aniversare = c().data.isValid();
-            if (c().aniversare)
-                c().alarma = c().data;
-        } else {
-            c().aniversare = remind_ == 1 && c().data.isValid();
-            if (noticeDays_ >= 0 && c().data.isValid())
-                c().alarma = c().data.addDays(-noticeDays_);
-            else
-                c().alarma = noticeDay_;
-        }
+        // A birthday the card's writer said nothing of (another address book, or one that added the
+        // birthday to a card of ours without one) is reminded on the day, as on import.
+        c().aniversare = remind_ != 0 && c().data.isValid();
+        if (noticeDays_ >= 0 && c().data.isValid())
+            c().alarma = c().data.addDays(-noticeDays_);
+        else if (noticeDay_.isValid())
+            c().alarma = noticeDay_;
+        else if (remind_ < 0 && c().aniversare)
+            c().alarma = c().data;
         card_.ok = true;
         *card = card_;
         return true;
@@ -391,7 +389,8 @@ QByteArray contact_card_text(const Contact& c, const QString& uid, const QByteAr
     putField(out, "NOTE", c.detalii);
     if (!photo.isEmpty())
         putLine(out, "PHOTO;ENCODING=b;TYPE=" + photoType(photo) + ':' + photo.toBase64());
-    putLine(out, QByteArray(kRemind) + (c.aniversare ? ":1" : ":0"));
+    if (c.data.isValid())
+        putLine(out, QByteArray(kRemind) + (c.aniversare ? ":1" : ":0"));
     if (c.alarma.isValid()) {
         const qint64 days = c.data.isValid() ? c.alarma.daysTo(c.data) : -1;
         // Days before the birthday follow a birthday changed elsewhere; any other day is kept as is.

@@ -195,6 +195,35 @@ TEST(ContactCard, WritesTheKnownProperties)
     EXPECT_TRUE(contact_card_text(c, {}, {}, kNow).contains("\r\nBDAY:1996-02-29\r\n"));
 }
 
+TEST(ContactCard, ABirthdayAddedElsewhereIsRemindedAndAChangedOneKeepsItsNotice)
+{
+    const auto edited = [](const QByteArray& text, const QByteArray& from, const QByteArray& to) {
+        QByteArray changed = text;
+        EXPECT_TRUE(changed.contains(from)) << text.toStdString();
+        return changed.replace(from, to);
+    };
+    // A phone adds a birthday to a card of ours that had none.
+    const QByteArray bare = contact_card_text(named(QStringLiteral("Ann")), QStringLiteral("a"), {}, kNow);
+    const ContactCard added = readOk(edited(bare, "END:VCARD", "BDAY:--0505\r\nEND:VCARD"));
+    EXPECT_EQ(added.contact.data, QDate(2000, 5, 5));
+    EXPECT_TRUE(added.contact.aniversare);
+    EXPECT_EQ(added.contact.alarma, QDate(2000, 5, 5));
+
+    // It moves a birthday noticed three days before: the notice moves with it.
+    Contact c = named(QStringLiteral("Bob"));
+    c.data = QDate(2000, 5, 5);
+    c.aniversare = true;
+    c.alarma = QDate(2000, 5, 2);
+    const ContactCard moved =
+        readOk(edited(contact_card_text(c, QStringLiteral("b"), {}, kNow), "BDAY:--0505", "BDAY:--0510"));
+    EXPECT_TRUE(moved.contact.aniversare);
+    EXPECT_EQ(moved.contact.alarma, QDate(2000, 5, 7));
+
+    // A birthday the user chose not to be reminded of stays so.
+    c.aniversare = false;
+    EXPECT_FALSE(read_contact_card(contact_card_text(c, QStringLiteral("b"), {}, kNow)).contact.aniversare);
+}
+
 TEST(ContactCard, ReadsVersion40)
 {
     const QByteArray png = pngBytes();
@@ -333,6 +362,31 @@ TEST(ContactCard, ReadsTheFormsOfTypesMessengersAndPhotos)
             EXPECT_EQ(read.contact.*k.field, k.value) << k.name;
         }
         EXPECT_EQ(read.photo, k.photo) << k.name;
+    }
+}
+
+TEST(ContactCard, ReadsTheBirthdayForms)
+{
+    const struct {
+        QByteArray line;
+        QDate day;
+        const char* year;
+    } cases[] = {
+        {"BDAY:--0415", QDate(2000, 4, 15), "0"},
+        {"BDAY:--04-15", QDate(2000, 4, 15), "0"},
+        {"BDAY:--0229", QDate(2000, 2, 29), "0"},
+        {"BDAY:19960415", QDate(2000, 4, 15), "1996"},
+        {"BDAY;VALUE=date:1996-04-15", QDate(2000, 4, 15), "1996"},
+        {"BDAY:1996-04-15T00:00:00Z", QDate(2000, 4, 15), "1996"},
+        {"BDAY;X-APPLE-OMIT-YEAR=1604:1604-04-15", QDate(2000, 4, 15), "0"},
+        {"BDAY;VALUE=text:circa 1800", QDate(), "0"},
+        {"BDAY:19930229", QDate(), "0"},
+    };
+    for (const auto& k : cases) {
+        const Contact c = readOk(card("4.0", "FN:X\r\n" + k.line + "\r\n")).contact;
+        EXPECT_EQ(c.data, k.day) << k.line.toStdString();
+        EXPECT_EQ(c.an, k.year) << k.line.toStdString();
+        EXPECT_EQ(c.aniversare, k.day.isValid()) << k.line.toStdString();
     }
 }
 
