@@ -155,71 +155,79 @@ QString LocalRows::name(const SyncLink& row)
 
 AppliedItem LocalRows::apply(const QByteArray& text, const QList<SyncLink>& rows, unsigned roles)
 {
-    AppliedItem applied;
     QList<SyncLink> current;
     for (const SyncLink& row : rows)
         if (calendar_row_exists(db_, row.kind, row.rowId))
             current.append(row);
+    return addressBook_ ? applyCard(text, current) : applyCalendar(text, current, roles);
+}
 
-    if (addressBook_) {
-        ContactCard card = read_contact_card(text);
-        if (!card.ok) {
-            applied.skipReason = lang("sync_err_vcard");
-            return applied;
-        }
-        applied.name = card.contact.nume;
-        qint64 id = current.isEmpty() ? 0 : current.first().rowId;
-        if (!id && !card.uid.isEmpty())
-            if (const auto identity = find_calendar_uid(db_, card.uid);
-                identity && identity->kind == CalendarItemKind::kBirthday)
-                id = identity->rowId;
-        Contact contact = card.contact;
-        // A group is a row of this database: another computer's group number means nothing here.
-        if (contact.tip_contact &&
-            !db_.scalar("SELECT count(*) FROM categ WHERE id = ?1", contact.tip_contact))
-            contact.tip_contact = id ? read_contact(db_, id).tip_contact : 0;
-        if (id) {
-            const Contact old = read_contact(db_, id);
-            contact.id = id;
-            contact.fisiere = old.fisiere; // attachments stay on this computer
-            bool missing = false;
-            if (!card.photo.isEmpty() && read_contact_photo(old, &missing) == card.photo)
-                contact.poza = old.poza;
-            else if (!card.photo.isEmpty())
-                contact.poza = savePhoto(card.photo);
-            if (contact != old) {
-                update_contact(db_, contact);
-                applied.changedRoles |= kSyncContacts;
-            }
-        } else {
-            if (!card.photo.isEmpty())
-                contact.poza = savePhoto(card.photo);
-            id = insert_contact(db_, contact);
-            applied.changedRoles |= kSyncContacts;
-        }
-        const SyncLink link{CalendarItemKind::kBirthday, id};
-        if (!card.uid.isEmpty()) {
-            const auto identity = read_calendar_identity(db_, CalendarItemKind::kBirthday, id);
-            if (!identity || identity->uid != card.uid) {
-                try {
-                    write_calendar_identity(db_, {CalendarItemKind::kBirthday, id, card.uid,
-                                                  identity ? identity->extra : QString()});
-                } catch (const DatabaseError&) {
-                    // The UID is another row's: this contact keeps its own.
-                }
-            }
-        }
-        applied.uid = uid(link);
-        applied.rows = {link};
-        for (const SyncLink& row : current)
-            if (row.rowId != id) {
-                delete_contact(db_, row.rowId);
-                applied.changedRoles |= kSyncContacts;
-            }
-        applied.ok = true;
+// One contact: the row of the item, else the one holding the card's UID, else a new one.
+AppliedItem LocalRows::applyCard(const QByteArray& text, const QList<SyncLink>& current)
+{
+    AppliedItem applied;
+    ContactCard card = read_contact_card(text);
+    if (!card.ok) {
+        applied.skipReason = lang("sync_err_vcard");
         return applied;
     }
+    applied.name = card.contact.nume;
+    qint64 id = current.isEmpty() ? 0 : current.first().rowId;
+    if (!id && !card.uid.isEmpty())
+        if (const auto identity = find_calendar_uid(db_, card.uid);
+            identity && identity->kind == CalendarItemKind::kBirthday)
+            id = identity->rowId;
+    Contact contact = card.contact;
+    // A group is a row of this database: another computer's group number means nothing here.
+    if (contact.tip_contact && !db_.scalar("SELECT count(*) FROM categ WHERE id = ?1", contact.tip_contact))
+        contact.tip_contact = id ? read_contact(db_, id).tip_contact : 0;
+    if (id) {
+        const Contact old = read_contact(db_, id);
+        contact.id = id;
+        contact.fisiere = old.fisiere; // attachments stay on this computer
+        bool missing = false;
+        if (!card.photo.isEmpty() && read_contact_photo(old, &missing) == card.photo)
+            contact.poza = old.poza;
+        else if (!card.photo.isEmpty())
+            contact.poza = savePhoto(card.photo);
+        if (contact != old) {
+            update_contact(db_, contact);
+            applied.changedRoles |= kSyncContacts;
+        }
+    } else {
+        if (!card.photo.isEmpty())
+            contact.poza = savePhoto(card.photo);
+        id = insert_contact(db_, contact);
+        applied.changedRoles |= kSyncContacts;
+    }
+    const SyncLink link{CalendarItemKind::kBirthday, id};
+    if (!card.uid.isEmpty()) {
+        const auto identity = read_calendar_identity(db_, CalendarItemKind::kBirthday, id);
+        if (!identity || identity->uid != card.uid) {
+            try {
+                write_calendar_identity(
+                    db_, {CalendarItemKind::kBirthday, id, card.uid, identity ? identity->extra : QString()});
+            } catch (const DatabaseError&) {
+                // The UID is another row's: this contact keeps its own.
+            }
+        }
+    }
+    applied.uid = uid(link);
+    applied.rows = {link};
+    for (const SyncLink& row : current)
+        if (row.rowId != id) {
+            delete_contact(db_, row.rowId);
+            applied.changedRoles |= kSyncContacts;
+        }
+    applied.ok = true;
+    return applied;
+}
 
+// The rows of one calendar object: each component's row updated in place where one is there (by its
+// UID, else one of the same kind), new rows for the rest, and rows left over deleted.
+AppliedItem LocalRows::applyCalendar(const QByteArray& text, const QList<SyncLink>& current, unsigned roles)
+{
+    AppliedItem applied;
     if (!viewRead_) {
         view_.holidayIds = read_ics_database_view(db_).holidayIds;
         viewRead_ = true;

@@ -75,6 +75,8 @@ public:
     std::optional<SyncLink> sameContent(const QByteArray& text, const QList<SyncLink>& candidates);
 
 private:
+    AppliedItem applyCard(const QByteArray& text, const QList<SyncLink>& current);
+    AppliedItem applyCalendar(const QByteArray& text, const QList<SyncLink>& current, unsigned roles);
     QString contentKey(const SyncLink& row);
 
     IcsDatabaseView view_;
