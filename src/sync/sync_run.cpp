@@ -6,6 +6,7 @@
 #include "sync/collection_reader.h"
 #include "sync/dav_client.h"
 #include "sync/local_rows.h"
+#include "sync/sync_items.h"
 
 #include <QCryptographicHash>
 #include <QHash>
@@ -25,28 +26,6 @@ constexpr int kBatch = 200;
 // Server items written per transaction: short enough that a save in the window never waits long for
 // the sync's lock, and a sync cut while reading loses little.
 constexpr int kWriteBatch = 20;
-
-// What is kept of one item of a collection between syncs.
-struct ItemState {
-    QString href;
-    QString uid;
-    QString etag;
-    QByteArray serverText; // the server's text at the last sync
-    QByteArray baseText;   // the local rows' text when they last agreed with the server
-    bool textsRead = true; // both texts are read only for the items a sync works on
-    QList<SyncLink> rows;
-    bool dirty = false; // changed here since
-};
-
-// The kinds of rows a collection may carry.
-constexpr CalendarItemKind kSyncedKinds[] = {CalendarItemKind::kBirthday, CalendarItemKind::kEvent,
-                                             CalendarItemKind::kHoliday, CalendarItemKind::kTask};
-
-// A value for a NOT NULL text column: an unset text is stored empty.
-QString text(const QString& value)
-{
-    return value.isNull() ? QStringLiteral("") : value;
-}
 
 // The file name of a new item: its UID where that is a plain name, else a digest of it, so that a
 // sync cut between sending and recording finds the same address again.
@@ -98,14 +77,14 @@ public:
     CollectionSync(Database& db, DavClient& client, const SyncCollectionRecord& collection,
                    const QDateTime& now, SyncSummary& summary, const SyncProgress& progress)
         : db_(db), client_(client), collection_(collection), local_(db, collection.isAddressBook(), now),
-          summary_(summary), progress_(progress)
+          store_(db, collection.id, collection.roles), summary_(summary), progress_(progress)
     {
     }
 
     // False when the server failed; summary.error says why. What was done before stays done.
     bool run()
     {
-        loadState();
+        items_ = store_.load();
         QHash<QString, QUrl> changed;
         QSet<QString> deleted;
         QString token;
@@ -116,12 +95,11 @@ public:
         applyDeleted(deleted);
         if (!pushChanges() || !pushNewRows())
             return false;
-        db_.run("UPDATE sync_collection SET sync_token = ?2 WHERE id = ?1", collection_.id, text(token));
+        store_.saveToken(token);
         return true;
     }
 
 private:
-    void loadState();
     bool readServer(QHash<QString, QUrl>* changed, QSet<QString>* deleted, QString* token);
     bool fetchAndApply(const QHash<QString, QUrl>& changed);
     void applyDeleted(const QSet<QString>& deleted);
@@ -129,20 +107,17 @@ private:
     bool pushNewRows();
     void applyObject(const QString& key, const DavObject& object, const QList<SyncLink>& unlinked,
                      QSet<SyncLink>& candidates);
-    void mergeInto(ItemState& item, const QByteArray& serverText, const QString& etag, bool localChanged);
-    bool sendLocal(ItemState& item, bool isNew);
-    bool refetch(ItemState& item, bool localChanged);
+    void mergeInto(SyncItemState& item, const QByteArray& serverText, const QString& etag, bool localChanged);
+    bool sendLocal(SyncItemState& item, bool isNew);
+    bool refetch(SyncItemState& item, bool localChanged);
     bool failed(const DavError& error)
     {
         summary_.error = error;
         return false;
     }
-    void saveItem(const ItemState& item);
-    void readTexts(ItemState& item);
-    void forgetItem(const QString& key);
-    QList<SyncLink> unlinkedRows();
+    void forgetItem(const QString& key) { store_.forget(items_.take(key)); }
     QString uidOfText(const QByteArray& text) const;
-    QString itemName(const ItemState& item);
+    QString itemName(const SyncItemState& item);
     void tick(int done, int total)
     {
         if (progress_)
@@ -158,33 +133,11 @@ private:
     DavClient& client_;
     SyncCollectionRecord collection_;
     LocalRows local_;
+    SyncItemStore store_;
     SyncSummary& summary_;
     const SyncProgress& progress_;
-    QHash<QString, ItemState> items_; // by href key
+    QHash<QString, SyncItemState> items_; // by href key
 };
-
-void CollectionSync::loadState()
-{
-    Statement item = db_.prepare("SELECT href, uid, etag FROM sync_item WHERE collection_id = ?1");
-    item.bind(1, collection_.id);
-    while (item.next()) {
-        ItemState state;
-        state.href = item.toText(0);
-        state.uid = item.toText(1);
-        state.etag = item.toText(2);
-        state.textsRead = false;
-        items_.insert(dav_href_key(QUrl(state.href)), state);
-    }
-    Statement link = db_.prepare("SELECT href, kind, row_id, dirty FROM sync_row WHERE collection_id = ?1");
-    link.bind(1, collection_.id);
-    while (link.next()) {
-        const auto found = items_.find(dav_href_key(QUrl(link.toText(0))));
-        if (found == items_.end())
-            continue;
-        found->rows.append({CalendarItemKind(link.toInt(1)), link.toInt64(2)});
-        found->dirty = found->dirty || link.toBool(3);
-    }
-}
 
 bool CollectionSync::readServer(QHash<QString, QUrl>* changed, QSet<QString>* deleted, QString* token)
 {
@@ -257,7 +210,7 @@ bool CollectionSync::fetchAndApply(const QHash<QString, QUrl>& changed)
     std::sort(hrefs.begin(), hrefs.end());
     // Rows that no item holds yet may be the same as a new server item (both sides had data before
     // the first sync): matched, never duplicated.
-    const QList<SyncLink> unlinked = unlinkedRows();
+    const QList<SyncLink> unlinked = store_.unlinkedRows();
     QSet<SyncLink> candidates(unlinked.cbegin(), unlinked.cend());
     const DavDataKind kind = collection_.isAddressBook() ? DavDataKind::AddressBook : DavDataKind::Calendar;
     const int total = int(hrefs.size());
@@ -294,7 +247,7 @@ void CollectionSync::applyObject(const QString& key, const DavObject& object, co
                                  QSet<SyncLink>& candidates)
 {
     const bool isNew = !items_.contains(key);
-    ItemState& item = items_[key];
+    SyncItemState& item = items_[key];
     bool localChanged = item.dirty;
     if (isNew) {
         item.href = object.href.toString(QUrl::FullyEncoded);
@@ -316,13 +269,13 @@ void CollectionSync::applyObject(const QString& key, const DavObject& object, co
         }
     }
     mergeInto(item, object.data, object.etag, localChanged);
-    saveItem(item);
+    store_.save(item);
 }
 
-void CollectionSync::mergeInto(ItemState& item, const QByteArray& serverText, const QString& etag,
+void CollectionSync::mergeInto(SyncItemState& item, const QByteArray& serverText, const QString& etag,
                                bool localChanged)
 {
-    readTexts(item);
+    store_.readTexts(item);
     const QByteArray local = localChanged ? local_.render(item.rows) : QByteArray();
     const bool wasLinked = !item.rows.isEmpty();
     bool deletedHere = wasLinked;
@@ -374,8 +327,8 @@ void CollectionSync::applyDeleted(const QSet<QString>& deleted)
     for (const QString& key : deleted) {
         if (!items_.contains(key))
             continue;
-        ItemState item = items_.value(key);
-        readTexts(item);
+        SyncItemState item = items_.value(key);
+        store_.readTexts(item);
         bool edited = false;
         for (const SyncLink& row : item.rows)
             edited = edited || local_.exists(row);
@@ -404,13 +357,9 @@ bool CollectionSync::pushChanges()
     std::sort(keys.begin(), keys.end());
     int sent = 0;
     // One read per table instead of one per item: most syncs find nothing to send.
-    QSet<SyncLink> present;
-    for (const CalendarItemKind kind : kSyncedKinds)
-        if (collection_.roles & (1u << static_cast<int>(kind)))
-            for (const qint64 id : calendar_row_ids(db_, kind))
-                present.insert({kind, id});
+    const QSet<SyncLink> present = store_.presentRows();
     for (const QString& key : keys) {
-        ItemState& item = items_[key];
+        SyncItemState& item = items_[key];
         if (item.rows.isEmpty())
             continue;
         bool exists = false;
@@ -444,28 +393,28 @@ bool CollectionSync::pushChanges()
     return true;
 }
 
-bool CollectionSync::refetch(ItemState& item, bool localChanged)
+bool CollectionSync::refetch(SyncItemState& item, bool localChanged)
 {
     const DavResponse got = client_.get(QUrl(item.href));
     if (!got.ok())
         return failed(got.error);
     Transaction transaction(db_, TransactionMode::Immediate);
     mergeInto(item, got.body, got.etag, localChanged);
-    saveItem(item);
+    store_.save(item);
     transaction.commit();
     return true;
 }
 
 // Sends the rows' text; on a clash with a change there, merges and sends once more.
-bool CollectionSync::sendLocal(ItemState& item, bool isNew)
+bool CollectionSync::sendLocal(SyncItemState& item, bool isNew)
 {
-    readTexts(item);
+    store_.readTexts(item);
     for (int attempt = 0; attempt < 2; ++attempt) {
         const QByteArray local = local_.render(item.rows);
         if (local.isEmpty() || (!isNew && comparable_text(local) == comparable_text(item.baseText))) {
             Transaction transaction(db_, TransactionMode::Immediate);
             item.dirty = false;
-            saveItem(item);
+            store_.save(item);
             transaction.commit();
             return true;
         }
@@ -481,7 +430,7 @@ bool CollectionSync::sendLocal(ItemState& item, bool isNew)
             item.dirty = false;
             item.uid = local_.uid(item.rows.first());
             Transaction transaction(db_, TransactionMode::Immediate);
-            saveItem(item);
+            store_.save(item);
             transaction.commit();
             (isNew ? summary_.toServer.added : summary_.toServer.changed)++;
             return true;
@@ -500,14 +449,14 @@ bool CollectionSync::sendLocal(ItemState& item, bool isNew)
 
 bool CollectionSync::pushNewRows()
 {
-    const QList<SyncLink> rows = unlinkedRows();
+    const QList<SyncLink> rows = store_.unlinkedRows();
     const int total = int(rows.size());
     int done = 0;
     QString base = collection_.url.toString(QUrl::FullyEncoded);
     if (!base.endsWith('/'))
         base += '/';
     for (const SyncLink& row : rows) {
-        ItemState item;
+        SyncItemState item;
         item.rows = {row};
         QString uid;
         {
@@ -530,61 +479,7 @@ bool CollectionSync::pushNewRows()
     return true;
 }
 
-void CollectionSync::readTexts(ItemState& item)
-{
-    if (item.textsRead)
-        return;
-    Statement texts =
-        db_.prepare("SELECT server_text, base_text FROM sync_item WHERE collection_id = ?1 AND href = ?2");
-    texts.bindAll(collection_.id, item.href);
-    if (texts.next()) {
-        item.serverText = texts.toText(0).toUtf8();
-        item.baseText = texts.toText(1).toUtf8();
-    }
-    item.textsRead = true;
-}
-
-void CollectionSync::saveItem(const ItemState& item)
-{
-    db_.run("INSERT OR REPLACE INTO sync_item (collection_id, href, uid, etag, server_text, base_text) "
-            "VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
-            collection_.id, item.href, text(item.uid), text(item.etag),
-            text(QString::fromUtf8(item.serverText)), text(QString::fromUtf8(item.baseText)));
-    db_.run("DELETE FROM sync_row WHERE collection_id = ?1 AND href = ?2", collection_.id, item.href);
-    Statement link = db_.prepare("INSERT OR REPLACE INTO sync_row (kind, row_id, collection_id, href, dirty) "
-                                 "VALUES (?1, ?2, ?3, ?4, ?5)");
-    for (const SyncLink& row : item.rows) {
-        link.bindAll(static_cast<int>(row.kind), row.rowId, collection_.id, item.href, item.dirty);
-        link.exec();
-        link.reset();
-    }
-}
-
-void CollectionSync::forgetItem(const QString& key)
-{
-    const ItemState item = items_.take(key);
-    db_.run("DELETE FROM sync_row WHERE collection_id = ?1 AND href = ?2", collection_.id, item.href);
-    db_.run("DELETE FROM sync_item WHERE collection_id = ?1 AND href = ?2", collection_.id, item.href);
-}
-
-QList<SyncLink> CollectionSync::unlinkedRows()
-{
-    QList<SyncLink> rows;
-    for (const CalendarItemKind kind : kSyncedKinds) {
-        if (!(collection_.roles & (1u << static_cast<int>(kind))))
-            continue;
-        Statement row =
-            db_.prepare(QStringLiteral("SELECT id FROM %1 WHERE id NOT IN (SELECT row_id FROM "
-                                       "sync_row WHERE collection_id = ?1 AND kind = ?2) ORDER BY id")
-                            .arg(calendar_item_table(kind)));
-        row.bindAll(collection_.id, static_cast<int>(kind));
-        while (row.next())
-            rows.append({kind, row.toInt64(0)});
-    }
-    return rows;
-}
-
-QString CollectionSync::itemName(const ItemState& item)
+QString CollectionSync::itemName(const SyncItemState& item)
 {
     for (const SyncLink& row : item.rows)
         if (local_.exists(row))
