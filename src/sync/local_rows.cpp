@@ -25,6 +25,23 @@ namespace {
 
 constexpr char kNone[] = "-";
 
+// Writes the record into row `id`, or into a new row when `id` is 0 (and sets it); true when that
+// changed anything.
+template <typename Record>
+bool storeRow(Database& db, Record record, qint64& id, Record (*read)(Database&, qint64, bool*),
+              bool (*update)(Database&, const Record&), qint64 (*insert)(Database&, const Record&))
+{
+    if (!id) {
+        id = insert(db, record);
+        return true;
+    }
+    record.id = id;
+    if (read(db, id, nullptr) == record)
+        return false;
+    update(db, record);
+    return true;
+}
+
 unsigned roleOf(CalendarItemKind kind)
 {
     return 1u << static_cast<int>(kind);
@@ -270,56 +287,27 @@ AppliedItem LocalRows::applyCalendar(const QByteArray& text, const QList<SyncLin
                 id = unmatched[i].rowId;
                 unmatched.removeAt(i);
             }
-        bool changed = !id;
+        bool changed = false;
         switch (row->kind) {
-        case CalendarItemKind::kEvent: {
-            Event event = row->event;
-            if (id) {
-                event.id = id;
-                if ((changed = read_event(db_, id) != event))
-                    update_event(db_, event);
-            } else {
-                id = insert_event(db_, event);
-            }
+        case CalendarItemKind::kEvent:
+            changed = storeRow(db_, row->event, id, read_event, update_event, insert_event);
             break;
-        }
         case CalendarItemKind::kHoliday: {
             Holiday holiday = row->holiday;
-            if (id) {
-                holiday.id = id;
-                holiday.extra_t4_id = read_holiday(db_, id).extra_t4_id;
-                if ((changed = read_holiday(db_, id) != holiday))
-                    update_holiday(db_, holiday);
-            } else {
-                id = insert_holiday(db_, holiday);
-            }
+            if (id)
+                holiday.extra_t4_id = read_holiday(db_, id).extra_t4_id; // linked again below
+            changed = storeRow(db_, holiday, id, read_holiday, update_holiday, insert_holiday);
             view_.holidayIds.insert(row->uid, id);
             if (!row->anchorUid.isEmpty())
                 anchors.insert(id, row->anchorUid);
             break;
         }
-        case CalendarItemKind::kTask: {
-            Task task = row->task;
-            if (id) {
-                task.id = id;
-                if ((changed = read_task(db_, id) != task))
-                    update_task(db_, task);
-            } else {
-                id = insert_task(db_, task);
-            }
+        case CalendarItemKind::kTask:
+            changed = storeRow(db_, row->task, id, read_task, update_task, insert_task);
             break;
-        }
-        case CalendarItemKind::kNote: {
-            Note note = row->note;
-            if (id) {
-                note.id = id;
-                if ((changed = read_note(db_, id) != note))
-                    update_note(db_, note);
-            } else {
-                id = insert_note(db_, note);
-            }
+        case CalendarItemKind::kNote:
+            changed = storeRow(db_, row->note, id, read_note, update_note, insert_note);
             break;
-        }
         case CalendarItemKind::kBirthday:
             break;
         }
