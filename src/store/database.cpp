@@ -55,6 +55,9 @@ sqlite3* openHandle(const QString& path, const QByteArray& key, int flags)
         throw DatabaseError("Cannot open " + path + ": " + message, rc);
     }
     sqlite3_key(db, key.constData(), static_cast<int>(key.size()));
+    // Before the first read: a connection opened while another one writes waits for its turn
+    // instead of taking the busy file for one that is not ours.
+    sqlite3_busy_handler(db, waitForTheLock, nullptr);
     // A wrong key or page size is not reported by the key call; the first read of the schema fails
     // instead. The same connection is told the other page size and reads again: the key is kept, so
     // a passphrase is not derived twice.
@@ -74,7 +77,6 @@ sqlite3* openHandle(const QString& path, const QByteArray& key, int flags)
         sqlite3_close(db);
         throw DatabaseError("Not a database of ours (" + message + "): " + path, check);
     }
-    sqlite3_busy_handler(db, waitForTheLock, nullptr);
     sqlite3_exec(db, "PRAGMA foreign_keys=OFF", nullptr, nullptr, nullptr);
     return db;
 }

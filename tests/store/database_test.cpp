@@ -1,3 +1,4 @@
+#include "core/settings.h"
 #include "store/connection.h"
 #include "store/database.h"
 #include "store/schema_check.h"
@@ -7,6 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 using namespace pinvara;
 
@@ -23,6 +27,26 @@ TEST(Database, WrongKeyIsRefusedAtOpen)
 {
     test::TestEnvironment env;
     EXPECT_THROW(Database::open(database_path(), "not the key"), DatabaseError);
+}
+
+// A second connection (a sync's, on its worker) opened while the first holds the file for a write
+// waits for its turn; the busy file is not taken for one that is not ours.
+TEST(Database, OpensWhileAnotherConnectionWrites)
+{
+    test::TestEnvironment env;
+    Database& db = env.db();
+    db.execute("BEGIN EXCLUSIVE");
+    db.run("INSERT INTO notes (titlu, textnota) VALUES (?1, ?2)", QStringLiteral("held"),
+           QStringLiteral("-"));
+    std::thread release([&db] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        db.execute("COMMIT");
+    });
+    std::unique_ptr<Database> second;
+    EXPECT_NO_THROW(second = Database::open(database_path(), settings().db_key, KeyCache::Untouched));
+    release.join();
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->scalar("SELECT count(*) FROM notes WHERE titlu = 'held'"), 1);
 }
 
 TEST(Database, ValuesAreBoundNotSpliced)

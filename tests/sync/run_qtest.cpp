@@ -287,21 +287,25 @@ private slots:
         std::atomic<bool> done{false};
         std::atomic<int> written{0}, failed{0};
         std::thread window([&] {
-            std::unique_ptr<Database> db =
-                Database::open(env_->db().path(), settings().db_key, KeyCache::Untouched);
-            while (!done) {
-                try {
-                    Transaction transaction(*db);
-                    Note note;
-                    note.titlu = QStringLiteral("note %1").arg(written.load());
-                    note.datainreg = QDateTime::currentDateTime();
-                    insert_note(*db, note);
-                    transaction.commit();
-                    ++written;
-                } catch (const DatabaseError&) {
-                    ++failed;
+            try {
+                std::unique_ptr<Database> db =
+                    Database::open(env_->db().path(), settings().db_key, KeyCache::Untouched);
+                while (!done) {
+                    try {
+                        Transaction transaction(*db);
+                        Note note;
+                        note.titlu = QStringLiteral("note %1").arg(written.load());
+                        note.datainreg = QDateTime::currentDateTime();
+                        insert_note(*db, note);
+                        transaction.commit();
+                        ++written;
+                    } catch (const DatabaseError&) {
+                        ++failed;
+                    }
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 }
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            } catch (const DatabaseError&) {
+                ++failed; // its connection could not even be opened
             }
         });
         const SyncSummary summary =
