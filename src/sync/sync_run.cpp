@@ -411,6 +411,9 @@ bool CollectionSync::sendLocal(SyncItemState& item, bool isNew)
     store_.readTexts(item);
     for (int attempt = 0; attempt < 2; ++attempt) {
         const QByteArray local = local_.render(item.rows);
+        if (isNew && local.isEmpty())
+            return true; // nothing to send (an event without a date): it stays unlinked, never "deleted
+                         // there"
         if (local.isEmpty() || (!isNew && comparable_text(local) == comparable_text(item.baseText))) {
             Transaction transaction(db_, TransactionMode::Immediate);
             item.dirty = false;
@@ -474,6 +477,8 @@ bool CollectionSync::pushNewRows()
         items_.insert(key, item);
         if (!sendLocal(items_[key], true))
             return false;
+        if (items_.value(key).serverText.isEmpty())
+            items_.remove(key);
         tick(++done, total);
     }
     return true;

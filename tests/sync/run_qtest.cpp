@@ -318,6 +318,23 @@ private slots:
         QCOMPARE(failed.load(), 0);
     }
 
+    // A row with nothing to send (an event without a date) stays here through a full resync, which
+    // would take an item the server never had for one deleted there.
+    void aRowWithNothingToSendSurvivesAFullResync()
+    {
+        Database& db = env_->db();
+        const qint64 undated = test::add_event(db, QStringLiteral("Someday"), QDate(), 0);
+        QVERIFY(sync().ok());
+        QVERIFY(serverItems(*client_, mapping_.events, DavDataKind::Calendar).isEmpty());
+        db.run("UPDATE sync_collection SET sync_token = ''");
+        const SyncSummary full = sync();
+        QVERIFY2(full.ok(), qPrintable(full.error.detail + full.databaseError));
+        bool found = false;
+        read_event(db, undated, &found);
+        QVERIFY(found);
+        QCOMPARE(full.toHere.deleted, 0);
+    }
+
     void firstSyncWithDataOnBothSidesNeverDuplicates()
     {
         Database& db = env_->db();
