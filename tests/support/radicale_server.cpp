@@ -7,6 +7,11 @@
 #include <QTcpSocket>
 #include <QThread>
 
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/prctl.h>
+#endif
+
 namespace pinvara::test {
 
 namespace {
@@ -105,6 +110,10 @@ bool RadicaleServer::startOnce(QString* why, quint16 port)
         return false;
     }
     process_.setProcessChannelMode(QProcess::MergedChannels);
+#ifdef Q_OS_LINUX
+    // A test that crashes runs no destructor: the server goes with it instead of lingering.
+    process_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
+#endif
     process_.start(kPython,
                    {QStringLiteral("-m"), QStringLiteral("radicale"), QStringLiteral("--config"), config});
     if (!process_.waitForStarted(5000)) {
