@@ -5,12 +5,12 @@
 #include "core/settings.h"
 #include "records/contact.h"
 #include "records/event.h"
+#include "records/sync_account.h"
 #include "store/database.h"
 #include "support/radicale_server.h"
 #include "sync/collection_reader.h"
 #include "sync/dav_client.h"
 #include "sync/discovery.h"
-#include "sync/sync_account.h"
 #include "sync/sync_run.h"
 
 #include <QCoreApplication>

@@ -8,12 +8,13 @@
 #include "exchange/ics_item.h"
 #include "exchange/vcard_writer.h"
 #include "records/contact.h"
+#include "records/contact_group.h"
 #include "records/event.h"
 #include "records/holiday.h"
 #include "records/note.h"
+#include "records/sync_account.h"
 #include "records/task.h"
 #include "store/database.h"
-#include "sync/sync_account.h"
 
 #include <QDir>
 #include <QSaveFile>
@@ -196,7 +197,10 @@ AppliedItem LocalRows::applyCard(const QByteArray& text, const QList<SyncLink>& 
             id = identity->rowId;
     Contact contact = card.contact;
     // A group is a row of this database: another computer's group number means nothing here.
-    if (contact.tip_contact && !db_.scalar("SELECT count(*) FROM categ WHERE id = ?1", contact.tip_contact))
+    bool groupHere = false;
+    if (contact.tip_contact)
+        read_contact_group(db_, contact.tip_contact, &groupHere);
+    if (contact.tip_contact && !groupHere)
         contact.tip_contact = id ? read_contact(db_, id).tip_contact : 0;
     if (id) {
         const Contact old = read_contact(db_, id);

@@ -1,8 +1,8 @@
 #include "sync_command_line.h"
 
+#include "records/sync_account.h"
 #include "sync/dav_client.h"
 #include "sync/discovery.h"
-#include "sync/sync_account.h"
 #include "sync/sync_password.h"
 #include "sync/sync_run.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "records/sync_account.h"
 #include "sync/dav_error.h"
-#include "sync/sync_account.h"
 
 #include <QString>
 #include <QStringList>

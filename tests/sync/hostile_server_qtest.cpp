@@ -1,11 +1,11 @@
 #include "records/contact.h"
 #include "records/event.h"
+#include "records/sync_account.h"
 #include "support/test_environment.h"
 #include "sync/collection_reader.h"
 #include "sync/dav_client.h"
 #include "sync/discovery.h"
 #include "sync/scripted_server.h"
-#include "sync/sync_account.h"
 #include "sync/sync_run.h"
 
 #include <QCryptographicHash>

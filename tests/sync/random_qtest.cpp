@@ -1,12 +1,12 @@
 #include "core/settings.h"
 #include "records/contact.h"
 #include "records/event.h"
+#include "records/sync_account.h"
 #include "support/calendar_fixture.h"
 #include "support/radicale_server.h"
 #include "support/test_environment.h"
 #include "sync/dav_client.h"
 #include "sync/discovery.h"
-#include "sync/sync_account.h"
 #include "sync/sync_run.h"
 
 #include <QDeadlineTimer>

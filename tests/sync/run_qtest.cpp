@@ -3,6 +3,7 @@
 #include "records/contact.h"
 #include "records/event.h"
 #include "records/note.h"
+#include "records/sync_account.h"
 #include "records/task.h"
 #include "support/calendar_fixture.h"
 #include "support/radicale_server.h"
@@ -10,7 +11,6 @@
 #include "sync/collection_reader.h"
 #include "sync/dav_client.h"
 #include "sync/discovery.h"
-#include "sync/sync_account.h"
 #include "sync/sync_run.h"
 
 #include <QTest>

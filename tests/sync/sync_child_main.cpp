@@ -2,9 +2,9 @@
 //   pinvara_sync_child DATABASE KEY ACCOUNT USER_DIR   (the password in PINVARA_TEST_DAV_PASSWORD)
 // Exit 0 when the sync succeeded, 1 when it failed.
 #include "core/settings.h"
+#include "records/sync_account.h"
 #include "store/database.h"
 #include "sync/dav_client.h"
-#include "sync/sync_account.h"
 #include "sync/sync_run.h"
 
 #include <QCoreApplication>

@@ -2,12 +2,12 @@
 // failures and a sync that carries a new contact to the server.
 #include "process/private_home.h"
 #include "records/contact.h"
+#include "records/sync_account.h"
 #include "store/database.h"
 #include "support/radicale_server.h"
 #include "sync/collection_reader.h"
 #include "sync/dav_client.h"
 #include "sync/discovery.h"
-#include "sync/sync_account.h"
 
 #include <QCryptographicHash>
 #include <QDir>

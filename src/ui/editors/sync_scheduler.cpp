@@ -2,8 +2,8 @@
 
 #include "core/log.h"
 #include "core/settings.h"
+#include "records/sync_account.h"
 #include "store/connection.h"
-#include "sync/sync_account.h"
 
 namespace pinvara {
 

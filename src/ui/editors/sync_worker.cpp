@@ -3,10 +3,10 @@
 #include "ui/editors/dav_cancel_slot.h"
 
 #include "core/settings.h"
+#include "records/sync_account.h"
 #include "store/connection.h"
 #include "store/database.h"
 #include "sync/dav_client.h"
-#include "sync/sync_account.h"
 #include "sync/sync_password.h"
 
 #include <QCoreApplication>
