@@ -2,6 +2,7 @@
 
 #include "exchange/ics_import.h"
 #include "records/calendar_identity.h"
+#include "records/sync_items.h"
 #include "sync/field_merge.h"
 
 #include <QByteArray>
@@ -17,18 +18,6 @@ namespace pinvara {
 
 class Database;
 class IcsItemWriter;
-
-// A local row that belongs to an item of a collection.
-struct SyncLink {
-    CalendarItemKind kind = CalendarItemKind::kEvent;
-    qint64 rowId = 0;
-    bool operator==(const SyncLink&) const = default;
-};
-
-inline size_t qHash(const SyncLink& link, size_t seed = 0)
-{
-    return qHashMulti(seed, static_cast<int>(link.kind), link.rowId);
-}
 
 // What writing a server's text into the local rows gave.
 struct AppliedItem {

@@ -2,11 +2,11 @@
 
 #include "exchange/contact_card.h"
 #include "exchange/ics_components.h"
+#include "records/sync_items.h"
 #include "store/database.h"
 #include "sync/collection_reader.h"
 #include "sync/dav_client.h"
 #include "sync/local_rows.h"
-#include "sync/sync_items.h"
 
 #include <QCryptographicHash>
 #include <QHash>
@@ -84,7 +84,8 @@ public:
     // False when the server failed; summary.error says why. What was done before stays done.
     bool run()
     {
-        items_ = store_.load();
+        for (const SyncItemState& item : store_.load())
+            items_.insert(dav_href_key(QUrl(item.href)), item);
         QHash<QString, QUrl> changed;
         QSet<QString> deleted;
         QString token;

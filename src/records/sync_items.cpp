@@ -1,7 +1,6 @@
 #include "sync_items.h"
 
 #include "store/database.h"
-#include "sync/collection_reader.h"
 
 #include <QUrl>
 
@@ -21,7 +20,7 @@ QString text(const QString& value)
 
 } // namespace
 
-QHash<QString, SyncItemState> SyncItemStore::load()
+QList<SyncItemState> SyncItemStore::load()
 {
     QHash<QString, SyncItemState> items;
     Statement item = db_.prepare("SELECT href, uid, etag FROM sync_item WHERE collection_id = ?1");
@@ -32,18 +31,18 @@ QHash<QString, SyncItemState> SyncItemStore::load()
         state.uid = item.toText(1);
         state.etag = item.toText(2);
         state.textsRead = false;
-        items.insert(dav_href_key(QUrl(state.href)), state);
+        items.insert(state.href, state);
     }
     Statement link = db_.prepare("SELECT href, kind, row_id, dirty FROM sync_row WHERE collection_id = ?1");
     link.bind(1, collectionId_);
     while (link.next()) {
-        const auto found = items.find(dav_href_key(QUrl(link.toText(0))));
+        const auto found = items.find(link.toText(0));
         if (found == items.end())
             continue;
         found->rows.append({CalendarItemKind(link.toInt(1)), link.toInt64(2)});
         found->dirty = found->dirty || link.toBool(3);
     }
-    return items;
+    return items.values();
 }
 
 void SyncItemStore::readTexts(SyncItemState& item)

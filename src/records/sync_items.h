@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sync/local_rows.h"
+#include "records/calendar_identity.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -11,6 +11,18 @@
 namespace pinvara {
 
 class Database;
+
+// A local row that belongs to an item of a collection.
+struct SyncLink {
+    CalendarItemKind kind = CalendarItemKind::kEvent;
+    qint64 rowId = 0;
+    bool operator==(const SyncLink&) const = default;
+};
+
+inline size_t qHash(const SyncLink& link, size_t seed = 0)
+{
+    return qHashMulti(seed, static_cast<int>(link.kind), link.rowId);
+}
 
 // What is kept of one item of a collection between syncs.
 struct SyncItemState {
@@ -33,8 +45,8 @@ public:
     {
     }
 
-    // Every item, by the key of its address (dav_href_key), without its texts.
-    QHash<QString, SyncItemState> load();
+    // Every item, with the local rows of each, without its texts.
+    QList<SyncItemState> load();
     void readTexts(SyncItemState& item);
     void save(const SyncItemState& item);
     void forget(const SyncItemState& item);
